@@ -1,0 +1,89 @@
+#include "replace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReplaceFile : testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fs::path(testing::TempDir()) / "replace_file";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string target() const { return (dir / "out.bin").string(); }
+    std::string content() const
+    {
+        std::ifstream in(target(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            found.push_back(entry.path().filename());
+        return found;
+    }
+};
+
+const unsigned char NEW_BYTES[] = {1, 2, 3, 0, 5};
+
+TEST_F(ReplaceFile, ReplacesTheWholeFileWithTheUsualMode)
+{
+    std::ofstream(target(), std::ios::binary) << "old content that is longer";
+    mode_t before = umask(027);
+    EXPECT_EQ(replace_file(target().c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::Replaced);
+    umask(before);
+    EXPECT_EQ(content(), std::string("\1\2\3\0\5", 5));
+    struct stat info;
+    ASSERT_EQ(stat(target().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST_F(ReplaceFile, FailedRenameLeavesNoTrace)
+{
+    fs::create_directory(target());
+    EXPECT_EQ(replace_file(target().c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::CannotWrite);
+    EXPECT_TRUE(fs::is_directory(target()));
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST_F(ReplaceFile, FailedWriteKeepsTheOldFile)
+{
+    std::ofstream(target(), std::ios::binary) << "old";
+    Captured run = capture_exit([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{2, 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::printf("%d", static_cast<int>(replace_file(target().c_str(), NEW_BYTES, sizeof NEW_BYTES)));
+    });
+    EXPECT_EQ(run.out, std::to_string(static_cast<int>(ReplaceResult::CannotWrite)));
+    EXPECT_EQ(content(), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+TEST_F(ReplaceFile, MissingDirectoryCannotBeCreatedIn)
+{
+    std::string inside = (dir / "missing" / "out.bin").string();
+    EXPECT_EQ(replace_file(inside.c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::CannotCreate);
+}
+
+}  // namespace

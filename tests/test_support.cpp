@@ -1,0 +1,179 @@
+#include "test_support.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static std::string make_temporary_directory()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelko-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+static std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+static void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+static int exit_status(int wait_status)
+{
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+RunResult run_program(const std::string& program, const RunSetup& setup)
+{
+    std::string dir = make_temporary_directory();
+    std::string capture = make_temporary_directory();
+    for (const auto& name : setup.directories)
+        fs::create_directories(dir + "/" + name);
+    for (const auto& [name, bytes] : setup.files)
+        write_file(dir + "/" + name, bytes);
+    if (setup.prepare)
+        setup.prepare(dir);
+    if (setup.read_only_directory)
+        chmod(dir.c_str(), 0555);
+
+    std::string out_path = setup.stdout_to_full ? "/dev/full" : capture + "/stdout";
+    std::string err_path = capture + "/stderr";
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        umask(setup.umask);
+        if (setup.file_size_limit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        // Root may write anywhere; a read-only directory needs an ordinary user.
+        if (setup.read_only_directory && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const auto& arg : setup.args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+
+    RunResult result;
+    result.status = exit_status(wait_status);
+    if (!setup.stdout_to_full)
+        result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    chmod(dir.c_str(), 0700);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        FileLeft left;
+        struct stat info;
+        lstat(entry.path().c_str(), &info);
+        left.mode = info.st_mode & 07777;
+        left.is_directory = S_ISDIR(info.st_mode);
+        if (!left.is_directory)
+            left.content = read_file(entry.path());
+        result.files[entry.path().filename()] = left;
+    }
+    fs::remove_all(dir);
+    fs::remove_all(capture);
+    return result;
+}
+
+Captured capture_exit(const std::function<void()>& body)
+{
+    std::string capture = make_temporary_directory();
+    std::string out_path = capture + "/stdout";
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0)
+            _exit(127);
+        dup2(out, 1);
+        body();
+        std::fflush(stdout);
+        _exit(100);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    Captured captured;
+    captured.status = exit_status(wait_status);
+    captured.out = read_file(out_path);
+    fs::remove_all(capture);
+    return captured;
+}
+
+std::string sjis(std::string_view utf8)
+{
+    iconv_t convert = iconv_open("CP932", "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        std::abort();
+    std::string in(utf8);
+    std::string out(in.size() * 2 + 16, '\0');
+    char* from = in.data();
+    size_t from_left = in.size();
+    char* to = out.data();
+    size_t to_left = out.size();
+    if (iconv(convert, &from, &from_left, &to, &to_left) == static_cast<size_t>(-1))
+        std::abort();  // the expected text has a character with no Shift-JIS code
+    iconv_close(convert);
+    out.resize(out.size() - to_left);
+    return out;
+}
+
+std::string crlf(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string escaped(std::string_view bytes)
+{
+    std::string out;
+    char hex[8];
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
