@@ -58,7 +58,7 @@ static int refill(EntryReader& r)
     return 1;
 }
 
-LineRead EntryReader::read_line(int line_number)
+LineRead EntryReader::read_line(long line_number)
 {
     if (ended)
         return LineRead::End;

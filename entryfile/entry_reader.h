@@ -30,7 +30,7 @@ struct EntryReader {
     // Reads up to the next CR LF. A line that does not fit the buffer, or
     // that the file ends inside, ends the run with a fatal report showing
     // line_number and the bytes read so far.
-    LineRead read_line(int line_number);
+    LineRead read_line(long line_number);
 
     // Empties the buffer for the next line.
     void reset();

@@ -39,7 +39,7 @@ Reading read_lines(const std::string& bytes)
 }
 
 // Reads a file whose reading ends the run, and returns what it printed.
-Captured read_failing(const std::string& bytes, int line_number)
+Captured read_failing(const std::string& bytes, long line_number)
 {
     std::string path = write_temporary(bytes);
     return capture_exit([&] {
@@ -51,7 +51,7 @@ Captured read_failing(const std::string& bytes, int line_number)
     });
 }
 
-std::string report(int line_number, const std::string& shown, const char* detail)
+std::string report(long line_number, const std::string& shown, const char* detail)
 {
     return crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:" +
                 std::to_string(line_number) + "]" + shown + "\n" + sjis(detail));

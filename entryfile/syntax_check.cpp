@@ -30,7 +30,7 @@ static int count_words(const char* from, const char* end)
     return slashes - 1;
 }
 
-void check_header_syntax(const char* line, std::size_t length, int line_number,
+void check_header_syntax(const char* line, std::size_t length, long line_number,
                          const SyntaxRules& rules)
 {
     // The searching rules see the line up to its first NUL byte.

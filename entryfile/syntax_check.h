@@ -13,5 +13,5 @@ struct SyntaxRules {
 // of the first rule it breaks. The line is NUL-terminated and its length
 // includes the CR LF; a NUL byte inside it hides the rest of the line from
 // every rule but the one for the final slash.
-void check_header_syntax(const char* line, std::size_t length, int line_number,
+void check_header_syntax(const char* line, std::size_t length, long line_number,
                          const SyntaxRules& rules);
