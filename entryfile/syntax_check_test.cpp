@@ -1,5 +1,7 @@
 #include "syntax_check.h"
 
+#include "line_shape.h"
+
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -14,7 +16,10 @@ const SyntaxRules DEFINITION{false, 5};
 std::string detail_for(const std::string& text, const SyntaxRules& rules)
 {
     std::string line = text + "\r\n";
-    Captured run = capture_exit([&] { check_header_syntax(line.c_str(), line.size(), 4, rules); });
+    static char buffer[LINE_BUFFER_SIZE];
+    line.copy(buffer, line.size());
+    buffer[line.size()] = '\0';
+    Captured run = capture_exit([&] { check_header_syntax(buffer, line.size(), 4, rules); });
     if (run.status == 100)
         return "";
     std::string head = crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:4]" +
@@ -74,6 +79,30 @@ TEST(SyntaxCheck, RulesInOrder)
             << escaped(c.line);
         EXPECT_EQ(detail_for(c.line, DEFINITION), c.definition ? message(c.definition) : "")
             << escaped(c.line);
+    }
+}
+
+bool operator==(const LineShape& a, const LineShape& b)
+{
+    return a.has_tab == b.has_tab && a.inner_colon == b.inner_colon && a.first_slash == b.first_slash &&
+           a.semicolons == b.semicolons && a.empty_word == b.empty_word && a.slashes == b.slashes;
+}
+
+TEST(SyntaxCheck, FastScanAgreesWithByteScan)
+{
+    // Random lines over the bytes the rules look at, of every length up to
+    // the buffer's, with stale bytes behind them as a reader leaves them.
+    const char alphabet[] = {':', ';', '/', '\t', '\0', 'a', '\x82', '\r', '\n'};
+    static char buffer[LINE_BUFFER_SIZE];
+    unsigned state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
+    for (int round = 0; round < 20000; ++round) {
+        std::size_t length = next() % LINE_BUFFER_SIZE;
+        for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
+            buffer[i] = alphabet[next() % (i < length && next() % 4 ? 3 : sizeof alphabet)];
+        LineShape fast = shape_of(buffer, length);
+        LineShape reference = shape_of_bytes(buffer, length);
+        ASSERT_TRUE(fast == reference) << escaped(std::string(buffer, length));
     }
 }
 

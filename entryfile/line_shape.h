@@ -1,0 +1,23 @@
+// One pass over an entry line that finds the bytes the syntax rules test.
+#pragma once
+
+#include <cstddef>
+
+#include "entry_reader.h"
+
+// What the rules need to know of a line, gathered in one pass over the
+// bytes before its first NUL.
+struct LineShape {
+    bool has_tab = false;
+    bool inner_colon = false;  // a ':' after the first byte
+    long first_slash = -1;     // index of the first '/', -1 if none
+    int semicolons = 0;        // counted up to 2: more make no difference
+    bool empty_word = false;   // a "//"
+    int slashes = 0;
+};
+
+LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length);
+
+// The same, a byte at a time: for platforms without vector instructions,
+// and as the reference the fast scan is tested against.
+LineShape shape_of_bytes(const char* line, std::size_t length);
