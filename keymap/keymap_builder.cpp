@@ -46,6 +46,7 @@ static void header_name(const char* line, char (&name)[4])
     name[3] = '\0';
 }
 
+// Each -G (or -g) sets the G flag; empty words are ignored, others refused.
 static void add_option_line(KeymapBuilder& builder, const std::string_view (&words)[WORDS_PER_KEY],
                             const char* line)
 {
@@ -57,6 +58,7 @@ static void add_option_line(KeymapBuilder& builder, const std::string_view (&wor
     }
 }
 
+// Checks the five words of a key line and appends the key's record.
 static void add_key_line(KeymapBuilder& builder, int key, std::string_view (&words)[WORDS_PER_KEY],
                          const char* line)
 {

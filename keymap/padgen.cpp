@@ -15,6 +15,7 @@
 static const SyntaxRules DEFINITION_RULES{false, WORDS_PER_KEY};
 static const char KEYMAP_FILE[] = "zelko.kmp";
 
+// Ends the run with a message about the definition file.
 [[noreturn]] static void fail_with_name(const char* message, const std::string& name)
 {
     out_format(message, name.c_str());

@@ -5,10 +5,10 @@
 
 // \nUSAGE: padgen "filename[.def]"\n
 inline constexpr char PADGEN_USAGE[] = "\nUSAGE: padgen \"filename[.def]\"\n";
-// \n*****定義ファイル[%s] が存在しません。*****************\n  (the resolved name)
+// \n*****定義ファイル[%s] が存在しません。*****************\n
 inline constexpr char DEF_NOT_FOUND[] =
     "\n*****\x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B[%s] \x82\xAA\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x81" "B*****************\n";
-// \nIllegal filename [%s]\n\n  (exists but cannot be opened as text)
+// \nIllegal filename [%s]\n\n  (exists, but cannot be opened to read)
 inline constexpr char DEF_ILLEGAL_NAME[] =
     "\nIllegal filename [%s]\n\n";
 // *****定義ファイル[%s] が開けません。*****************\n

@@ -15,6 +15,7 @@ static bool in_ranges(unsigned code, const CharRange* ranges, int count)
     return false;
 }
 
+// Whether a double-byte character may stand in a word of the key class.
 static bool is_allowed(unsigned code, unsigned char key_class)
 {
     for (unsigned short punctuation : PUNCTUATION_SET) {

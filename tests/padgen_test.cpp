@@ -103,7 +103,7 @@ std::vector<std::string> names(const RunResult& run)
     return list;
 }
 
-// Five words of a line of a key, and the line.
+// A key line (UTF-8, without its CR LF) from a header and its words.
 std::string key_line(const std::string& name, const std::string& words)
 {
     return ":" + name + ";/" + words + "/";
@@ -116,7 +116,8 @@ std::string every_key_largest()
     for (const char* kind : {"K", "A"}) {
         for (int slot = 0; slot < 15; ++slot) {
             std::string name = kind + std::string(slot < 10 ? "0" : "") + std::to_string(slot);
-            lines.push_back(key_line(name, std::string(kind) == "K" ? "あい/かき/くけ/こさ/しす" : "ＡＢ/ＣＤ/ＥＦ/ＧＨ/ＩＪ"));
+            bool kana = kind[0] == 'K';
+            lines.push_back(key_line(name, kana ? "あい/かき/くけ/こさ/しす" : "ＡＢ/ＣＤ/ＥＦ/ＧＨ/ＩＪ"));
         }
     }
     lines.push_back(":OPT;/-G/////");
@@ -196,7 +197,7 @@ TEST(Padgen, RejectsBadLinesAndKeepsTheOldKeymap)
     struct Case {
         const char* why;
         std::vector<std::string> lines;
-        std::string out;  // UTF-8 with its LFs; converted before comparing
+        std::string out;  // the console bytes
     } cases[] = {
         {"a key defined twice, in either case",
          {key_line("K03", "////"), kana, key_line("k03", "////")},
