@@ -1,0 +1,50 @@
+#include "dump_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* program_name = "";
+
+void take_file_names(int argc, char** argv, const char* usage, const char** names, int max_names)
+{
+    program_name = argc > 0 ? argv[0] : "";
+    if (const char* slash = std::strrchr(program_name, '/'))
+        program_name = slash + 1;
+    int taken = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            std::printf("usage: %s\n", usage);
+            end_dump(true);
+        }
+        if (arg[0] == '-') {
+            std::fprintf(stderr, "%s: unknown option %s\nusage: %s\n", program_name, arg, usage);
+            std::exit(1);
+        }
+        if (taken == max_names) {
+            std::fprintf(stderr, "%s: too many arguments\nusage: %s\n", program_name, usage);
+            std::exit(1);
+        }
+        names[taken++] = arg;
+    }
+}
+
+void fail_file(const char* file, const char* problem)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s: %s\n", program_name, file, problem);
+    std::exit(1);
+}
+
+void end_dump(bool ok)
+{
+    int error = std::fflush(stdout) != 0 ? errno : 0;
+    if (error != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write standard output: %s\n", program_name,
+                     std::strerror(error != 0 ? error : EIO));
+        std::exit(1);
+    }
+    std::exit(ok ? 0 : 1);
+}

@@ -1,0 +1,131 @@
+#include "keymap_image.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+// One key record: key class, slot, then each word as a length byte and its bytes.
+std::string record(int key_class, int slot, const std::vector<std::string>& words)
+{
+    std::string bytes{static_cast<char>(key_class), static_cast<char>(slot)};
+    for (const auto& word : words)
+        bytes += static_cast<char>(word.size()) + word;
+    return bytes;
+}
+
+const std::vector<std::string> FIVE_EMPTY = {"", "", "", "", ""};
+
+struct Decoded {
+    bool ok;
+    std::string error;
+};
+
+Decoded decode(const std::string& bytes, Keymap& keymap)
+{
+    char error[200] = "";
+    bool ok = decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error,
+                            sizeof error);
+    return {ok, error};
+}
+
+std::string word_of(const KeyRecord& record, int w)
+{
+    return std::string(reinterpret_cast<const char*>(record.words[w].bytes), record.words[w].length);
+}
+
+TEST(KeymapImage, DecodesRecordsInFileOrder)
+{
+    std::string k00 = record(0, 0, {"", "", sjis("ー"), sjis("、"), "CR"});
+    std::string a05 = record(1, 5, {sjis("Ａｂ"), sjis("１"), "", "SP", "YMD"});
+    Keymap keymap;
+    Decoded got = decode("\x82" + a05 + k00, keymap);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_TRUE(keymap.g_flag);
+    ASSERT_EQ(keymap.count, 2);
+    EXPECT_STREQ(KEY_TABLE[keymap.records[0].key].name, "A05");
+    EXPECT_EQ(keymap.records[0].offset, 1u);
+    EXPECT_STREQ(KEY_TABLE[keymap.records[1].key].name, "K00");
+    EXPECT_EQ(keymap.records[1].offset, 1 + a05.size());
+    EXPECT_EQ(word_of(keymap.records[0], 0), sjis("Ａｂ"));
+    EXPECT_EQ(word_of(keymap.records[0], 2), "");
+    EXPECT_EQ(word_of(keymap.records[0], 4), "YMD");
+    EXPECT_EQ(word_of(keymap.records[1], 2), sjis("ー"));
+}
+
+TEST(KeymapImage, EmptyAndLargestKeymaps)
+{
+    Keymap keymap;
+    ASSERT_TRUE(decode(std::string(1, '\0'), keymap).ok);
+    EXPECT_FALSE(keymap.g_flag);
+    EXPECT_EQ(keymap.count, 0);
+    ASSERT_TRUE(decode("\x80", keymap).ok);
+    EXPECT_TRUE(keymap.g_flag);
+    EXPECT_EQ(keymap.count, 0);
+
+    // Every key once, every word four bytes: 1 + 30 * 27 = 811 bytes.
+    std::string largest = "\x9E";
+    for (int key_class = 0; key_class < 2; ++key_class)
+        for (int slot = 0; slot < 15; ++slot)
+            largest += record(key_class, slot, std::vector<std::string>(5, sjis("あい")));
+    ASSERT_EQ(largest.size(), 811u);
+    Decoded got = decode(largest, keymap);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(keymap.count, 30);
+    EXPECT_STREQ(KEY_TABLE[keymap.records[29].key].name, "A14");
+    EXPECT_EQ(word_of(keymap.records[29], 4), sjis("あい"));
+}
+
+TEST(KeymapImage, DamageIsReportedWithItsPlace)
+{
+    std::string k01 = record(0, 1, FIVE_EMPTY);  // 7 bytes
+    struct Case {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"", "the file is empty: it has no count byte"},
+        {"\x1F", "the count byte 0x1F announces 31 key records, more than the 30 keys"},
+        {"\xFF", "the count byte 0xFF announces 127 key records, more than the 30 keys"},  // G flag and 127
+        // the count promises more records than the file holds
+        {"\x01", "the file ends at offset 1, inside key record 1 (the count byte announces 1)"},
+        {std::string("\x01\x00", 2), "the file ends at offset 2, inside key record 1 (the count byte announces 1)"},
+        {"\x01" + k01.substr(0, 2), "the file ends at offset 3, inside key record 1 (the count byte announces 1)"},
+        {"\x01" + k01.substr(0, 6), "the file ends at offset 7, inside key record 1 (the count byte announces 1)"},
+        {"\x02" + k01, "the file ends at offset 8, inside key record 2 (the count byte announces 2)"},
+        // a word's length byte promises more bytes than follow
+        {"\x01" + record(0, 1, {"", "", "", "", ""}).substr(0, 6) + "\x03" "ab",
+         "the file ends at offset 10, inside key record 1 (the count byte announces 1)"},
+        // the count announces fewer records than the file holds
+        {"\x01" + k01 + std::string(1, '\0'), "1 byte at offset 8 follows the key records (the count byte announces 1)"},
+        {std::string("\x80\x00\x01\x00", 4), "3 bytes at offset 1 follow the key records (the count byte announces 0)"},
+        // fields out of range
+        {"\x01" + record(2, 1, FIVE_EMPTY), "key record 1 has key class 2 at offset 1; it must be 0 or 1"},
+        {"\x02" + k01 + record(1, 15, FIVE_EMPTY), "key record 2 has slot 15 at offset 9; it must be 0 to 14"},
+        {"\x01" + record(0, 1, {"", "", "abcde", "", ""}),
+         "word 3 of key K01 has length 5 at offset 5; a word has at most 4 bytes"},
+        {"\x01" + record(0, 1, {"", "", "", "", std::string(255, 'x')}),
+         "word 5 of key K01 has length 255 at offset 7; a word has at most 4 bytes"},
+        {"\x03" + record(0, 3, FIVE_EMPTY) + k01 + record(0, 3, FIVE_EMPTY),
+         "key record 3 at offset 15 is a second record of key K03"},
+    };
+    for (const auto& c : cases) {
+        Keymap keymap;
+        Decoded got = decode(c.bytes, keymap);
+        EXPECT_FALSE(got.ok) << escaped(c.bytes);
+        EXPECT_EQ(got.error, c.error) << escaped(c.bytes);
+    }
+}
+
+TEST(KeymapImage, LongErrorIsCutToTheRoom)
+{
+    Keymap keymap;
+    char error[8];
+    EXPECT_FALSE(decode_keymap(reinterpret_cast<const unsigned char*>("\xFF"), 1, keymap, error, sizeof error));
+    EXPECT_STREQ(error, "the cou");
+}
+
+}  // namespace

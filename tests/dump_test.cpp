@@ -1,0 +1,344 @@
+// End-to-end tests of kmpdump and idxdump: padgen and dicrows make real
+// files in a fresh directory, the dump programs show them, and damaged
+// copies of them are refused with one line on standard error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Entry lines given in UTF-8, each without its CR LF.
+std::string entry_file(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += sjis(line) + "\r\n";
+    return bytes;
+}
+
+RunResult run(const char* program, const std::vector<std::string>& args, const Files& files)
+{
+    RunSetup setup;
+    setup.args = args;
+    setup.files = files;
+    return run_program(program, setup);
+}
+
+// The file a successful run of padgen or dicrows left.
+std::string made_by(const char* program, const std::vector<std::string>& args, const Files& files,
+                    const std::string& output)
+{
+    RunResult made = run(program, args, files);
+    EXPECT_EQ(made.status, 0) << escaped(made.out);
+    EXPECT_EQ(made.files.count(output), 1u);
+    return made.files[output].content;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string utf8(const std::string& shift_jis)
+{
+    iconv_t convert = iconv_open("UTF-8", "CP932");
+    std::string in = shift_jis;
+    std::string out(in.size() * 3 + 1, '\0');
+    char* from = in.data();
+    size_t from_left = in.size();
+    char* to = out.data();
+    size_t to_left = out.size();
+    EXPECT_NE(iconv(convert, &from, &from_left, &to, &to_left), static_cast<size_t>(-1));
+    iconv_close(convert);
+    out.resize(out.size() - to_left);
+    return out;
+}
+
+// A definition with an option line, blanked words, tokens and an empty word.
+const std::string SMALL_DEF = entry_file({
+    ":OPT;/-G/////",
+    ":K00;/あ/い/ー/、/CR/",
+    ":a05;/Ａｂ/１/＠/SP/YMD/",
+});
+
+// The keymap padgen makes of it, 34 bytes: the count byte, K00 at offset 1,
+// A05 at offset 14, whose first word's length byte is at offset 16.
+std::string small_keymap()
+{
+    return made_by(PADGEN_PATH, {"small"}, {{"small.def", SMALL_DEF}}, "zelko.kmp");
+}
+
+TEST(Kmpdump, ShowsAKeymapMadeByPadgen)
+{
+    std::string keymap = small_keymap();
+    ASSERT_EQ(keymap.size(), 34u);
+    RunResult shown = run(KMPDUMP_PATH, {}, {{"zelko.kmp", keymap}});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out,
+              "G flag: set\n"
+              "key records: 2\n"
+              "K00  \"\"      \"\"      \"ー\"    \"、\"    \"CR\"\n"
+              "A05  \"Ａｂ\"  \"１\"    \"＠\"    \"SP\"    \"YMD\"\n");
+
+    // Any name may be given.
+    RunResult named = run(KMPDUMP_PATH, {"other.kmp"}, {{"other.kmp", keymap}});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, shown.out);
+}
+
+TEST(Kmpdump, ShowsTheExampleWordForWord)
+{
+    // Each record line holds the key and the five words of its line in the
+    // definition, but for the words padgen blanks.
+    std::string def = read_file(EXAMPLES_DIR "/keys.def");
+    std::string keymap = made_by(PADGEN_PATH, {"keys"}, {{"keys.def", def}}, "zelko.kmp");
+    RunResult shown = run(KMPDUMP_PATH, {}, {{"zelko.kmp", keymap}});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+
+    std::vector<std::string> expected;
+    bool g_flag = false;
+    for (const std::string& line : lines_of(utf8(def))) {
+        std::vector<std::string> words;
+        std::istringstream fields(line.substr(line.find(';') + 2));
+        for (std::string word; std::getline(fields, word, '/');)
+            words.push_back(word == "\r" ? "" : word);
+        words.resize(5);
+        std::string name = line.substr(1, 3);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "OPT") {
+            g_flag = g_flag || words[0] == "-G" || words[0] == "-g";
+            continue;
+        }
+        std::string record = name;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            bool blanked = (name == "K00" && w < 2) || (name == "A00" && w == 0);
+            record += " \"" + (blanked ? "" : words[w]) + "\"";
+        }
+        expected.push_back(record);
+    }
+    std::vector<std::string> lines = lines_of(shown.out);
+    ASSERT_EQ(lines.size(), expected.size() + 2);
+    EXPECT_EQ(lines[0], g_flag ? "G flag: set" : "G flag: clear");
+    EXPECT_EQ(lines[1], "key records: " + std::to_string(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::string squeezed;  // the columns' padding taken out
+        for (std::istringstream fields(lines[i + 2]); fields;) {
+            std::string field;
+            if (fields >> field)
+                squeezed += (squeezed.empty() ? "" : " ") + field;
+        }
+        EXPECT_EQ(squeezed, expected[i]);
+    }
+}
+
+TEST(Kmpdump, DamagedKeymapsAreRefused)
+{
+    std::string keymap = small_keymap();
+    auto with = [&](std::size_t offset, char byte) {
+        std::string damaged = keymap;
+        damaged[offset] = byte;
+        return damaged;
+    };
+    struct Case {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {keymap.substr(0, 33),  // truncated
+         "the file ends at offset 33, inside key record 2 (the count byte announces 2)"},
+        {with(0, '\x83'),  // the count says one record more than there are
+         "the file ends at offset 34, inside key record 3 (the count byte announces 3)"},
+        {with(0, '\x81'),  // the count says one record fewer
+         "20 bytes at offset 14 follow the key records (the count byte announces 1)"},
+        {with(14, '\x02'), "key record 2 has key class 2 at offset 14; it must be 0 or 1"},
+        {with(15, '\x0F'), "key record 2 has slot 15 at offset 15; it must be 0 to 14"},
+        {with(16, '\x05'), "word 1 of key A05 has length 5 at offset 16; a word has at most 4 bytes"},
+        {keymap + "x", "1 byte at offset 34 follows the key records (the count byte announces 2)"},
+        {with(14, '\x00').substr(0, 15) + '\x00' + keymap.substr(16),  // A05 turned into K00
+         "key record 2 at offset 14 is a second record of key K00"},
+        {with(0, '\x1F'), "the count byte 0x1F announces 31 key records, more than the 30 keys"},
+        {"", "the file is empty: it has no count byte"},
+        {std::string(812, '\0'), "is longer than 811 bytes, the largest a keymap can be"},
+    };
+    for (const auto& c : cases) {
+        RunResult shown = run(KMPDUMP_PATH, {}, {{"zelko.kmp", c.bytes}});
+        EXPECT_EQ(shown.status, 1) << c.error;
+        EXPECT_EQ(shown.out, "") << c.error;
+        EXPECT_EQ(shown.err, std::string("kmpdump: zelko.kmp: ") + c.error + "\n");
+    }
+}
+
+// A dictionary of three rows: わ (row 1) with 300 lines of 17 bytes, 5100
+// bytes across the first block end; り (row 5) and あ (row 69) with one
+// line of 11 bytes each.
+std::string small_dictionary()
+{
+    std::vector<std::string> lines(300, ":わい;/abcdefg/");
+    lines.push_back(":りす;/x/");
+    lines.push_back(":あい;/y/");
+    return entry_file(lines);
+}
+
+std::string small_index()
+{
+    return made_by(DICROWS_PATH, {}, {{"zelko.dic", small_dictionary()}}, "zelko.idx");
+}
+
+TEST(Idxdump, ShowsAnIndexMadeByDicrows)
+{
+    std::string index = small_index();
+    ASSERT_EQ(index.size(), 560u);
+    RunResult shown = run(IDXDUMP_PATH, {}, {{"zelko.idx", index}});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.err, "");
+    std::vector<std::string> lines = lines_of(shown.out);
+    ASSERT_EQ(lines.size(), 71u);
+    EXPECT_EQ(lines[0], "row  head   SS     EB     SN     RB       start         end       bytes");
+    EXPECT_EQ(lines[1], "  0  ん      0      0      0      0           -           -       empty");
+    EXPECT_EQ(lines[2], "  1  わ      0      1      1   1004           0        5100        5100");
+    EXPECT_EQ(lines[3], "  2  ろ      1      1      0      0           -           -       empty");
+    EXPECT_EQ(lines[6], "  5  り      1      1      0   1015        5100        5111          11");
+    EXPECT_EQ(lines[7], "  6  ら      1      1      0      0           -           -       empty");
+    EXPECT_EQ(lines[64], " 63  が      1      1      0      0           -           -       empty");
+    EXPECT_EQ(lines[70], " 69  あ      1      1      0   1026        5111        5122          11");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (i != 2 && i != 6 && i != 70) {
+            EXPECT_EQ(lines[i].substr(lines[i].size() - 5), "empty") << lines[i];
+        }
+}
+
+TEST(Idxdump, ChecksTheIndexAgainstItsDictionary)
+{
+    RunResult checked =
+        run(IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", small_index()}, {"zelko.dic", small_dictionary()}});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(lines_of(checked.out).back(),
+              "zelko.dic: each of the 3 rows with entries holds exactly its own entries (302 lines, 5122 bytes)");
+}
+
+TEST(Idxdump, TheExampleDictionaryMatchesItsIndex)
+{
+    std::string dictionary = read_file(EXAMPLES_DIR "/zelko.dic");
+    ASSERT_FALSE(dictionary.empty());
+    std::string index = made_by(DICROWS_PATH, {}, {{"zelko.dic", dictionary}}, "zelko.idx");
+    RunResult checked = run(IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", index}, {"zelko.dic", dictionary}});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    std::vector<std::string> lines = lines_of(checked.out);
+    ASSERT_EQ(lines.size(), 72u);
+    EXPECT_NE(lines.back().find("holds exactly its own entries"), std::string::npos) << lines.back();
+}
+
+TEST(Idxdump, DamagedIndexesAndMismatchesAreRefused)
+{
+    std::string index = small_index();
+    std::string dictionary = small_dictionary();
+    std::string wrong_sn = index;
+    wrong_sn[5 * 8 + 4] = 1;  // row 5 (り): SN 1, though EB - SS is 0
+    std::string longer = dictionary + sjis(":あう;/z/\r\n");
+    std::string swapped = dictionary;
+    swapped.replace(5100, 3, sjis(":る"));  // the り line turned into an entry of row 4 (る)
+    struct Case {
+        std::string index, dictionary;  // a dictionary only if not empty
+        const char* error;
+    } cases[] = {
+        {index.substr(0, 559), "", "zelko.idx: is 559 bytes long; an index is 560 bytes"},
+        {index + '\0', "", "zelko.idx: is longer than 560 bytes; an index is 560 bytes"},
+        {"", "", "zelko.idx: is 0 bytes long; an index is 560 bytes"},
+        {wrong_sn, "", "zelko.idx: row 5 (り) has SN 1, but EB - SS is 0"},
+        {index, longer,
+         "zelko.dic: line 303 (offset 5122), an entry of row 69 (あ), lies after the last row's range, which ends at "
+         "offset 5122"},
+        {index, dictionary.substr(0, 5111),
+         "zelko.dic: the dictionary ends at offset 5111, inside the range of row 69 (あ), offsets 5111 to 5122"},
+        {index, swapped,
+         "zelko.dic: line 301 (offset 5100) is an entry of row 4 (る), but lies in the range of row 5 (り), offsets "
+         "5100 to 5111"},
+    };
+    for (const auto& c : cases) {
+        Files files = {{"zelko.idx", c.index}};
+        std::vector<std::string> args;
+        if (!c.dictionary.empty()) {
+            files.push_back({"zelko.dic", c.dictionary});
+            args = {"zelko.idx", "zelko.dic"};
+        }
+        RunResult shown = run(IDXDUMP_PATH, args, files);
+        EXPECT_EQ(shown.status, 1) << c.error;
+        EXPECT_EQ(shown.err, std::string("idxdump: ") + c.error + "\n");
+        // The rows are shown once the index is whole, before any check.
+        EXPECT_EQ(lines_of(shown.out).size(), index.size() == c.index.size() ? 71u : 0u) << c.error;
+    }
+}
+
+TEST(DumpPrograms, CommandLineAndFileProblems)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        Files files;
+        std::vector<std::string> directories;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {KMPDUMP_PATH, {}, {}, {}, 1, "", "kmpdump: zelko.kmp: cannot open: No such file or directory\n"},
+        {IDXDUMP_PATH, {}, {}, {}, 1, "", "idxdump: zelko.idx: cannot open: No such file or directory\n"},
+        {KMPDUMP_PATH, {"keys"}, {}, {"keys"}, 1, "", "kmpdump: keys: is a directory\n"},
+        {IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", std::string(560, '\0')}}, {"zelko.dic"}, 1, nullptr,
+         "idxdump: zelko.dic: is a directory\n"},
+        {KMPDUMP_PATH, {"a", "b"}, {}, {}, 1, "", "kmpdump: too many arguments\nusage: kmpdump [keymap]\n"},
+        {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 1, "", "idxdump: too many arguments\nusage: idxdump [index [dictionary]]\n"},
+        {KMPDUMP_PATH, {"-x"}, {}, {}, 1, "", "kmpdump: unknown option -x\nusage: kmpdump [keymap]\n"},
+        {IDXDUMP_PATH, {"--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
+        {KMPDUMP_PATH, {"-h"}, {}, {}, 0, "usage: kmpdump [keymap]\n", ""},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.args = c.args;
+        setup.files = c.files;
+        setup.directories = c.directories;
+        RunResult shown = run_program(c.program, setup);
+        EXPECT_EQ(shown.status, c.status) << c.err;
+        if (c.out) {
+            EXPECT_EQ(shown.out, c.out) << c.err;
+        }
+        EXPECT_EQ(shown.err, c.err);
+    }
+}
+
+TEST(DumpPrograms, LostStandardOutputIsAFailure)
+{
+    for (const auto& [program, file, bytes] :
+         {std::tuple{KMPDUMP_PATH, "zelko.kmp", std::string(1, '\0')},
+          std::tuple{IDXDUMP_PATH, "zelko.idx", std::string(560, '\0')}}) {
+        RunSetup setup;
+        setup.files = {{file, bytes}};
+        setup.stdout_to_full = true;
+        RunResult shown = run_program(program, setup);
+        EXPECT_EQ(shown.status, 1) << program;
+        EXPECT_NE(shown.err.find(": cannot write standard output: No space left on device\n"), std::string::npos)
+            << shown.err;
+    }
+}
+
+}  // namespace
