@@ -2,7 +2,7 @@
 
 // Small kana, ゐ, ゑ and を head no row; voiced and semi-voiced kana are rows
 // of their own.
-const char KANA_ROWS[ROW_COUNT][3] = {
+extern constexpr char KANA_ROWS[ROW_COUNT][3] = {
     "\x82\xF1" /* ん */, "\x82\xED" /* わ */, "\x82\xEB" /* ろ */, "\x82\xEA" /* れ */, "\x82\xE9" /* る */,  // 0-4
     "\x82\xE8" /* り */, "\x82\xE7" /* ら */, "\x82\xE6" /* よ */, "\x82\xE4" /* ゆ */, "\x82\xE2" /* や */,  // 5-9
     "\x82\xE0" /* も */, "\x82\xDF" /* め */, "\x82\xDE" /* む */, "\x82\xDD" /* み */, "\x82\xDC" /* ま */,  // 10-14
@@ -19,29 +19,29 @@ const char KANA_ROWS[ROW_COUNT][3] = {
     "\x82\xA8" /* お */, "\x82\xA6" /* え */, "\x82\xA4" /* う */, "\x82\xA2" /* い */, "\x82\xA0" /* あ */,  // 65-69
 };
 
-// A double-byte character as one number, lead byte first.
-static unsigned code_of(const char* two)
+// Every entry line asks for its row, so the rows are looked up by the
+// second byte of their head, in a table made at compile time; the first
+// byte is compared afterwards.
+struct RowByTrail {
+    signed char row[256];
+};
+
+static constexpr RowByTrail rows_by_trail()
 {
-    return static_cast<unsigned>(static_cast<unsigned char>(two[0])) << 8 | static_cast<unsigned char>(two[1]);
+    RowByTrail lookup{};
+    for (auto& row : lookup.row)
+        row = -1;
+    for (int row = 0; row < ROW_COUNT; ++row)
+        lookup.row[static_cast<unsigned char>(KANA_ROWS[row][1])] = static_cast<signed char>(row);
+    return lookup;
 }
 
-// Every entry line asks, so the descending table is searched by halves.
+static constexpr RowByTrail ROW_BY_TRAIL = rows_by_trail();
+
 int row_of(const char* key)
 {
     if (key[0] == '\0' || key[1] == '\0' || key[2] != '\0')
         return -1;
-    unsigned code = code_of(key);
-    int low = 0;
-    int high = ROW_COUNT - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        unsigned head = code_of(KANA_ROWS[middle]);
-        if (head == code)
-            return middle;
-        if (head > code)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    int row = ROW_BY_TRAIL.row[static_cast<unsigned char>(key[1])];
+    return row >= 0 && KANA_ROWS[row][0] == key[0] ? row : -1;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -45,10 +46,11 @@ std::string report_line(int row, long lmb, long ss, long sn, long rb, long es)
 // tracker's records can be looked at afterwards; returns what was printed.
 std::string printed_by(const std::function<void()>& body)
 {
-    std::string path = testing::TempDir() + "row_tracker_stdout";
+    // ctest runs each test in a process of its own, side by side
+    std::string path = testing::TempDir() + "row_tracker_stdout_XXXXXX";
+    int file = mkstemp(path.data());
     std::fflush(stdout);
     int saved = dup(1);
-    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(file, 1);
     close(file);
     body();
@@ -58,6 +60,7 @@ std::string printed_by(const std::function<void()>& body)
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
+    unlink(path.c_str());
     return bytes.str();
 }
 
