@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -130,7 +132,7 @@ RunResult run_dicrows(const std::string& dictionary, std::vector<std::string> ar
     return run_program(DICROWS, setup);
 }
 
-// Rows わ, か and あ; the lengths in bytes of the lines of each.
+// Entries of the rows わ, か and あ.
 const std::string WA = entry(":わたし;/私/渡し/") + entry(":わかる;/分かる/判る/");
 const std::string KA = entry(":かわ;/川/河/皮/");
 const std::string A = entry(":あめ;/雨/飴/") + entry(":あ;/");  // a line without words is an entry
@@ -239,8 +241,8 @@ TEST(Dicrows, BadEntryEndsTheRunAndKeepsTheOldIndex)
     } cases[] = {
         {"katakana first", WA + entry(":アイ;/愛/"),
          entry_report(2, entry(":アイ;/愛/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
-        // the row key is looked up before the order is tested
-        {"katakana after a later row", A + entry(":アメ;/飴/"),
+        // the row key is refused whatever rows came before
+        {"katakana after the last row", A + entry(":アメ;/飴/"),
          missing(1, 68) + entry_report(2, entry(":アメ;/飴/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
         {"kanji first", entry(":漢字;/漢字/"),
          entry_report(0, entry(":漢字;/漢字/"), "*****不正な文字[漢]で始まるエントリーがあります。***\n")},
@@ -280,12 +282,14 @@ TEST(Dicrows, DictionaryThatCannotBeRead)
         const char* why;
         std::function<void(const std::string&)> make_dictionary;
         std::string out;
+        Names left;
     } cases[] = {
-        {"missing", [](const std::string&) {}, cannot_open},
-        {"a directory", [](const std::string& dir) { mkdir((dir + "/zelko.dic").c_str(), 0755); }, cannot_open},
+        {"missing", [](const std::string&) {}, cannot_open, {"zelko.idx"}},
+        {"a directory", [](const std::string& dir) { mkdir((dir + "/zelko.dic").c_str(), 0755); }, cannot_open,
+         {"zelko.dic", "zelko.idx"}},
         // opens, but reading at offset 0 of its own memory fails
         {"read error", [](const std::string& dir) { symlink("/proc/self/mem", (dir + "/zelko.dic").c_str()); },
-         crlf(sjis("*****辞書ファイル[zelko.dic] が読み込めません。*****************\n"))},
+         crlf(sjis("*****辞書ファイル[zelko.dic] が読み込めません。*****************\n")), {"zelko.dic", "zelko.idx"}},
     };
     for (const auto& c : cases) {
         RunSetup setup;
@@ -293,6 +297,7 @@ TEST(Dicrows, DictionaryThatCannotBeRead)
         setup.prepare = c.make_dictionary;
         RunResult run = run_program(DICROWS, setup);
         expect_console(run, 1, c.out, c.why);
+        EXPECT_EQ(names(run), c.left) << c.why;
         EXPECT_EQ(index_of(run), escaped(OLD_INDEX)) << c.why;
     }
 }
@@ -368,7 +373,7 @@ TEST(Dicrows, UnwritableStandardOutputFailsButTheIndexIsWritten)
 }
 
 // A dictionary of one ん row with exactly bytes of entry lines, written in
-// pieces so that it never lies in memory whole. Being the last row it is
+// pieces. Being the last row it is
 // exempt from the row limit, and the rows after it are reported missing
 // only at the end of the input.
 void write_large_dictionary(const std::string& dir, std::int64_t bytes)
