@@ -11,9 +11,19 @@
 
 namespace {
 
+// One scratch directory for the inputs of this test program, removed at exit.
+const std::string& scratch()
+{
+    static const std::string dir = make_scratch_directory();
+    static const struct Remover {
+        ~Remover() { std::filesystem::remove_all(dir); }
+    } remover;
+    return dir;
+}
+
 std::string write_temporary(const std::string& bytes)
 {
-    std::string path = testing::TempDir() + "entry_reader_input";
+    std::string path = scratch() + "/input";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -137,7 +147,7 @@ TEST(EntryReader, ReadErrorIsNotEndOfInput)
 {
     // Reading a directory fails, which a plain file cannot be made to do.
     static EntryReader reader;
-    reader.fd = open(testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY);
+    reader.fd = open(scratch().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(reader.fd, 0);
     EXPECT_EQ(reader.read_line(0), LineRead::ReadError);
     close_entry_file(reader);
@@ -146,8 +156,8 @@ TEST(EntryReader, ReadErrorIsNotEndOfInput)
 TEST(EntryReader, OpenRefusesDirectoriesAndMissingFiles)
 {
     static EntryReader reader;
-    EXPECT_FALSE(open_entry_file(reader, testing::TempDir().c_str()));
-    EXPECT_FALSE(open_entry_file(reader, (testing::TempDir() + "no-such-file").c_str()));
+    EXPECT_FALSE(open_entry_file(reader, scratch().c_str()));
+    EXPECT_FALSE(open_entry_file(reader, (scratch() + "/no-such-file").c_str()));
 }
 
 }  // namespace

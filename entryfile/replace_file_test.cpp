@@ -20,9 +20,7 @@ struct ReplaceFile : testing::Test {
     fs::path dir;
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) / "replace_file";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = make_scratch_directory();
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-static std::string make_temporary_directory()
+std::string make_scratch_directory()
 {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/zelko-test-XXXXXX";
@@ -46,8 +46,8 @@ static int exit_status(int wait_status)
 
 RunResult run_program(const std::string& program, const RunSetup& setup)
 {
-    std::string dir = make_temporary_directory();
-    std::string capture = make_temporary_directory();
+    std::string dir = make_scratch_directory();
+    std::string capture = make_scratch_directory();
     for (const auto& name : setup.directories)
         fs::create_directories(dir + "/" + name);
     for (const auto& [name, bytes] : setup.files)
@@ -112,7 +112,7 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
 
 Captured capture_exit(const std::function<void()>& body)
 {
-    std::string capture = make_temporary_directory();
+    std::string capture = make_scratch_directory();
     std::string out_path = capture + "/stdout";
     std::fflush(stdout);
     pid_t child = fork();

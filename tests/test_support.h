@@ -44,6 +44,10 @@ struct Captured {
     int status = -1;  // its exit status; -1 for a signal, 100 if it returned
 };
 
+// A new empty directory under TMPDIR (or /tmp), unique to the call, so
+// that tests running side by side never share files.
+std::string make_scratch_directory();
+
 // Runs body in a child process, for code that ends the process.
 Captured capture_exit(const std::function<void()>& body);
 
