@@ -409,7 +409,7 @@ TEST(Dicrows, IndexDescribesAtMost65536Blocks)
         RunResult run = run_program(DICROWS, setup);
         expect_console(run, c.status, c.out, c.why);
         EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"})) << c.why;
-        EXPECT_EQ(run.files["zelko.dic"].content.size(), static_cast<std::size_t>(c.size)) << c.why;
+        EXPECT_EQ(run.files["zelko.dic"].size, static_cast<std::size_t>(c.size)) << c.why;
         EXPECT_EQ(index_of(run), c.index) << c.why;
     }
 }

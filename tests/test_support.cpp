@@ -57,11 +57,13 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
     if (setup.read_only_directory)
         chmod(dir.c_str(), 0555);
 
-    std::string out_path = setup.stdout_to_full ? "/dev/full" : capture + "/stdout";
     std::string err_path = capture + "/stderr";
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0)
+        std::abort();
     pid_t child = fork();
     if (child == 0) {
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = setup.stdout_to_full ? open("/dev/full", O_WRONLY) : out_pipe[1];
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0)
@@ -69,6 +71,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        close(out_pipe[0]);
+        close(out_pipe[1]);
         umask(setup.umask);
         if (setup.file_size_limit >= 0) {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -86,13 +90,21 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(out_pipe[1]);
+    RunResult result;
+    char chunk[65536];
+    ssize_t got;
+    while ((got = read(out_pipe[0], chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno != EINTR)
+            break;
+        if (got > 0)
+            result.out.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(out_pipe[0]);
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
 
-    RunResult result;
     result.status = exit_status(wait_status);
-    if (!setup.stdout_to_full)
-        result.out = read_file(out_path);
     result.err = read_file(err_path);
     chmod(dir.c_str(), 0700);
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -101,7 +113,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         lstat(entry.path().c_str(), &info);
         left.mode = info.st_mode & 07777;
         left.is_directory = S_ISDIR(info.st_mode);
-        if (!left.is_directory)
+        left.size = static_cast<std::size_t>(info.st_size);
+        if (!left.is_directory && left.size <= CONTENT_READ_LIMIT)
             left.content = read_file(entry.path());
         result.files[entry.path().filename()] = left;
     }

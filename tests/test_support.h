@@ -3,6 +3,7 @@
 // expected console bytes.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,8 +12,12 @@
 #include <utility>
 #include <vector>
 
+// Files larger than this are left unread; only their size is taken.
+inline constexpr std::size_t CONTENT_READ_LIMIT = 64 << 20;
+
 struct FileLeft {
-    std::string content;  // empty for a directory
+    std::string content;  // empty for a directory or a file over CONTENT_READ_LIMIT
+    std::size_t size = 0;
     mode_t mode = 0;      // permission bits
     bool is_directory = false;
 };
@@ -23,7 +28,8 @@ struct RunSetup {
     std::vector<std::string> directories;                    // made before the run
     std::function<void(const std::string& dir)> prepare;     // anything else, given the directory
     bool stdout_to_full = false;     // standard output is /dev/full
-    long file_size_limit = -1;       // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+    long file_size_limit = -1;       // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored (standard
+                                     // output is a pipe, so the limit does not cut it)
     bool read_only_directory = false;  // the program may read but not create files there
     mode_t umask = 022;
 };
