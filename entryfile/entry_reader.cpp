@@ -41,12 +41,14 @@ void EntryReader::reset()
     line[0] = '\0';
 }
 
-// Refills the block when it is used up: 1 when bytes are available,
-// 0 at end of file, -1 on a read error.
+// Makes bytes available when the block is used up: 1 when there are some,
+// 0 at the end of the input, -1 on a read error.
 static int refill(EntryReader& r)
 {
     if (r.block_start < r.block_end)
         return 1;
+    if (r.ended)
+        return 0;
     ssize_t got;
     do
         got = read(r.fd, r.block, sizeof r.block);
@@ -55,40 +57,36 @@ static int refill(EntryReader& r)
         return got == 0 ? 0 : -1;
     r.block_start = 0;
     r.block_end = static_cast<std::size_t>(got);
-    return 1;
+    if (const void* mark = std::memchr(r.block, END_OF_FILE_MARK, r.block_end)) {
+        r.block_end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - r.block);
+        r.ended = true;
+    }
+    return r.block_start < r.block_end ? 1 : 0;
 }
 
 LineRead EntryReader::read_line(long line_number)
 {
-    if (ended)
-        return LineRead::End;
     for (;;) {
         int available = refill(*this);
         if (available < 0)
             return LineRead::ReadError;
         if (available == 0) {
-            if (fill > 0)
+            // A partial line before a Ctrl-Z is dropped without a word.
+            if (fill > 0 && !ended)
                 fail_entry(ENTRY_NO_LINE_BREAK, line_number, line);
             return LineRead::End;
         }
+        if (fill == LINE_BUFFER_SIZE - 1)  // a byte is waiting but only its NUL would fit
+            fail_entry(ENTRY_LINE_OVERFLOW, line_number, line);
 
         // Take bytes up to the next LF, as many as the buffer still holds
         // with a NUL behind them.
         const unsigned char* from = block + block_start;
-        std::size_t room = LINE_BUFFER_SIZE - 1 - fill;
         std::size_t span = block_end - block_start;
-        if (span > room)
-            span = room;
+        if (span > LINE_BUFFER_SIZE - 1 - fill)
+            span = LINE_BUFFER_SIZE - 1 - fill;
         const void* lf = std::memchr(from, '\n', span);
         std::size_t take = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) + 1 : span;
-
-        if (std::memchr(from, END_OF_FILE_MARK, take ? take : 1)) {
-            // The partial line before a Ctrl-Z is dropped without a word.
-            ended = true;
-            return LineRead::End;
-        }
-        if (take == 0)  // a byte is waiting but the buffer is full
-            fail_entry(ENTRY_LINE_OVERFLOW, line_number, line);
 
         std::memcpy(line + fill, from, take);
         block_start += take;

@@ -22,10 +22,11 @@ struct EntryReader {
     std::size_t length = 0;  // after Line: the length including CR LF
 
     // Input is taken from the file in blocks; a line is assembled from them.
+    // A block is cut short at a Ctrl-Z, and nothing after it is read.
     unsigned char block[1 << 16];
     std::size_t block_start = 0;
     std::size_t block_end = 0;
-    bool ended = false;  // a Ctrl-Z was read: nothing after it counts
+    bool ended = false;  // the block ends at a Ctrl-Z
 
     // Reads up to the next CR LF. A line that does not fit the buffer, or
     // that the file ends inside, ends the run with a fatal report showing

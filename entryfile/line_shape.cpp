@@ -1,6 +1,7 @@
 #include "line_shape.h"
 
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,39 +35,44 @@ LineShape shape_of_bytes(const char* line, std::size_t length)
 
 #if defined(__SSE2__)
 
-// Bit i set where byte i of the sixteen equals c.
-static unsigned lanes_equal(__m128i sixteen, char c)
+// Bit i set where byte i of the thirty-two bytes equals c.
+static std::uint32_t lanes_equal(__m128i low, __m128i high, char c)
 {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(c))));
+    __m128i wanted = _mm_set1_epi8(c);
+    auto mask = [&](__m128i sixteen) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+    };
+    return mask(low) | mask(high) << 16;
 }
 
-// The number of bits set in a mask of sixteen lanes, without relying on a
-// population-count instruction that the baseline target may lack.
-static int lanes_counted(unsigned lanes)
+// The number of bits set, without relying on a population-count
+// instruction that the baseline target may lack.
+static int lanes_counted(std::uint32_t lanes)
 {
-    lanes = lanes - ((lanes >> 1) & 0x5555u);
-    lanes = (lanes & 0x3333u) + ((lanes >> 2) & 0x3333u);
-    lanes = (lanes + (lanes >> 4)) & 0x0F0Fu;
-    return static_cast<int>((lanes + (lanes >> 8)) & 0x1Fu);
+    lanes = lanes - ((lanes >> 1) & 0x55555555u);
+    lanes = (lanes & 0x33333333u) + ((lanes >> 2) & 0x33333333u);
+    lanes = (lanes + (lanes >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((lanes * 0x01010101u) >> 24);
 }
 
-// Sixteen bytes at a time. Every load lies inside the line buffer, which is
-// longer than any line; the bytes past the line's end are masked off.
+// Thirty-two bytes at a time. Every load lies inside the line buffer, which
+// is longer than any line; the bytes past the line's end are masked off.
 LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length)
 {
-    static_assert(LINE_BUFFER_SIZE % 16 == 0);
+    static_assert(LINE_BUFFER_SIZE % 32 == 0);
     LineShape shape;
-    unsigned slash_before = 0;  // bit 0 set if the previous sixteen ended in '/'
-    for (std::size_t at = 0; at < length; at += 16) {
-        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-        unsigned seen = length - at >= 16 ? 0xFFFFu : (1u << (length - at)) - 1;
-        unsigned nul = lanes_equal(sixteen, '\0') & seen;
+    std::uint32_t slash_before = 0;  // bit 0 set if the previous step ended in '/'
+    for (std::size_t at = 0; at < length; at += 32) {
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 16));
+        std::uint32_t seen = length - at >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (length - at)) - 1;
+        std::uint32_t nul = lanes_equal(low, high, '\0') & seen;
         seen &= (nul & -nul) - 1;  // the bytes before the first NUL (all of them if none)
 
-        unsigned colons = lanes_equal(sixteen, ':') & seen;
-        unsigned semicolons = lanes_equal(sixteen, ';') & seen;
-        unsigned slashes = lanes_equal(sixteen, '/') & seen;
-        shape.has_tab |= (lanes_equal(sixteen, '\t') & seen) != 0;
+        std::uint32_t colons = lanes_equal(low, high, ':') & seen;
+        std::uint32_t semicolons = lanes_equal(low, high, ';') & seen;
+        std::uint32_t slashes = lanes_equal(low, high, '/') & seen;
+        shape.has_tab |= (lanes_equal(low, high, '\t') & seen) != 0;
         shape.inner_colon |= (at == 0 ? colons & ~1u : colons) != 0;
         if (semicolons)
             shape.semicolons = shape.semicolons > 0 || (semicolons & (semicolons - 1)) ? 2 : 1;
@@ -74,7 +80,7 @@ LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length)
             shape.first_slash = static_cast<long>(at) + std::countr_zero(slashes);
         shape.empty_word |= (slashes & ((slashes << 1) | slash_before)) != 0;
         shape.slashes += lanes_counted(slashes);
-        slash_before = slashes >> 15;
+        slash_before = slashes >> 31;
         if (nul)
             break;
     }
