@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "index_test_support.h"
@@ -28,7 +30,10 @@ struct Checked {
 
 Checked check(const std::string& dictionary, const std::vector<std::pair<int, std::int64_t>>& ends)
 {
-    std::string path = testing::TempDir() + "dictionary_check.dic";
+    // Tests run side by side, also from other builds: a file of its own for each.
+    std::string path = testing::TempDir() + "dictionary_check_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(getpid()) + ".dic";
     std::ofstream(path, std::ios::binary) << dictionary;
     std::string bytes = index_bytes(rows_ending_at(ends));
     unsigned char image[INDEX_FILE_SIZE];
@@ -40,6 +45,7 @@ Checked check(const std::string& dictionary, const std::vector<std::pair<int, st
     Checked checked;
     checked.ok = check_dictionary(path.c_str(), index, checked.summary, error, sizeof error);
     checked.error = error;
+    std::remove(path.c_str());
     return checked;
 }
 
@@ -144,6 +150,9 @@ TEST(DictionaryCheck, UnreadableDictionary)
     std::string missing = testing::TempDir() + "no-such.dic";
     EXPECT_FALSE(check_dictionary(missing.c_str(), index, summary, error, sizeof error));
     EXPECT_STREQ(error, "cannot open: No such file or directory");
+    // Reading this file at offset 0 fails, as no other file can be made to.
+    EXPECT_FALSE(check_dictionary("/proc/self/mem", index, summary, error, sizeof error));
+    EXPECT_STREQ(error, "cannot read: Input/output error");
 }
 
 }  // namespace
