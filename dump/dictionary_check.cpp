@@ -17,6 +17,7 @@ struct Problem {
     std::size_t size;
 };
 
+// Writes the formatted problem into its room; returns false.
 bool refuse(Problem problem, const char* format, ...)
 {
     va_list args;
@@ -92,6 +93,7 @@ struct Walk {
         return true;
     }
 
+    // Where the last row with entries ends; 0 if there is none.
     std::int64_t last_end() const
     {
         std::int64_t end = 0;

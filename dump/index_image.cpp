@@ -35,6 +35,7 @@ void row_label(int row, char (&label)[ROW_LABEL_SIZE])
     std::snprintf(label, sizeof label, "row %d (%s)", row, head);
 }
 
+// Writes "row N (head) " and the formatted problem into error; returns false.
 static bool refuse(char* error, std::size_t error_size, int row, const char* format, ...)
 {
     char label[ROW_LABEL_SIZE];

@@ -10,6 +10,7 @@ struct Problem {
     std::size_t size;
 };
 
+// Writes the formatted problem into its room; returns false.
 bool refuse(Problem problem, const char* format, ...)
 {
     va_list args;
@@ -19,6 +20,7 @@ bool refuse(Problem problem, const char* format, ...)
     return false;
 }
 
+// The file ends inside record (counted from 0) of the count records announced.
 bool cut_off(Problem problem, std::size_t size, int record, int count)
 {
     return refuse(problem, "the file ends at offset %zu, inside key record %d (the count byte announces %d)", size,

@@ -5,6 +5,8 @@
 
 #include "key_table.h"
 
+// One converter for the whole run, opened on first use; (iconv_t)-1 if the
+// C library has none.
 static iconv_t converter()
 {
     static iconv_t convert = iconv_open("UTF-8", "CP932");
@@ -35,7 +37,7 @@ static bool convert_character(const unsigned char* bytes, std::size_t count, cha
     std::size_t from_left = count;
     char* to = out;
     std::size_t to_left = 4;
-    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);  // no state left from a failed character
     if (iconv(convert, &from, &from_left, &to, &to_left) == static_cast<std::size_t>(-1) || from_left != 0)
         return false;
     if (to - out == 3 && is_private_use(reinterpret_cast<const unsigned char*>(out)))
