@@ -54,6 +54,17 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         write_file(dir + "/" + name, bytes);
     if (setup.prepare)
         setup.prepare(dir);
+    // Root may write anywhere, so a read-only directory needs an ordinary
+    // user, who may not reach the program where it was built: it runs from
+    // a copy that everyone can read.
+    bool as_nobody = setup.read_only_directory && geteuid() == 0;
+    std::string run_path = program;
+    if (as_nobody) {
+        run_path = capture + "/program";
+        fs::copy_file(program, run_path);
+        chmod(run_path.c_str(), 0755);
+        chmod(capture.c_str(), 0755);
+    }
     if (setup.read_only_directory)
         chmod(dir.c_str(), 0555);
 
@@ -79,15 +90,14 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
             rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        // Root may write anywhere; a read-only directory needs an ordinary user.
-        if (setup.read_only_directory && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& arg : setup.args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(run_path.c_str(), argv.data());
         _exit(127);
     }
     close(out_pipe[1]);
