@@ -1,7 +1,6 @@
 #include "dictionary_check.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -9,23 +8,9 @@
 #include <unistd.h>
 
 #include "entry_reader.h"
+#include "problem.h"
 
 namespace {
-
-struct Problem {
-    char* text;
-    std::size_t size;
-};
-
-// Writes the formatted problem into its room; returns false.
-bool refuse(Problem problem, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(problem.text, problem.size, format, args);
-    va_end(args);
-    return false;
-}
 
 long long as_ll(std::int64_t n)
 {

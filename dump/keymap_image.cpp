@@ -1,24 +1,8 @@
 #include "keymap_image.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "problem.h"
 
 namespace {
-
-struct Problem {
-    char* text;
-    std::size_t size;
-};
-
-// Writes the formatted problem into its room; returns false.
-bool refuse(Problem problem, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(problem.text, problem.size, format, args);
-    va_end(args);
-    return false;
-}
 
 // The file ends inside record (counted from 0) of the count records announced.
 bool cut_off(Problem problem, std::size_t size, int record, int count)
