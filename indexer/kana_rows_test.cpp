@@ -42,6 +42,8 @@ TEST(KanaRows, OtherKeysHaveNoRow)
         ";/",    // the key of an empty header-text
         "ab",    // ASCII
         "\x82",  // a lone lead byte
+        sjis("唖"),  // kanji with the second byte of あ
+        sjis("ｱｲ"),  // two half-width katakana, the second the second byte of ご
         "",
         sjis("あい"),  // longer than one character
     };
