@@ -138,15 +138,6 @@ const std::string KA = entry(":かわ;/川/河/皮/");
 const std::string A = entry(":あめ;/雨/飴/") + entry(":あ;/");  // a line without words is an entry
 const std::string THREE_ROWS = WA + KA + A;
 
-// One short entry in every row, so that a run prints no warning.
-std::string all_rows()
-{
-    std::string lines;
-    for (int row = 0; row < 70; ++row)
-        lines += row_lines(row, 9);
-    return lines;
-}
-
 std::string three_rows_index()
 {
     unsigned wa = static_cast<unsigned>(WA.size());
@@ -304,28 +295,31 @@ TEST(Dicrows, DictionaryThatCannotBeRead)
 
 TEST(Dicrows, IndexThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
 {
+    // The warnings of missing rows come before the index is written, the
+    // report only after it.
+    const std::string warnings = missing(2, 63) + missing(65, 68);
     const std::string cannot_write = crlf(sjis("*****インデックスファイル[zelko.idx] に書き込めません。***\n"));
     struct Case {
         const char* why;
         void (*spoil)(RunSetup&);  // what stands in the way of the index
-        std::string left;          // the index afterwards, escaped
+        std::string left;          // the index afterwards, escaped; "" for the directory
         std::string out;
     } cases[] = {
         {"read-only directory", [](RunSetup& s) { s.read_only_directory = true; }, escaped(OLD_INDEX),
-         crlf(sjis("*****インデックスファイル[zelko.idx] が開けません。***\n"))},
-        {"file size limit", [](RunSetup& s) { s.file_size_limit = 100; }, escaped(OLD_INDEX), cannot_write},
+         warnings + crlf(sjis("*****インデックスファイル[zelko.idx] が開けません。***\n"))},
+        {"file size limit", [](RunSetup& s) { s.file_size_limit = 100; }, escaped(OLD_INDEX), warnings + cannot_write},
         {"index is a directory", [](RunSetup& s) { s.files.pop_back(); s.directories = {"zelko.idx"}; }, "",
-         cannot_write},
+         warnings + cannot_write},
     };
     for (const auto& c : cases) {
         RunSetup setup;
-        setup.args = {"-m"};  // the report comes only after the index was written
-        // no warnings, so that standard output stays below the file size limit
-        setup.files = {{"zelko.dic", all_rows()}, {"zelko.idx", OLD_INDEX}};
+        setup.args = {"-m"};
+        setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}};
         c.spoil(setup);
         RunResult run = run_program(DICROWS, setup);
         expect_console(run, 1, c.out, c.why);
         EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"})) << c.why;
+        EXPECT_EQ(run.files["zelko.idx"].is_directory, c.left.empty()) << c.why;
         EXPECT_EQ(index_of(run), c.left) << c.why;
     }
 }
