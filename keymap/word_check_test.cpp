@@ -67,11 +67,29 @@ TEST(CheckWord, EachCharacterAgainstItsKeyClass)
 TEST(CheckWord, EveryPunctuationCharacterForBothClasses)
 {
     std::string set = sjis("、。，．・：；？！｀°＾＿－／～｜’”（）［］｛｝「」＋－＝＜＞￥＄％＃＆＊＠");
-    ASSERT_EQ(set.size(), 2u * PUNCTUATION_COUNT);
+    ASSERT_EQ(set.size(), 2u * 39);
     for (std::size_t at = 0; at < set.size(); at += 2) {
         std::string character = set.substr(at, 2);
         EXPECT_EQ(check_word(character, KANA_KEY).kind, Kind::Ok) << escaped(character);
         EXPECT_EQ(check_word(character, ALPHANUMERIC_KEY).kind, Kind::Ok) << escaped(character);
+    }
+}
+
+// The codes just beside the allowed ones: a check by code ranges instead of
+// the listed characters, or an end of a range off by one, lets them through.
+TEST(CheckWord, RefusesTheNeighboursOfAllowedCharacters)
+{
+    const std::string refused[] = {
+        sjis("゛"), sjis("￣"), sjis("‐"), sjis("±"), sjis("÷"), sjis("§"),  // gaps in the punctuation set
+        sjis("〇"), sjis("―"), sjis("‥"), sjis("∞"), sjis("♂"), sjis("ン"), sjis("ヵ"),  // beside ー … ∴ ヴ
+        "\x82\x9E", "\x82\x59", "\x82\x5F", "\x81\x3F",  // before ぁ, after ９, before Ａ, before the space
+    };
+    for (const std::string& character : refused) {
+        for (unsigned char key_class : {KANA_KEY, ALPHANUMERIC_KEY}) {
+            WordCheck check = check_word(character, key_class);
+            EXPECT_EQ(check.kind, Kind::BadChar) << escaped(character) << " class " << int(key_class);
+            EXPECT_EQ(check.character, character) << escaped(character) << " class " << int(key_class);
+        }
     }
 }
 
