@@ -68,8 +68,8 @@ static void add_key_line(KeymapBuilder& builder, int key, std::string_view (&wor
     for (std::string_view word : words)
         validate_word(word, def, builder.key_lines, line);
 
-    // K00 keeps only its last three words and A00 its last four. The words
-    // dropped were checked above all the same, so a mistake is not hidden.
+    // The first two words of K00 and the first of A00 are written empty.
+    // They were checked above all the same, so a mistake is not hidden.
     if (def.slot == 0) {
         words[0] = {};
         if (def.key_class == KANA_KEY)

@@ -204,6 +204,8 @@ TEST(Padgen, RejectsBadLinesAndKeepsTheOldKeymap)
          report(2, key_line("k03", "////"), "*****重複定義されたエントリーがあります。*********\n")},
         {"an unknown option, shown whole",
          {":opt;/-G/-x////"}, report(0, ":opt;/-G/-x////", "*****不正なオプション[-x]があります。**************\n")},
+        {"an option is matched whole, not by its start", {":OPT;/-Gx/////"},
+         report(0, ":OPT;/-Gx/////", "*****不正なオプション[-Gx]があります。**************\n")},
         {"an option word is not a token", {":OPT;/CR/////"},
          report(0, ":OPT;/CR/////", "*****不正なオプション[CR]があります。**************\n")},
         {"a header of two bytes takes in the semicolon", {":K1;//////"},
@@ -249,6 +251,7 @@ TEST(Padgen, ReportsTheLastLineWithoutLineBreak)
 TEST(Padgen, FindsTheDefinitionFile)
 {
     const std::string def = definition({key_line("K01", "あ////")});
+    const std::string keymap = "\x01" + record(0, 1, {"あ", "", "", "", ""});
     const std::string long_name = std::string(200, 'n');  // longer than any fixed name buffer would hold
     const std::string too_long = std::string(5000, 'n');   // longer than a path may be
     struct Case {
@@ -272,12 +275,13 @@ TEST(Padgen, FindsTheDefinitionFile)
         {"a name too long for the system does not exist", setup({too_long}, {}),
          console("\n*****定義ファイル[" + too_long + ".def] が存在しません。*****************\n")},
     };
-    for (const auto& c : cases) {
+    for (auto& c : cases) {
+        c.run_setup.files.push_back({"zelko.kmp", "old"});
         RunResult run = run_padgen(c.run_setup);
         bool created = c.out == CREATED;
         EXPECT_EQ(run.status, created ? 0 : 1) << c.why;
         EXPECT_EQ(run.out, c.out) << c.why;
-        EXPECT_EQ(run.files.count("zelko.kmp"), created ? 1u : 0u) << c.why;
+        EXPECT_EQ(escaped(run.files["zelko.kmp"].content), escaped(created ? keymap : "old")) << c.why;
     }
 }
 
@@ -291,12 +295,13 @@ TEST(Padgen, RefusesAFileItCannotRead)
     EXPECT_EQ(unreadable.out, crlf("\nIllegal filename [keys.def]\n\n"));
 
     // Opens, but reading fails: the start of a process's memory is never mapped.
-    RunSetup memory = setup({"mem"}, {});
+    RunSetup memory = setup({"mem"}, {{"zelko.kmp", "old"}});
     memory.prepare = [](const std::string& dir) { ASSERT_EQ(symlink("/proc/self/mem", (dir + "/mem.def").c_str()), 0); };
     RunResult failing = run_padgen(memory);
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(failing.out, console("*****定義ファイル[mem.def] が読み込めません。*****************\n"));
-    EXPECT_EQ(names(failing), std::vector<std::string>{"mem.def"});
+    EXPECT_EQ(names(failing), (std::vector<std::string>{"mem.def", "zelko.kmp"}));
+    EXPECT_EQ(failing.files["zelko.kmp"].content, "old");
 }
 
 TEST(Padgen, ReplacesTheKeymapWhole)
