@@ -8,7 +8,11 @@
 
 void console_start()
 {
+    // A reader that goes away, or a file-size limit, turns into a failed
+    // write that the run reports, instead of killing the process with a
+    // half-written temporary file left behind.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void out_bytes(const char* bytes, std::size_t count)

@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-// Call first in main: a reader that goes away turns into a write error
-// (and so into a failed run) instead of killing the process mid-work.
+// Call first in main: a reader that goes away, or a file-size limit, turns
+// into a write error (and so into a failed run) instead of killing the
+// process mid-work.
 void console_start();
 
 // Write bytes to standard output, each LF as CR LF.

@@ -151,6 +151,17 @@ TEST(EntryReader, ReadErrorIsNotEndOfInput)
     ASSERT_GE(reader.fd, 0);
     EXPECT_EQ(reader.read_line(0), LineRead::ReadError);
     close_entry_file(reader);
+
+    // Inside a line, too: the second line is cut short by a failing read.
+    ASSERT_TRUE(open_entry_file(reader, write_temporary(":a;/b/\r\n:c").c_str()));
+    ASSERT_EQ(reader.read_line(0), LineRead::Line);
+    reader.reset();
+    int directory = open(scratch().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    dup2(directory, reader.fd);
+    close(directory);
+    EXPECT_EQ(reader.read_line(1), LineRead::ReadError);
+    close_entry_file(reader);
 }
 
 TEST(EntryReader, OpenRefusesDirectoriesAndMissingFiles)

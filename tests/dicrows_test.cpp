@@ -308,6 +308,13 @@ TEST(Dicrows, IndexThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
         {"read-only directory", [](RunSetup& s) { s.read_only_directory = true; }, escaped(OLD_INDEX),
          warnings + crlf(sjis("*****インデックスファイル[zelko.idx] が開けません。***\n"))},
         {"file size limit", [](RunSetup& s) { s.file_size_limit = 100; }, escaped(OLD_INDEX), warnings + cannot_write},
+        // the limit's signal would kill the run halfway through the write
+        {"file size limit, signal not ignored",
+         [](RunSetup& s) {
+             s.file_size_limit = 100;
+             s.ignore_size_signal = false;
+         },
+         escaped(OLD_INDEX), warnings + cannot_write},
         {"index is a directory", [](RunSetup& s) { s.files.pop_back(); s.directories = {"zelko.idx"}; }, "",
          warnings + cannot_write},
     };

@@ -86,7 +86,7 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         close(out_pipe[1]);
         umask(setup.umask);
         if (setup.file_size_limit >= 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, setup.ignore_size_signal ? SIG_IGN : SIG_DFL);
             rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

@@ -28,8 +28,9 @@ struct RunSetup {
     std::vector<std::string> directories;                    // made before the run
     std::function<void(const std::string& dir)> prepare;     // anything else, given the directory
     bool stdout_to_full = false;     // standard output is /dev/full
-    long file_size_limit = -1;       // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored (standard
-                                     // output is a pipe, so the limit does not cut it)
+    long file_size_limit = -1;       // RLIMIT_FSIZE in bytes (standard output is a pipe, so
+                                     // the limit does not cut it)
+    bool ignore_size_signal = true;  // with file_size_limit: start with SIGXFSZ ignored
     bool read_only_directory = false;  // the program may read but not create files there
     mode_t umask = 022;
 };
