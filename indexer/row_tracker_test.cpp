@@ -12,35 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dicrows_expected.h"
 #include "test_support.h"
 
 namespace {
-
-// Row heads in row order, three UTF-8 bytes each.
-const std::string HEADS = "んわろれるりらよゆやもめむみまぽぼほぺべへぷぶふぴびひぱばはのねぬになどとでてづ"
-                          "つぢちだたぞそぜせずすじしざさごこげけぐくぎきがかおえういあ";
-
-std::string head(int row)
-{
-    return HEADS.substr(static_cast<std::size_t>(row) * 3, 3);
-}
-
-// The warnings for rows from to to, in order.
-std::string missing(int from, int to)
-{
-    std::string text;
-    for (int row = from; row <= to; ++row)
-        text += "*****[" + head(row) + "]行のエントリーがありません。*****\n";
-    return crlf(sjis(text));
-}
-
-// One line of the row report.
-std::string report_line(int row, long lmb, long ss, long sn, long rb, long es)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "]    LMB:%4ld    SS:%2ld    SN:%2ld    RB:%4ld    ES:%5ld\n", lmb, ss, sn, rb, es);
-    return crlf(sjis("[" + head(row) + text));
-}
 
 // Runs body in this process with standard output going to a file, so the
 // tracker's records can be looked at afterwards; returns what was printed.

@@ -10,20 +10,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dicrows_expected.h"
 #include "test_support.h"
 
 namespace {
 
 const std::string DICROWS = DICROWS_PATH;
-
-// Row heads in row order, three UTF-8 bytes each.
-const std::string HEADS = "んわろれるりらよゆやもめむみまぽぼほぺべへぷぶふぴびひぱばはのねぬになどとでてづ"
-                          "つぢちだたぞそぜせずすじしざさごこげけぐくぎきがかおえういあ";
-
-std::string head(int row)
-{
-    return HEADS.substr(static_cast<std::size_t>(row) * 3, 3);
-}
 
 // A dictionary line as stored, from its UTF-8 text.
 std::string entry(const std::string& text)
@@ -43,22 +35,6 @@ std::string row_lines(int row, std::int64_t bytes)
         bytes -= length;
     }
     return lines;
-}
-
-// The warnings for rows from to to, in order.
-std::string missing(int from, int to)
-{
-    std::string text;
-    for (int row = from; row <= to; ++row)
-        text += "*****[" + head(row) + "]行のエントリーがありません。*****\n";
-    return crlf(sjis(text));
-}
-
-std::string report_line(int row, long lmb, long ss, long sn, long rb, long es)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "]    LMB:%4ld    SS:%2ld    SN:%2ld    RB:%4ld    ES:%5ld\n", lmb, ss, sn, rb, es);
-    return crlf(sjis("[" + head(row) + text));
 }
 
 const std::string CREATED = crlf(sjis("\nDICROWS: インデックスファイル [zelko.idx] が正常に作成されました。\n"));
