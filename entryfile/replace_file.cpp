@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console.h"
+
 static bool write_all(int fd, const unsigned char* bytes, std::size_t size)
 {
     while (size > 0) {
@@ -43,4 +45,12 @@ ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::
         return ReplaceResult::Replaced;
     unlink(temporary);
     return ReplaceResult::CannotWrite;
+}
+
+void fail_unless_replaced(ReplaceResult result, const char* cannot_create, const char* cannot_write)
+{
+    if (result == ReplaceResult::Replaced)
+        return;
+    out_text(result == ReplaceResult::CannotCreate ? cannot_create : cannot_write);
+    end_run(RunEnd::Failure);
 }

@@ -9,6 +9,7 @@
 #include "fatal_report.h"
 #include "index_file.h"
 #include "kana_rows.h"
+#include "replace_file.h"
 #include "row_report.h"
 #include "row_tracker.h"
 #include "syntax_check.h"
@@ -74,16 +75,7 @@ int main(int argc, char** argv)
     }
     tracker.finish(total);
 
-    switch (write_index(tracker.records)) {
-    case ReplaceResult::Replaced:
-        break;
-    case ReplaceResult::CannotCreate:
-        out_text(INDEX_CANNOT_OPEN);
-        end_run(RunEnd::Failure);
-    case ReplaceResult::CannotWrite:
-        out_text(INDEX_CANNOT_WRITE);
-        end_run(RunEnd::Failure);
-    }
+    fail_unless_replaced(write_index(tracker.records), INDEX_CANNOT_OPEN, INDEX_CANNOT_WRITE);
     if (with_report)
         print_row_report(tracker.records, ROW_COUNT - 1, false);
     out_text(INDEX_CREATED);

@@ -67,16 +67,7 @@ int main(int argc, char** argv)
     close_entry_file(reader);
 
     std::size_t size = finish_keymap(builder);
-    switch (replace_file(KEYMAP_FILE, builder.image, size)) {
-    case ReplaceResult::Replaced:
-        break;
-    case ReplaceResult::CannotCreate:
-        out_text(KEYMAP_CANNOT_OPEN);
-        end_run(RunEnd::Failure);
-    case ReplaceResult::CannotWrite:
-        out_text(KEYMAP_CANNOT_WRITE);
-        end_run(RunEnd::Failure);
-    }
+    fail_unless_replaced(replace_file(KEYMAP_FILE, builder.image, size), KEYMAP_CANNOT_OPEN, KEYMAP_CANNOT_WRITE);
     out_text(KEYMAP_CREATED);
     end_run(RunEnd::Success);
 }
