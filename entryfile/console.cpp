@@ -36,18 +36,18 @@ void out_text(const char* text)
 
 // One conversion of out_format: the text after '%' up to the conversion
 // letter is copied into a small printf format of its own.
-static const char* out_conversion(const char* spec, va_list* args)
+static const char* out_conversion(const char* directive, va_list* args)
 {
     char format[16] = "%";
     std::size_t used = 1;
-    while (*spec >= '0' && *spec <= '9' && used < 8)
-        format[used++] = *spec++;
-    bool is_long = *spec == 'l';
+    while (*directive >= '0' && *directive <= '9' && used < 8)
+        format[used++] = *directive++;
+    bool is_long = *directive == 'l';
     if (is_long)
-        format[used++] = *spec++;
+        format[used++] = *directive++;
 
     char number[32];
-    switch (*spec) {
+    switch (*directive) {
     case 's':
         out_text(va_arg(*args, const char*));
         break;
@@ -65,7 +65,7 @@ static const char* out_conversion(const char* spec, va_list* args)
     default:
         std::abort();  // the message tables use no other conversion
     }
-    return spec + 1;
+    return directive + 1;
 }
 
 void out_format(const char* format, ...)
