@@ -1,11 +1,18 @@
 #include "dump_run.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 static const char* program_name = "";
+
+void start_dump()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void take_file_names(int argc, char** argv, const char* usage, const char** names, int max_names)
 {

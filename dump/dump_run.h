@@ -1,6 +1,11 @@
 // The command line and the ending shared by the two dump programs.
 #pragma once
 
+// Call first in main: a reader of standard output that goes away, or a
+// file-size limit, becomes a write error that ends the run with status 1,
+// instead of a signal that kills it.
+void start_dump();
+
 // Takes the file names of the command line: up to max_names of them, the
 // rest of names left as they are (the defaults). -h or --help prints the
 // usage and ends the run with status 0; an unknown option (any argument that starts with "-") or too many

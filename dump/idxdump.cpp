@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    start_dump();
     const char* names[2] = {"zelko.idx", nullptr};
     take_file_names(argc, argv, "idxdump [index [dictionary]]", names, 2);
     const char* path = names[0];

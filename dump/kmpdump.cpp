@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    start_dump();
     const char* names[1] = {"zelko.kmp"};
     take_file_names(argc, argv, "kmpdump [keymap]", names, 1);
     const char* path = names[0];

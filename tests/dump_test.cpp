@@ -3,10 +3,17 @@
 // copies of them are refused with one line on standard error.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iconv.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "test_support.h"
@@ -326,18 +333,73 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
     }
 }
 
+// Where a run's standard output goes when it is not the usual pipe.
+enum class Sink { Full, ClosedPipe, SizeLimitedFile };
+
+// Runs program in a fresh directory holding file, its standard output
+// going to sink; the status (-1 for a signal) and standard error.
+std::pair<int, std::string> run_into(const char* program, const char* file, const std::string& bytes, Sink sink)
+{
+    std::string dir = make_scratch_directory();
+    std::ofstream(dir + "/" + file, std::ios::binary) << bytes;
+    int out_pipe[2], err_pipe[2];  // standard error is a pipe, which no file-size limit cuts
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+        std::abort();
+    if (sink == Sink::ClosedPipe)
+        close(out_pipe[0]);  // nobody will ever read
+    pid_t child = fork();
+    if (child == 0) {
+        int out = sink == Sink::Full         ? open("/dev/full", O_WRONLY)
+                  : sink == Sink::ClosedPipe ? out_pipe[1]
+                                             : open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(out, 1);
+        dup2(err_pipe[1], 2);
+        // The program must not rely on its caller for the signals it turns
+        // into write errors.
+        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (sink == Sink::SizeLimitedFile) {
+            rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    if (sink != Sink::ClosedPipe)
+        close(out_pipe[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    std::string err;
+    char chunk[4096];
+    for (ssize_t got; (got = read(err_pipe[0], chunk, sizeof chunk)) > 0;)
+        err.append(chunk, static_cast<std::size_t>(got));
+    close(err_pipe[0]);
+    std::filesystem::remove_all(dir);
+    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, err};
+}
+
 TEST(DumpPrograms, LostStandardOutputIsAFailure)
 {
-    for (const auto& [program, file, bytes] :
-         {std::tuple{KMPDUMP_PATH, "zelko.kmp", std::string(1, '\0')},
-          std::tuple{IDXDUMP_PATH, "zelko.idx", std::string(560, '\0')}}) {
-        RunSetup setup;
-        setup.files = {{file, bytes}};
-        setup.stdout_to_full = true;
-        RunResult shown = run_program(program, setup);
-        EXPECT_EQ(shown.status, 1) << program;
-        EXPECT_NE(shown.err.find(": cannot write standard output: No space left on device\n"), std::string::npos)
-            << shown.err;
+    struct Case {
+        Sink sink;
+        const char* reason;
+    } sinks[] = {
+        {Sink::Full, "No space left on device"},
+        {Sink::ClosedPipe, "Broken pipe"},
+        {Sink::SizeLimitedFile, "File too large"},
+    };
+    for (const auto& [program, name, file, bytes] :
+         {std::tuple{KMPDUMP_PATH, "kmpdump", "zelko.kmp", std::string(1, '\0')},
+          std::tuple{IDXDUMP_PATH, "idxdump", "zelko.idx", std::string(560, '\0')}}) {
+        for (const auto& c : sinks) {
+            auto [status, err] = run_into(program, file, bytes, c.sink);
+            EXPECT_EQ(status, 1) << name << ": " << c.reason;
+            EXPECT_EQ(err, std::string(name) + ": cannot write standard output: " + c.reason + "\n");
+        }
     }
 }
 
