@@ -46,6 +46,9 @@ bool decode_keymap(const unsigned char* bytes, std::size_t size, Keymap& keymap,
     for (int r = 0; r < keymap.count; ++r) {
         KeyRecord& record = keymap.records[r];
         record.offset = at;
+        if (at == size)
+            return refuse(problem, "the count byte announces %d key %s, but the file ends after %d, at offset %zu",
+                          keymap.count, keymap.count == 1 ? "record" : "records", r, size);
         if (size - at < 2)
             return cut_off(problem, size, r, keymap.count);
         unsigned key_class = bytes[at];

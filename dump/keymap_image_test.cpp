@@ -91,11 +91,11 @@ TEST(KeymapImage, DamageIsReportedWithItsPlace)
         {"\x1F", "the count byte 0x1F announces 31 key records, more than the 30 keys"},
         {"\xFF", "the count byte 0xFF announces 127 key records, more than the 30 keys"},  // G flag and 127
         // the count promises more records than the file holds
-        {"\x01", "the file ends at offset 1, inside key record 1 (the count byte announces 1)"},
+        {"\x01", "the count byte announces 1 key record, but the file ends after 0, at offset 1"},
         {std::string("\x01\x00", 2), "the file ends at offset 2, inside key record 1 (the count byte announces 1)"},
         {"\x01" + k01.substr(0, 2), "the file ends at offset 3, inside key record 1 (the count byte announces 1)"},
         {"\x01" + k01.substr(0, 6), "the file ends at offset 7, inside key record 1 (the count byte announces 1)"},
-        {"\x02" + k01, "the file ends at offset 8, inside key record 2 (the count byte announces 2)"},
+        {"\x02" + k01, "the count byte announces 2 key records, but the file ends after 1, at offset 8"},
         // a word's length byte promises more bytes than follow
         {"\x01" + record(0, 1, {"", "", "", "", ""}).substr(0, 6) + "\x03" "ab",
          "the file ends at offset 10, inside key record 1 (the count byte announces 1)"},

@@ -175,7 +175,7 @@ TEST(Kmpdump, DamagedKeymapsAreRefused)
         {keymap.substr(0, 33),  // truncated
          "the file ends at offset 33, inside key record 2 (the count byte announces 2)"},
         {with(0, '\x83'),  // the count says one record more than there are
-         "the file ends at offset 34, inside key record 3 (the count byte announces 3)"},
+         "the count byte announces 3 key records, but the file ends after 2, at offset 34"},
         {with(0, '\x81'),  // the count says one record fewer
          "20 bytes at offset 14 follow the key records (the count byte announces 1)"},
         {with(14, '\x02'), "key record 2 has key class 2 at offset 14; it must be 0 or 1"},
