@@ -1,17 +1,17 @@
 #include "dump_run.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "system_io.h"
 
 static const char* program_name = "";
 
 void start_dump()
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignore_write_signals();
 }
 
 void take_file_names(int argc, char** argv, const char* usage, const char** names, int max_names)

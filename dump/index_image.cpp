@@ -3,13 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "row_tracker.h"
 #include "sjis_text.h"
-
-static unsigned field_at(const unsigned char* record, std::size_t offset)
-{
-    return record[offset] | unsigned{record[offset + 1]} << 8;
-}
 
 void decode_index(const unsigned char (&bytes)[INDEX_FILE_SIZE], Index& index)
 {
@@ -17,10 +11,10 @@ void decode_index(const unsigned char (&bytes)[INDEX_FILE_SIZE], Index& index)
     for (int r = 0; r < ROW_COUNT; ++r) {
         const unsigned char* record = bytes + r * INDEX_RECORD_SIZE;
         IndexRow& row = index.rows[r];
-        row.SS = field_at(record, 0);
-        row.EB = field_at(record, 2);
-        row.SN = field_at(record, 4);
-        row.RB = field_at(record, 6);
+        row.SS = index_field(record, INDEX_SS_AT);
+        row.EB = index_field(record, INDEX_EB_AT);
+        row.SN = index_field(record, INDEX_SN_AT);
+        row.RB = index_field(record, INDEX_RB_AT);
         row.has_entries = row.SN != 0 || row.RB != 0;
         row.start = start;
         row.end = row.has_entries ? row.EB * BLOCK_SIZE + row.RB : start;

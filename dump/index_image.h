@@ -1,17 +1,11 @@
-// Decodes the bytes of an index file and derives the byte range of each
-// row. 70 records of 8 bytes, row 0 first, each four 16-bit numbers with
-// the low byte first:
-//
-//   offset 0  SS  start block: the row's start offset / 4096
-//   offset 2  EB  end block: the row's end offset / 4096
-//   offset 4  SN  EB - SS
-//   offset 6  RB  the row's end offset % 4096
+// Decodes the bytes of an index file (laid out as index_format.h says) and
+// derives the byte range of each row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "index_file.h"
+#include "index_format.h"
 #include "kana_rows.h"
 
 struct IndexRow {

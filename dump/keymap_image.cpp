@@ -37,7 +37,7 @@ bool decode_keymap(const unsigned char* bytes, std::size_t size, Keymap& keymap,
     if (size == 0)
         return refuse(problem, "the file is empty: it has no count byte");
     keymap.g_flag = (bytes[0] & G_FLAG) != 0;
-    keymap.count = bytes[0] & ~G_FLAG;
+    keymap.count = bytes[0] & KEY_COUNT_MASK;
     if (keymap.count > KEY_COUNT)
         return refuse(problem, "the count byte 0x%02X announces %d key records, more than the %d keys",
                       unsigned{bytes[0]}, keymap.count, KEY_COUNT);
@@ -51,8 +51,8 @@ bool decode_keymap(const unsigned char* bytes, std::size_t size, Keymap& keymap,
                           keymap.count, keymap.count == 1 ? "record" : "records", r, size);
         if (size - at < 2)
             return cut_off(problem, size, r, keymap.count);
-        unsigned key_class = bytes[at];
-        unsigned slot = bytes[at + 1];
+        unsigned key_class = bytes[at + KEY_CLASS_AT];
+        unsigned slot = bytes[at + KEY_SLOT_AT];
         record.key = key_of(key_class, slot);
         if (record.key < 0 && !class_exists(key_class))
             return refuse(problem, "key record %d has key class %u at offset %zu; it must be 0 or 1", r + 1,
@@ -65,7 +65,7 @@ bool decode_keymap(const unsigned char* bytes, std::size_t size, Keymap& keymap,
             if (keymap.records[earlier].key == record.key)
                 return refuse(problem, "key record %d at offset %zu is a second record of key %s", r + 1, at,
                               name);
-        at += 2;
+        at += KEY_WORDS_AT;
 
         for (int w = 0; w < WORDS_PER_KEY; ++w) {
             KeyWord& word = record.words[w];

@@ -1,17 +1,11 @@
-// Decodes the bytes of a keymap file, trusting none of them:
-//
-//   byte 0     count byte: bits 0-6 the number of key records, bit 7 the G flag
-//   byte 1...  the key records, in the order of the definition's lines
-//
-// and each key record:
-//
-//   key class (1 byte), slot (1 byte), then five times: length n (1 byte, 0-4), n bytes
+// Decodes the bytes of a keymap file (laid out as keymap_format.h says),
+// trusting none of them.
 #pragma once
 
 #include <cstddef>
 
 #include "key_table.h"
-#include "keymap_builder.h"
+#include "keymap_format.h"
 
 struct KeyWord {
     unsigned char length = 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iconv.h>
 
-#include "key_table.h"
+#include "sjis_bytes.h"
 
 // One converter for the whole run, opened on first use; (iconv_t)-1 if the
 // C library has none.
@@ -46,16 +46,6 @@ static bool convert_character(const unsigned char* bytes, std::size_t count, cha
     return true;
 }
 
-static bool is_trail(unsigned char b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-static bool is_half_width_kana(unsigned char b)
-{
-    return b >= 0xA1 && b <= 0xDF;
-}
-
 int show_sjis(const unsigned char* bytes, std::size_t count, char* out)
 {
     int columns = 0;
@@ -68,7 +58,7 @@ int show_sjis(const unsigned char* bytes, std::size_t count, char* out)
             i += 1;
             continue;
         }
-        if (is_lead_byte(b) && i + 1 < count && is_trail(bytes[i + 1])) {
+        if (is_lead_byte(b) && i + 1 < count && is_trail_byte(bytes[i + 1])) {
             if (convert_character(bytes + i, 2, out)) {
                 columns += 2;
             } else {

@@ -1,18 +1,15 @@
 #include "console.h"
 
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "system_io.h"
+
 void console_start()
 {
-    // A reader that goes away, or a file-size limit, turns into a failed
-    // write that the run reports, instead of killing the process with a
-    // half-written temporary file left behind.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignore_write_signals();
 }
 
 void out_bytes(const char* bytes, std::size_t count)

@@ -1,24 +1,16 @@
 #include "entry_reader.h"
 
-#include <cerrno>
+#include <cassert>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "entry_messages.h"
-#include "fatal_report.h"
+#include "system_io.h"
 
 bool open_entry_file(EntryReader& reader, const char* path)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open_regular_file(path);
     if (fd < 0)
         return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
-        return false;
-    }
     reader.fd = fd;
     reader.fill = 0;
     reader.length = 0;
@@ -49,10 +41,7 @@ static int refill(EntryReader& r)
         return 1;
     if (r.ended)
         return 0;
-    ssize_t got;
-    do
-        got = read(r.fd, r.block, sizeof r.block);
-    while (got < 0 && errno == EINTR);
+    ssize_t got = read_some(r.fd, r.block, sizeof r.block);
     if (got <= 0)
         return got == 0 ? 0 : -1;
     r.block_start = 0;
@@ -64,7 +53,7 @@ static int refill(EntryReader& r)
     return r.block_start < r.block_end ? 1 : 0;
 }
 
-LineRead EntryReader::read_line(long line_number)
+LineRead EntryReader::read_line()
 {
     for (;;) {
         int available = refill(*this);
@@ -72,12 +61,10 @@ LineRead EntryReader::read_line(long line_number)
             return LineRead::ReadError;
         if (available == 0) {
             // A partial line before a Ctrl-Z is dropped without a word.
-            if (fill > 0 && !ended)
-                fail_entry(ENTRY_NO_LINE_BREAK, line_number, line);
-            return LineRead::End;
+            return fill > 0 && !ended ? LineRead::NoLineBreak : LineRead::End;
         }
         if (fill == LINE_BUFFER_SIZE - 1)  // a byte is waiting but only its NUL would fit
-            fail_entry(ENTRY_LINE_OVERFLOW, line_number, line);
+            return LineRead::Overflow;
 
         // Take bytes up to the next LF, as many as the buffer still holds
         // with a NUL behind them.
@@ -88,13 +75,13 @@ LineRead EntryReader::read_line(long line_number)
         const void* lf = std::memchr(from, '\n', span);
         std::size_t take = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) + 1 : span;
 
+        assert(fill + take < LINE_BUFFER_SIZE);
         std::memcpy(line + fill, from, take);
         block_start += take;
         fill += take;
         line[fill] = '\0';
         if (lf && fill >= 2 && line[fill - 2] == '\r') {
             length = fill;
-            fill -= 1;  // the index of the LF, as for a line read byte by byte
             return LineRead::Line;
         }
     }

@@ -7,9 +7,11 @@ inline constexpr std::size_t LINE_BUFFER_SIZE = 1024;
 inline constexpr unsigned char END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends the input
 
 enum class LineRead {
-    Line,       // the buffer holds one complete line, CR LF included
-    End,        // end of file, or a Ctrl-Z
-    ReadError,  // the file could not be read; the caller reports it
+    Line,         // the buffer holds one complete line, CR LF included
+    End,          // end of file, or a Ctrl-Z
+    ReadError,    // the file could not be read
+    NoLineBreak,  // the file ends inside a line; the buffer holds its bytes
+    Overflow,     // the line does not fit the buffer; it holds the first 1023 bytes
 };
 
 struct EntryReader {
@@ -28,16 +30,15 @@ struct EntryReader {
     std::size_t block_end = 0;
     bool ended = false;  // the block ends at a Ctrl-Z
 
-    // Reads up to the next CR LF. A line that does not fit the buffer, or
-    // that the file ends inside, ends the run with a fatal report showing
-    // line_number and the bytes read so far.
-    LineRead read_line(long line_number);
+    // Reads up to the next CR LF. After NoLineBreak and Overflow the buffer
+    // holds the bytes read so far, for the report; reading cannot go on.
+    LineRead read_line();
 
     // Empties the buffer for the next line.
     void reset();
 };
 
 // Opens a file for reading in binary. False if it cannot be opened or is
-// a directory.
+// a directory (errno says why).
 bool open_entry_file(EntryReader& reader, const char* path);
 void close_entry_file(EntryReader& reader);

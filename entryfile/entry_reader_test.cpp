@@ -31,44 +31,25 @@ std::string write_temporary(const std::string& bytes)
 struct Reading {
     std::vector<std::string> lines;
     LineRead last = LineRead::Line;
+    std::string held;  // after the last read: the bytes left in the buffer, up to its NUL
 };
 
-// Reads every line of a file that must not end the run.
+// Reads every line of a file, up to the first outcome that is not a line.
 Reading read_lines(const std::string& bytes)
 {
     static EntryReader reader;
     Reading reading;
     EXPECT_TRUE(open_entry_file(reader, write_temporary(bytes).c_str()));
-    while ((reading.last = reader.read_line(0)) == LineRead::Line) {
-        EXPECT_EQ(reader.length, reader.fill + 1);
+    while ((reading.last = reader.read_line()) == LineRead::Line) {
+        EXPECT_EQ(reader.line[reader.length], '\0');
         reading.lines.emplace_back(reader.line, reader.length);
         reader.reset();
     }
+    reading.held = std::string(reader.line, reader.fill);
+    EXPECT_EQ(reader.line[reader.fill], '\0');
     close_entry_file(reader);
     return reading;
 }
-
-// Reads a file whose reading ends the run, and returns what it printed.
-Captured read_failing(const std::string& bytes, long line_number)
-{
-    std::string path = write_temporary(bytes);
-    return capture_exit([&] {
-        static EntryReader reader;
-        if (!open_entry_file(reader, path.c_str()))
-            return;
-        while (reader.read_line(line_number) == LineRead::Line)
-            reader.reset();
-    });
-}
-
-std::string report(long line_number, const std::string& shown, const char* detail)
-{
-    return crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:" +
-                std::to_string(line_number) + "]" + shown + "\n" + sjis(detail));
-}
-
-const char* const NO_LINE_BREAK = "*****エントリーの行末で改行されていません。*******\n";
-const char* const OVERFLOW = "*****ラインバッファがオーバーフローしました。*****\n";
 
 TEST(EntryReader, SplitsLinesAtCrLfOnly)
 {
@@ -115,32 +96,36 @@ TEST(EntryReader, LongestLineFitsTheBuffer)
 
 TEST(EntryReader, OverlongLineOverflows)
 {
-    // One byte more than the longest line: the report shows what was stored,
-    // 1022 text bytes and the CR.
-    Captured run = read_failing(":a;/b/\r\n" + std::string(1022, 'x') + "\r\n", 1);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, report(1, std::string(1022, 'x') + "\r", OVERFLOW));
+    // One byte more than the longest line: the buffer holds what was stored,
+    // 1022 text bytes and the CR, for the report.
+    Reading reading = read_lines(":a;/b/\r\n" + std::string(1022, 'x') + "\r\n");
+    EXPECT_EQ(reading.lines, std::vector<std::string>{":a;/b/\r\n"});
+    EXPECT_EQ(reading.last, LineRead::Overflow);
+    EXPECT_EQ(reading.held, std::string(1022, 'x') + "\r");
 }
 
 TEST(EntryReader, FileEndingInsideALineIsReported)
 {
-    Captured partial = read_failing(":a;/b/\r\n:c;/d/", 3);
-    EXPECT_EQ(partial.status, 1);
-    EXPECT_EQ(partial.out, report(3, ":c;/d/", NO_LINE_BREAK));
+    Reading partial = read_lines(":a;/b/\r\n:c;/d/");
+    EXPECT_EQ(partial.last, LineRead::NoLineBreak);
+    EXPECT_EQ(partial.held, ":c;/d/");
 
     // A full buffer at the end of the file is a missing line break, not an
     // overflow; followed by Ctrl-Z it is dropped.
-    Captured full = read_failing(std::string(1023, 'x'), 0);
-    EXPECT_EQ(full.out, report(0, std::string(1023, 'x'), NO_LINE_BREAK));
+    Reading full = read_lines(std::string(1023, 'x'));
+    EXPECT_EQ(full.last, LineRead::NoLineBreak);
+    EXPECT_EQ(full.held, std::string(1023, 'x'));
     Reading dropped = read_lines(std::string(1023, 'x') + "\x1A");
     EXPECT_TRUE(dropped.lines.empty());
     EXPECT_EQ(dropped.last, LineRead::End);
 }
 
-TEST(EntryReader, ReportShowsTheLineUpToItsNul)
+TEST(EntryReader, NulBytesAreHeldLikeAnyOther)
 {
-    Captured run = read_failing(std::string(":a\0b;/c/", 8), 0);
-    EXPECT_EQ(run.out, report(0, ":a", NO_LINE_BREAK));
+    // The report prints the line up to its NUL; the buffer holds it all.
+    Reading reading = read_lines(std::string(":a\0b;/c/", 8));
+    EXPECT_EQ(reading.last, LineRead::NoLineBreak);
+    EXPECT_EQ(reading.held, std::string(":a\0b;/c/", 8));
 }
 
 TEST(EntryReader, ReadErrorIsNotEndOfInput)
@@ -149,18 +134,18 @@ TEST(EntryReader, ReadErrorIsNotEndOfInput)
     static EntryReader reader;
     reader.fd = open(scratch().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(reader.fd, 0);
-    EXPECT_EQ(reader.read_line(0), LineRead::ReadError);
+    EXPECT_EQ(reader.read_line(), LineRead::ReadError);
     close_entry_file(reader);
 
     // Inside a line, too: the second line is cut short by a failing read.
     ASSERT_TRUE(open_entry_file(reader, write_temporary(":a;/b/\r\n:c").c_str()));
-    ASSERT_EQ(reader.read_line(0), LineRead::Line);
+    ASSERT_EQ(reader.read_line(), LineRead::Line);
     reader.reset();
     int directory = open(scratch().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);
     dup2(directory, reader.fd);
     close(directory);
-    EXPECT_EQ(reader.read_line(1), LineRead::ReadError);
+    EXPECT_EQ(reader.read_line(), LineRead::ReadError);
     close_entry_file(reader);
 }
 

@@ -1,16 +1,29 @@
 #include "fatal_report.h"
 
+#include <cstring>
+
 #include "console.h"
 #include "entry_messages.h"
 
-[[noreturn]] void fail_entry(const char* detail, long line_number, const char* line,
-                             const char* detail_arg)
+void print_entry_line(long line_number, const char* line, std::size_t length)
+{
+    out_format("[Line:%ld]", line_number);
+    out_bytes(line, strnlen(line, length));
+    out_text("\n");
+}
+
+[[noreturn]] void fail_entry(const char* detail, long line_number, const char* line, std::size_t length,
+                             std::string_view quoted)
 {
     out_text(ENTRY_FORMAT_BANNER);
-    out_format("[Line:%ld]%s\n", line_number, line);
-    if (detail_arg)
-        out_format(detail, detail_arg);
-    else
+    print_entry_line(line_number, line, length);
+    const char* slot = std::strstr(detail, "%s");
+    if (slot) {
+        out_bytes(detail, static_cast<std::size_t>(slot - detail));
+        out_bytes(quoted.data(), quoted.size());
+        out_text(slot + 2);
+    } else {
         out_text(detail);
+    }
     end_run(RunEnd::Failure);
 }

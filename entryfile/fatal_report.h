@@ -1,8 +1,15 @@
 // The three-line report that ends a run on a bad entry line.
 #pragma once
 
-// Prints the format banner, "[Line:N]" with the line (up to its first NUL
-// byte), then the detail message, and ends the run as a failure. When
-// detail_arg is given, the detail is a format with one %s that it fills.
-[[noreturn]] void fail_entry(const char* detail, long line_number, const char* line,
-                             const char* detail_arg = nullptr);
+#include <cstddef>
+#include <string_view>
+
+// Prints "[Line:N]" and the line's length bytes up to their first NUL byte,
+// then "\n": the second line of the fatal report and of the order report.
+void print_entry_line(long line_number, const char* line, std::size_t length);
+
+// Prints the format banner, "[Line:N]" with the line's length bytes up to
+// their first NUL byte, then the detail message, whose %s (if it has one)
+// is filled with the bytes of quoted. Then ends the run as a failure.
+[[noreturn]] void fail_entry(const char* detail, long line_number, const char* line, std::size_t length,
+                             std::string_view quoted = {});

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,16 +56,22 @@ static int lanes_counted(std::uint32_t lanes)
     return static_cast<int>((lanes * 0x01010101u) >> 24);
 }
 
-// Thirty-two bytes at a time. Every load lies inside the line buffer, which
-// is longer than any line; the bytes past the line's end are masked off.
-LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length)
+// Thirty-two bytes at a time. The last, partial step is copied out first,
+// so no load reaches past the line; the bytes past its end are masked off.
+LineShape shape_of(const char* line, std::size_t length)
 {
-    static_assert(LINE_BUFFER_SIZE % 32 == 0);
     LineShape shape;
     std::uint32_t slash_before = 0;  // bit 0 set if the previous step ended in '/'
     for (std::size_t at = 0; at < length; at += 32) {
-        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + 16));
+        const char* step = line + at;
+        char tail[32];
+        if (length - at < 32) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, step, length - at);
+            step = tail;
+        }
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16));
         std::uint32_t seen = length - at >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (length - at)) - 1;
         std::uint32_t nul = lanes_equal(low, high, '\0') & seen;
         seen &= (nul & -nul) - 1;  // the bytes before the first NUL (all of them if none)
@@ -89,7 +96,7 @@ LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length)
 
 #else
 
-LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length)
+LineShape shape_of(const char* line, std::size_t length)
 {
     return shape_of_bytes(line, length);
 }

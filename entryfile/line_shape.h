@@ -3,8 +3,6 @@
 
 #include <cstddef>
 
-#include "entry_reader.h"
-
 // What the rules need to know of a line, gathered in one pass over the
 // bytes before its first NUL.
 struct LineShape {
@@ -16,7 +14,7 @@ struct LineShape {
     int slashes = 0;
 };
 
-LineShape shape_of(const char (&line)[LINE_BUFFER_SIZE], std::size_t length);
+LineShape shape_of(const char* line, std::size_t length);
 
 // The same, a byte at a time: for platforms without vector instructions,
 // and as the reference the fast scan is tested against.

@@ -5,21 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console.h"
-
-static bool write_all(int fd, const unsigned char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t done = write(fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
+#include "system_io.h"
 
 ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size)
 {
@@ -45,12 +31,4 @@ ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::
         return ReplaceResult::Replaced;
     unlink(temporary);
     return ReplaceResult::CannotWrite;
-}
-
-void fail_unless_replaced(ReplaceResult result, const char* cannot_create, const char* cannot_write)
-{
-    if (result == ReplaceResult::Replaced)
-        return;
-    out_text(result == ReplaceResult::CannotCreate ? cannot_create : cannot_write);
-    end_run(RunEnd::Failure);
 }

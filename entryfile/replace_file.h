@@ -14,7 +14,3 @@ enum class ReplaceResult {
 // newly created file gets, then renames it over the target. On failure the
 // target is left as it was and the temporary file is removed.
 ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size);
-
-// Returns if the file was replaced; otherwise prints the program's message
-// for the failure and ends the run as failed.
-void fail_unless_replaced(ReplaceResult result, const char* cannot_create, const char* cannot_write);

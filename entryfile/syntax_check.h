@@ -4,16 +4,29 @@
 
 #include <cstddef>
 
-#include "entry_reader.h"
-
 struct SyntaxRules {
     bool forbid_empty_word;  // "//" is an error
     int required_words;      // exact number of words, or 0 for any number
 };
 
-// Returns if the line passes; otherwise ends the run with the fatal report
-// of the first rule it breaks. The line lies in a reader's buffer, NUL-
-// terminated, and its length includes the CR LF; a NUL byte inside it hides
-// the rest of the line from every rule but the one for the final slash.
-void check_header_syntax(const char (&line)[LINE_BUFFER_SIZE], std::size_t length, long line_number,
-                         const SyntaxRules& rules);
+// The rules in the order they are tried; the first that fails decides.
+enum class SyntaxRule {
+    None,               // the line passes
+    Tab,                // a TAB anywhere
+    NoLeadingColon,     // the first byte is not ':'
+    InnerColon,         // a ':' after the first byte
+    NoHeaderSemicolon,  // the byte before the first '/' is not ';'
+    TwoSemicolons,      // a second ';'
+    EmptyWord,          // "//", where the rules forbid it
+    NoFinalSlash,       // the byte before the CR LF is not '/'
+    WrongWordCount,     // not the required number of words
+};
+
+// The first rule the line breaks, or None. The line is length bytes, its
+// CR LF included; a NUL byte inside it hides the rest of the line from
+// every rule but the one for the final slash. A line with no '/' before
+// such a NUL has no words at all, so it breaks NoFinalSlash.
+SyntaxRule check_header_syntax(const char* line, std::size_t length, const SyntaxRules& rules);
+
+// The detail line of the fatal report for a broken rule (not None).
+const char* syntax_rule_message(SyntaxRule rule);

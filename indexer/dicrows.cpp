@@ -1,10 +1,14 @@
 // dicrows: checks the dictionary "zelko.dic" in the current directory and
 // writes its row index "zelko.idx"; with -m it also prints the row report.
+//
+// The rules (reader, syntax checks, row tracker, index writer) return what
+// they found; this file alone turns that into messages and the exit status.
 #include <cstdint>
 #include <cstring>
 
 #include "console.h"
 #include "dicrows_messages.h"
+#include "entry_messages.h"
 #include "entry_reader.h"
 #include "fatal_report.h"
 #include "index_file.h"
@@ -29,6 +33,32 @@ static bool parse_options(int argc, char** argv)
     end_run(RunEnd::Failure);
 }
 
+static void warn_of_skipped_rows(const RowStep& step)
+{
+    for (int row = step.first_skipped; row < step.first_skipped + step.skipped; ++row)
+        out_format(ROW_MISSING, KANA_ROWS[row]);
+}
+
+// Prints what the tracker found of one entry; ends the run on an error.
+static void report_step(const RowStep& step, const RowTracker& tracker, long line_number, const char* line,
+                        std::size_t length)
+{
+    switch (step.kind) {
+    case RowStep::Kind::Accepted:
+        warn_of_skipped_rows(step);
+        return;
+    case RowStep::Kind::RowGoesBack:
+        out_text(ORDER_BANNER);
+        print_entry_line(line_number, line, length);
+        end_run(RunEnd::Failure);
+    case RowStep::Kind::RowTooLarge:
+        // The size is checked before rows are skipped: no warnings here.
+        print_row_report(tracker.records, step.row, true);
+        out_format(ROW_OVERFLOW, KANA_ROWS[step.row], static_cast<long>(step.excess));
+        end_run(RunEnd::Failure);
+    }
+}
+
 // Reads every entry into the tracker; returns the total length of the
 // accepted lines.
 static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
@@ -36,20 +66,28 @@ static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
     long line_number = 0;
     std::int64_t offset = 0;
     for (;;) {
-        LineRead read = reader.read_line(line_number);
-        if (read == LineRead::End)
+        switch (reader.read_line()) {
+        case LineRead::Line:
+            break;
+        case LineRead::End:
             return offset;
-        if (read == LineRead::ReadError) {
+        case LineRead::ReadError:
             out_text(DICTIONARY_CANNOT_READ);
             end_run(RunEnd::Failure);
+        case LineRead::NoLineBreak:
+            fail_entry(ENTRY_NO_LINE_BREAK, line_number, reader.line, reader.fill);
+        case LineRead::Overflow:
+            fail_entry(ENTRY_LINE_OVERFLOW, line_number, reader.line, reader.fill);
         }
-        check_header_syntax(reader.line, reader.length, line_number, DICTIONARY_RULES);
+        SyntaxRule broken = check_header_syntax(reader.line, reader.length, DICTIONARY_RULES);
+        if (broken != SyntaxRule::None)
+            fail_entry(syntax_rule_message(broken), line_number, reader.line, reader.length);
         // The lines that pass the checks have two bytes before any NUL after ':'.
         char key[3] = {reader.line[1], reader.line[2], '\0'};
         int row = row_of(key);
         if (row < 0)
-            fail_entry(BAD_FIRST_CHARACTER, line_number, reader.line, key);
-        tracker.add_entry(row, offset, line_number, reader.line);
+            fail_entry(BAD_FIRST_CHARACTER, line_number, reader.line, reader.length, {key, 2});
+        report_step(tracker.add_entry(row, offset), tracker, line_number, reader.line, reader.length);
         line_number += 1;
         offset += static_cast<std::int64_t>(reader.length);
         reader.reset();
@@ -73,9 +111,13 @@ int main(int argc, char** argv)
         out_text(DICTIONARY_TOO_LARGE);
         end_run(RunEnd::Failure);
     }
-    tracker.finish(total);
+    warn_of_skipped_rows(tracker.finish(total));
 
-    fail_unless_replaced(write_index(tracker.records), INDEX_CANNOT_OPEN, INDEX_CANNOT_WRITE);
+    ReplaceResult written = write_index(tracker.records);
+    if (written != ReplaceResult::Replaced) {
+        out_text(written == ReplaceResult::CannotCreate ? INDEX_CANNOT_OPEN : INDEX_CANNOT_WRITE);
+        end_run(RunEnd::Failure);
+    }
     if (with_report)
         print_row_report(tracker.records, ROW_COUNT - 1, false);
     out_text(INDEX_CREATED);

@@ -38,9 +38,7 @@ inline constexpr char BAD_FIRST_CHARACTER[] =
 // *****エントリーの並びが不正です。*****************\n  (first line of the order report)
 inline constexpr char ORDER_BANNER[] =
     "*****\x83G\x83\x93\x83g\x83\x8A\x81[\x82\xCC\x95\xC0\x82\xD1\x82\xAA\x95s\x90\xB3\x82\xC5\x82\xB7\x81" "B*****************\n";
-// [Line:%ld]%s\n  (second line: the entry that goes back)
-inline constexpr char ORDER_LINE[] =
-    "[Line:%ld]%s\n";
+// (then the entry that goes back, as the second line of the fatal report shows it)
 // *****[%s]行のエントリーがありません。*****\n  (a warning; the run goes on)
 inline constexpr char ROW_MISSING[] =
     "*****[%s]\x8Ds\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x81[\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B*****\n";

@@ -1,8 +1,6 @@
 #include "row_tracker.h"
 
-#include "console.h"
-#include "dicrows_messages.h"
-#include "row_report.h"
+#include <cassert>
 
 std::int64_t row_size(const RowRecord& record)
 {
@@ -30,46 +28,43 @@ static void mark_empty(RowRecord& record, std::int64_t offset)
     record.LMB = offset;
 }
 
-// The row just closed may hold ROW_SIZE_LIMIT bytes; more ends the run with
-// the report of every row so far.
-static void check_size(const RowTracker& tracker)
+// Marks the rows from first up to (not including) end empty at offset.
+static RowStep skip_rows(RowTracker& tracker, int first, int end, std::int64_t offset)
 {
-    std::int64_t size = row_size(tracker.records[tracker.cur]);
-    if (size <= ROW_SIZE_LIMIT)
-        return;
-    print_row_report(tracker.records, tracker.cur, true);
-    out_format(ROW_OVERFLOW, KANA_ROWS[tracker.cur], static_cast<long>(size - ROW_SIZE_LIMIT));
-    end_run(RunEnd::Failure);
+    RowStep step;
+    step.first_skipped = first;
+    step.skipped = end - first;
+    for (int row = first; row < end; ++row)
+        mark_empty(tracker.records[row], offset);
+    return step;
 }
 
-void RowTracker::add_entry(int row, std::int64_t offset, long line_number, const char* line)
+RowStep RowTracker::add_entry(int row, std::int64_t offset)
 {
-    if (row < cur) {
-        out_text(ORDER_BANNER);
-        out_format(ORDER_LINE, line_number, line);
-        end_run(RunEnd::Failure);
-    }
+    assert(row >= 0 && row < ROW_COUNT);
+    assert(offset >= prev);
+    if (row < cur)
+        return {RowStep::Kind::RowGoesBack};
     if (row == cur)
-        return;
+        return {};
 
     close_row(records[cur], offset, prev);
-    // The size check comes before the warnings of skipped rows, so an
-    // overflow ends the run without them.
-    check_size(*this);
-    prev = offset;
-    for (int skipped = cur + 1; skipped < row; ++skipped) {
-        out_format(ROW_MISSING, KANA_ROWS[skipped]);
-        mark_empty(records[skipped], offset);
+    std::int64_t size = row_size(records[cur]);
+    RowStep step = skip_rows(*this, cur + 1, row, offset);
+    if (size > ROW_SIZE_LIMIT) {
+        step.kind = RowStep::Kind::RowTooLarge;
+        step.row = cur;
+        step.excess = size - ROW_SIZE_LIMIT;
     }
+    prev = offset;
     open_row(records[row], offset);
     cur = row;
+    return step;
 }
 
-void RowTracker::finish(std::int64_t offset)
+RowStep RowTracker::finish(std::int64_t offset)
 {
+    assert(offset >= prev);
     close_row(records[cur], offset, prev);
-    for (int empty = cur + 1; empty < ROW_COUNT; ++empty) {
-        mark_empty(records[empty], offset);
-        out_format(ROW_MISSING, KANA_ROWS[empty]);
-    }
+    return skip_rows(*this, cur + 1, ROW_COUNT, offset);
 }

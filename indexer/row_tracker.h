@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
+#include "index_format.h"
 #include "kana_rows.h"
-
-inline constexpr std::int64_t BLOCK_SIZE = 4096;
-inline constexpr std::int64_t ROW_SIZE_LIMIT = 16383;  // bytes; the last row is exempt
 
 // Offsets are byte offsets in the dictionary. Everything is held in 64 bits
 // so a huge dictionary cannot overflow it; the index keeps 16 bits of each.
@@ -24,17 +22,33 @@ struct RowRecord {
 // offset of its start within its block.
 std::int64_t row_size(const RowRecord& record);
 
+// What one step of the tracker found. The rows it marked empty are the
+// caller's to warn of, in order.
+struct RowStep {
+    enum class Kind {
+        Accepted,
+        RowGoesBack,  // the entry's row lies before the current one; nothing changed
+        RowTooLarge,  // the row this entry closes holds more than ROW_SIZE_LIMIT bytes
+    };
+    Kind kind = Kind::Accepted;
+    int first_skipped = 0;    // rows first_skipped .. first_skipped + skipped - 1
+    int skipped = 0;          //   were marked empty
+    int row = 0;              // RowTooLarge: the row that is too large
+    std::int64_t excess = 0;  // RowTooLarge: its bytes beyond ROW_SIZE_LIMIT
+};
+
 struct RowTracker {
     int cur = 0;            // the row of the latest entry; row 0 is open from the start
     std::int64_t prev = 0;  // the start offset of cur
     RowRecord records[ROW_COUNT];
 
-    // Takes the entry line that starts at offset. Prints a warning for each
-    // row skipped; ends the run if the row goes back, or if the row it
-    // closes holds more than ROW_SIZE_LIMIT bytes.
-    void add_entry(int row, std::int64_t offset, long line_number, const char* line);
+    // Takes the entry line of row (0 to ROW_COUNT - 1) that starts at
+    // offset. After RowTooLarge the tracker goes on as after Accepted, so a
+    // checker can look for more problems; the records of rows 0 to the large
+    // row are final then, for the report of a run that stops there.
+    RowStep add_entry(int row, std::int64_t offset);
 
-    // Closes the last row at the total length of the accepted lines and
-    // marks the rows after it empty, with a warning for each.
-    void finish(std::int64_t offset);
+    // Closes the last row at the total length of the accepted lines, with
+    // no size limit, and marks the rows after it empty.
+    RowStep finish(std::int64_t offset);
 };

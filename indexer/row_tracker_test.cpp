@@ -3,41 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <unistd.h>
 #include <vector>
 
-#include "dicrows_expected.h"
-#include "test_support.h"
-
 namespace {
-
-// Runs body in this process with standard output going to a file, so the
-// tracker's records can be looked at afterwards; returns what was printed.
-std::string printed_by(const std::function<void()>& body)
-{
-    // ctest runs each test in a process of its own, side by side
-    std::string path = testing::TempDir() + "row_tracker_stdout_XXXXXX";
-    int file = mkstemp(path.data());
-    std::fflush(stdout);
-    int saved = dup(1);
-    dup2(file, 1);
-    close(file);
-    body();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    unlink(path.c_str());
-    return bytes.str();
-}
 
 using Fields = std::array<std::int64_t, 5>;  // SS, EB, SN, RB, LMB
 
@@ -51,13 +19,37 @@ struct Entry {
     std::int64_t offset;
 };
 
-// Feeds the entries and the end of input to a fresh tracker.
-void track(RowTracker& tracker, const std::vector<Entry>& entries, std::int64_t end)
+// The rows a step marked empty, in order.
+std::vector<int> skipped_by(const RowStep& step)
 {
-    long line_number = 0;
-    for (const auto& e : entries)
-        tracker.add_entry(e.row, e.offset, line_number++, ":x;/y/\r\n");
-    tracker.finish(end);
+    std::vector<int> rows;
+    for (int row = step.first_skipped; row < step.first_skipped + step.skipped; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+// Feeds the entries and the end of input to a tracker that must accept
+// them all; returns the rows marked empty, in order.
+std::vector<int> track(RowTracker& tracker, const std::vector<Entry>& entries, std::int64_t end)
+{
+    std::vector<int> skipped;
+    for (const auto& e : entries) {
+        RowStep step = tracker.add_entry(e.row, e.offset);
+        EXPECT_EQ(step.kind, RowStep::Kind::Accepted) << e.row << " at " << e.offset;
+        for (int row : skipped_by(step))
+            skipped.push_back(row);
+    }
+    for (int row : skipped_by(tracker.finish(end)))
+        skipped.push_back(row);
+    return skipped;
+}
+
+std::vector<int> rows(int from, int to)
+{
+    std::vector<int> all;
+    for (int row = from; row <= to; ++row)
+        all.push_back(row);
+    return all;
 }
 
 TEST(RowTracker, RecordsCountBlocksOfEachRow)
@@ -84,7 +76,7 @@ TEST(RowTracker, RecordsCountBlocksOfEachRow)
     };
     for (const auto& c : cases) {
         RowTracker tracker;
-        printed_by([&] { track(tracker, c.entries, c.end); });
+        track(tracker, c.entries, c.end);
         EXPECT_EQ(fields(tracker.records[c.row]), c.expected) << c.why;
         EXPECT_EQ(row_size(tracker.records[c.row]), c.size) << c.why;
     }
@@ -93,80 +85,88 @@ TEST(RowTracker, RecordsCountBlocksOfEachRow)
 TEST(RowTracker, RowChangesOnlyWhenALaterRowBegins)
 {
     RowTracker tracker;
-    printed_by([&] {
-        tracker.add_entry(0, 0, 0, "");
-        tracker.add_entry(3, 5000, 1, "");
-        Fields opened = fields(tracker.records[3]);
-        EXPECT_EQ(opened, (Fields{1, 0, 0, 0, 5000}));
-        tracker.add_entry(3, 6000, 2, "");
-        tracker.add_entry(3, 7000, 3, "");
-        EXPECT_EQ(fields(tracker.records[3]), opened);
-        tracker.add_entry(4, 9000, 4, "");
-    });
+    tracker.add_entry(0, 0);
+    tracker.add_entry(3, 5000);
+    Fields opened = fields(tracker.records[3]);
+    EXPECT_EQ(opened, (Fields{1, 0, 0, 0, 5000}));
+    tracker.add_entry(3, 6000);
+    tracker.add_entry(3, 7000);
+    EXPECT_EQ(fields(tracker.records[3]), opened);
+    tracker.add_entry(4, 9000);
     EXPECT_EQ(fields(tracker.records[3]), (Fields{1, 2, 1, 808, 5000}));
 }
 
-TEST(RowTracker, WarnsOfEverySkippedRowInOrder)
+TEST(RowTracker, MarksEverySkippedRowInOrder)
 {
     RowTracker tracker;
-    std::string out = printed_by([&] { track(tracker, {{2, 0}, {5, 10}}, 20); });
-    EXPECT_EQ(out, missing(1, 1) + missing(3, 4) + missing(6, 69));
+    std::vector<int> expected = rows(1, 1);
+    for (int row : rows(3, 4))
+        expected.push_back(row);
+    for (int row : rows(6, 69))
+        expected.push_back(row);
+    EXPECT_EQ(track(tracker, {{2, 0}, {5, 10}}, 20), expected);
 
     RowTracker empty;
-    EXPECT_EQ(printed_by([&] { empty.finish(0); }), missing(1, 69));
+    EXPECT_EQ(track(empty, {}, 0), rows(1, 69));
     for (const auto& record : empty.records)
         EXPECT_EQ(fields(record), (Fields{0, 0, 0, 0, 0}));
 }
 
 TEST(RowTracker, RowOtherThanTheLastHoldsAtMost16383Bytes)
 {
-    std::string overflow_of_row_0 = crlf(sjis("\n*************エラー（エントリー数オーバーフロー）**************\n\n")) +
-                                    report_line(0, 0, 0, 4, 0, 16384) + "\r\n" +
-                                    crlf(sjis("*****[ん]行のエントリー数が[1バイト]オーバーフローしました*****\n"));
     struct Case {
         const char* why;
-        std::vector<Entry> entries;
-        int status;  // 100: the entries were accepted
-        std::string out;
+        std::vector<Entry> entries;  // the last one is the step looked at
+        RowStep::Kind kind;
+        int row;              // RowTooLarge: the row, and
+        std::int64_t excess;  //   its bytes beyond the limit
+        std::vector<int> skipped;
     } cases[] = {
-        {"16383 bytes, next row follows", {{0, 0}, {1, 16383}}, 100, ""},
-        {"16383 bytes, rows skipped", {{0, 0}, {3, 16383}}, 100, missing(1, 2)},
-        {"16384 bytes, next row follows", {{0, 0}, {1, 16384}}, 1, overflow_of_row_0},
-        // the overflow ends the run before the skipped rows are reported
-        {"16384 bytes, rows skipped", {{0, 0}, {3, 16384}}, 1, overflow_of_row_0},
-        {"a later row overflowing by 5000 bytes",
-         {{0, 0}, {2, 100}, {3, 21483}},
-         1,
-         missing(1, 1) + crlf(sjis("\n*************エラー（エントリー数オーバーフロー）**************\n\n")) +
-             report_line(0, 0, 0, 0, 100, 100) + report_line(1, 100, 0, 0, 0, 0) +
-             report_line(2, 100, 0, 5, 1003, 21383) + "\r\n" +
-             crlf(sjis("*****[ろ]行のエントリー数が[5000バイト]オーバーフローしました*****\n"))},
+        {"16383 bytes, next row follows", {{0, 0}, {1, 16383}}, RowStep::Kind::Accepted, 0, 0, {}},
+        {"16383 bytes, rows skipped", {{0, 0}, {3, 16383}}, RowStep::Kind::Accepted, 0, 0, {1, 2}},
+        {"16384 bytes, next row follows", {{0, 0}, {1, 16384}}, RowStep::Kind::RowTooLarge, 0, 1, {}},
+        // the caller reports the overflow before any warning of the skipped rows
+        {"16384 bytes, rows skipped", {{0, 0}, {3, 16384}}, RowStep::Kind::RowTooLarge, 0, 1, {1, 2}},
+        {"a later row overflowing by 5000 bytes", {{0, 0}, {2, 100}, {3, 21483}}, RowStep::Kind::RowTooLarge, 2,
+         5000, {}},
     };
     for (const auto& c : cases) {
-        Captured run = capture_exit([&] {
-            RowTracker tracker;
-            long line_number = 0;
-            for (const auto& e : c.entries)
-                tracker.add_entry(e.row, e.offset, line_number++, "");
-        });
-        EXPECT_EQ(run.status, c.status) << c.why;
-        EXPECT_EQ(run.out, c.out) << c.why;
+        RowTracker tracker;
+        RowStep step;
+        for (const auto& e : c.entries)
+            step = tracker.add_entry(e.row, e.offset);
+        EXPECT_EQ(step.kind, c.kind) << c.why;
+        EXPECT_EQ(skipped_by(step), c.skipped) << c.why;
+        if (c.kind == RowStep::Kind::RowTooLarge) {
+            EXPECT_EQ(step.row, c.row) << c.why;
+            EXPECT_EQ(step.excess, c.excess) << c.why;
+        }
     }
 }
 
-TEST(RowTracker, EntryOfAnEarlierRowEndsTheRun)
+TEST(RowTracker, GoesOnAfterARowTooLarge)
 {
-    std::string line = sjis(":りす;/栗鼠/") + "\r\n";
-    Captured run = capture_exit([&] {
-        RowTracker tracker;
-        tracker.add_entry(0, 0, 0, "");
-        tracker.add_entry(7, 10, 1, "");
-        tracker.add_entry(5, 20, 2, line.c_str());
-    });
-    EXPECT_EQ(run.status, 1);
-    // two lines only, the second showing the line as stored and so an empty line
-    EXPECT_EQ(run.out, missing(1, 6) + crlf(sjis("*****エントリーの並びが不正です。*****************\n") +
-                                            "[Line:2]" + line + "\n"));
+    // A checker keeps going: the next row opens as after any other change.
+    RowTracker tracker;
+    tracker.add_entry(0, 0);
+    ASSERT_EQ(tracker.add_entry(2, 20000).kind, RowStep::Kind::RowTooLarge);
+    EXPECT_EQ(tracker.cur, 2);
+    EXPECT_EQ(fields(tracker.records[1]), (Fields{4, 4, 0, 0, 20000}));
+    EXPECT_EQ(tracker.add_entry(3, 20100).kind, RowStep::Kind::Accepted);
+    EXPECT_EQ(fields(tracker.records[2]), (Fields{4, 4, 0, 3716, 20000}));
+}
+
+TEST(RowTracker, EntryOfAnEarlierRowChangesNothing)
+{
+    RowTracker tracker;
+    tracker.add_entry(0, 0);
+    tracker.add_entry(7, 10);
+    RowTracker before = tracker;
+    EXPECT_EQ(tracker.add_entry(5, 20).kind, RowStep::Kind::RowGoesBack);
+    EXPECT_EQ(tracker.cur, 7);
+    EXPECT_EQ(tracker.prev, 10);
+    for (int row = 0; row < ROW_COUNT; ++row)
+        EXPECT_EQ(fields(tracker.records[row]), fields(before.records[row])) << row;
 }
 
 }  // namespace

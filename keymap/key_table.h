@@ -37,9 +37,3 @@ extern const CharRange ALPHANUMERIC_KEY_CHARS[ALPHANUMERIC_RANGE_COUNT];
 // Single-byte words that every key may have, matched whole and case-sensitively.
 inline constexpr int SPECIAL_TOKEN_COUNT = 7;
 extern const char* const SPECIAL_TOKENS[SPECIAL_TOKEN_COUNT];
-
-// True for a byte that starts a double-byte Shift-JIS character.
-inline bool is_lead_byte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}

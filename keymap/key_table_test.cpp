@@ -1,5 +1,7 @@
 #include "key_table.h"
 
+#include "sjis_bytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,24 +1,25 @@
 #include "keymap_builder.h"
 
+#include <cassert>
 #include <cstring>
-#include <string_view>
 
-#include "fatal_report.h"
-#include "padgen_messages.h"
+#include "word_check.h"
 
-// The key record, as laid out in keymap_builder.h. Returns its size.
+// Puts one key record, as laid out in keymap_format.h. Returns its size.
 static std::size_t put_key_record(unsigned char* record, const KeyDef& key,
                                   const std::string_view (&words)[WORDS_PER_KEY])
 {
-    std::size_t at = 0;
-    record[at++] = key.key_class;
-    record[at++] = key.slot;
+    record[KEY_CLASS_AT] = key.key_class;
+    record[KEY_SLOT_AT] = key.slot;
+    std::size_t at = KEY_WORDS_AT;
     for (std::string_view word : words) {
+        assert(word.size() <= WORD_MAX_BYTES);
         record[at++] = static_cast<unsigned char>(word.size());
         if (!word.empty())
             std::memcpy(record + at, word.data(), word.size());
         at += word.size();
     }
+    assert(at >= KEY_RECORD_MIN && at <= KEY_RECORD_MAX);
     return at;
 }
 
@@ -29,11 +30,14 @@ static void split_words(const char* line, std::size_t length, std::string_view (
     const char* end = line + strnlen(line, length);
     const char* slash = static_cast<const char*>(std::memchr(line, '/', static_cast<std::size_t>(end - line)));
     for (std::string_view& word : words) {
-        const char* from = slash ? slash + 1 : end;
+        assert(slash);
+        const char* from = slash + 1;
         const char* next = static_cast<const char*>(std::memchr(from, '/', static_cast<std::size_t>(end - from)));
-        word = std::string_view(from, static_cast<std::size_t>((next ? next : end) - from));
+        assert(next);
+        word = std::string_view(from, static_cast<std::size_t>(next - from));
         slash = next;
     }
+    assert(!std::memchr(slash + 1, '/', static_cast<std::size_t>(end - slash - 1)));  // the sixth was the last
 }
 
 // The header name: the three bytes after ":", ASCII letters in upper case.
@@ -47,26 +51,32 @@ static void header_name(const char* line, char (&name)[4])
 }
 
 // Each -G (or -g) sets the G flag; empty words are ignored, others refused.
-static void add_option_line(KeymapBuilder& builder, const std::string_view (&words)[WORDS_PER_KEY],
-                            const char* line)
+static DefinitionProblem add_option_line(KeymapBuilder& builder, const std::string_view (&words)[WORDS_PER_KEY])
 {
-    for (std::string_view word : words) {
-        if (word == "-G" || word == "-g")
-            builder.g_flag = true;
-        else if (!word.empty())
-            fail_with_text(INVALID_OPTION, word, builder.key_lines, line);
+    bool g_flag = false;
+    for (int w = 0; w < WORDS_PER_KEY; ++w) {
+        if (words[w] == "-G" || words[w] == "-g")
+            g_flag = true;
+        else if (!words[w].empty())
+            return {DefinitionProblem::Kind::InvalidOption, -1, w, words[w]};
     }
+    builder.g_flag |= g_flag;
+    return {};
 }
 
 // Checks the five words of a key line and appends the key's record.
-static void add_key_line(KeymapBuilder& builder, int key, std::string_view (&words)[WORDS_PER_KEY],
-                         const char* line)
+static DefinitionProblem add_key_line(KeymapBuilder& builder, int key, std::string_view (&words)[WORDS_PER_KEY])
 {
     if (builder.defined[key])
-        fail_entry(DUPLICATE_KEY, builder.key_lines, line);
+        return {DefinitionProblem::Kind::DuplicateKey, key, -1, {}};
     const KeyDef& def = KEY_TABLE[key];
-    for (std::string_view word : words)
-        validate_word(word, def, builder.key_lines, line);
+    for (int w = 0; w < WORDS_PER_KEY; ++w) {
+        WordProblem problem = validate_word(words[w], def);
+        if (problem.kind == WordProblem::Kind::InvalidChar)
+            return {DefinitionProblem::Kind::InvalidChar, key, w, problem.quoted};
+        if (problem.kind == WordProblem::Kind::TooLong)
+            return {DefinitionProblem::Kind::WordTooLong, key, w, problem.quoted};
+    }
 
     // The first two words of K00 and the first of A00 are written empty.
     // They were checked above all the same, so a mistake is not hidden.
@@ -75,29 +85,31 @@ static void add_key_line(KeymapBuilder& builder, int key, std::string_view (&wor
         if (def.key_class == KANA_KEY)
             words[1] = {};
     }
+    // Each key is put once, so the image always has room for the record.
+    assert(builder.position + KEY_RECORD_MAX <= KEYMAP_MAX);
     builder.defined[key] = true;
     builder.position += put_key_record(builder.image + builder.position, def, words);
     builder.key_lines += 1;
+    return {};
 }
 
-void add_definition_line(KeymapBuilder& builder, const char* line, std::size_t length)
+DefinitionProblem add_definition_line(KeymapBuilder& builder, const char* line, std::size_t length)
 {
     std::string_view words[WORDS_PER_KEY];
     split_words(line, length, words);
     char name[4];
     header_name(line, name);
-    if (std::strcmp(name, "OPT") == 0) {
-        add_option_line(builder, words, line);
-        return;
-    }
+    if (std::strcmp(name, "OPT") == 0)
+        return add_option_line(builder, words);
     int key = find_key(name);
     if (key < 0)
-        fail_entry(BAD_HEADER, builder.key_lines, line);
-    add_key_line(builder, key, words, line);
+        return {DefinitionProblem::Kind::BadHeader, -1, -1, {}};
+    return add_key_line(builder, key, words);
 }
 
 std::size_t finish_keymap(KeymapBuilder& builder)
 {
+    assert(builder.key_lines <= KEY_COUNT);
     builder.image[0] = static_cast<unsigned char>(builder.key_lines | (builder.g_flag ? G_FLAG : 0));
     return builder.position;
 }

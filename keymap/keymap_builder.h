@@ -1,23 +1,12 @@
-// Compiles the lines of a definition file into the keymap image:
-//
-//   byte 0     count byte: bits 0-6 the number of key records, bit 7 the G flag
-//   byte 1...  the key records, in the order of their lines
-//
-// and each key record:
-//
-//   key class (1 byte), slot (1 byte), then five times: length n (1 byte, 0-4), n bytes
+// Compiles the lines of a definition file into the keymap image, laid out
+// as keymap_format.h says.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "key_table.h"
-#include "word_check.h"
-
-inline constexpr int WORDS_PER_KEY = 5;
-inline constexpr std::size_t KEY_RECORD_MAX = 2 + WORDS_PER_KEY * (1 + WORD_MAX_BYTES);
-inline constexpr std::size_t KEYMAP_MAX = 1 + KEY_COUNT * KEY_RECORD_MAX;  // every key once
-
-inline constexpr unsigned char G_FLAG = 0x80;
+#include "keymap_format.h"
 
 struct KeymapBuilder {
     unsigned char image[KEYMAP_MAX] = {};
@@ -27,10 +16,25 @@ struct KeymapBuilder {
     bool defined[KEY_COUNT] = {};
 };
 
+// Why a definition line is refused. The builder is unchanged by such a line.
+struct DefinitionProblem {
+    enum class Kind {
+        None,
+        InvalidOption,  // an option word other than -G, -g or empty
+        BadHeader,      // the header names no key
+        DuplicateKey,   // the key was defined by an earlier line
+        InvalidChar,    // a word holds a character its key may not have
+        WordTooLong,    // a word of more than WORD_MAX_BYTES bytes
+    };
+    Kind kind = Kind::None;
+    int key = -1;             // the key's row of KEY_TABLE, for a key line
+    int word = -1;            // the word (0-4), for InvalidOption, InvalidChar, WordTooLong
+    std::string_view quoted;  // the bytes the message shows in brackets, within the line
+};
+
 // Takes one line that passed the syntax checks for five words: an option
-// line, or a key line whose record is appended. A bad line ends the run
-// with the fatal report.
-void add_definition_line(KeymapBuilder& builder, const char* line, std::size_t length);
+// line, or a key line whose record is appended.
+DefinitionProblem add_definition_line(KeymapBuilder& builder, const char* line, std::size_t length);
 
 // Writes the count byte; returns the number of bytes of the keymap.
 std::size_t finish_keymap(KeymapBuilder& builder);

@@ -1,4 +1,8 @@
 // padgen: compiles a keymap definition file into zelko.kmp.
+//
+// The rules (reader, syntax checks, word checks, keymap builder, file
+// replacement) return what they found; this file alone turns that into
+// messages and the exit status.
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -6,14 +10,16 @@
 
 #include "console.h"
 #include "def_name.h"
+#include "entry_messages.h"
 #include "entry_reader.h"
+#include "fatal_report.h"
 #include "keymap_builder.h"
+#include "keymap_format.h"
 #include "padgen_messages.h"
 #include "replace_file.h"
 #include "syntax_check.h"
 
 static const SyntaxRules DEFINITION_RULES{false, WORDS_PER_KEY};
-static const char KEYMAP_FILE[] = "zelko.kmp";
 
 // Ends the run with a message about the definition file.
 [[noreturn]] static void fail_with_name(const char* message, const std::string& name)
@@ -35,6 +41,52 @@ static bool opens_as_text(const char* name)
     return is_file;
 }
 
+static const char* definition_message(DefinitionProblem::Kind kind)
+{
+    switch (kind) {
+    case DefinitionProblem::Kind::InvalidOption:
+        return INVALID_OPTION;
+    case DefinitionProblem::Kind::BadHeader:
+        return BAD_HEADER;
+    case DefinitionProblem::Kind::DuplicateKey:
+        return DUPLICATE_KEY;
+    case DefinitionProblem::Kind::InvalidChar:
+        return INVALID_CHAR;
+    case DefinitionProblem::Kind::WordTooLong:
+        return WORD_TOO_LONG;
+    case DefinitionProblem::Kind::None:
+        break;
+    }
+    return "";
+}
+
+// Compiles every line of the definition into the builder.
+static void read_definition(EntryReader& reader, KeymapBuilder& builder, const std::string& name)
+{
+    for (;;) {
+        switch (reader.read_line()) {
+        case LineRead::Line:
+            break;
+        case LineRead::End:
+            return;
+        case LineRead::ReadError:
+            fail_with_name(DEF_CANNOT_READ, name);
+        case LineRead::NoLineBreak:
+            fail_entry(ENTRY_NO_LINE_BREAK, builder.key_lines, reader.line, reader.fill);
+        case LineRead::Overflow:
+            fail_entry(ENTRY_LINE_OVERFLOW, builder.key_lines, reader.line, reader.fill);
+        }
+        SyntaxRule broken = check_header_syntax(reader.line, reader.length, DEFINITION_RULES);
+        if (broken != SyntaxRule::None)
+            fail_entry(syntax_rule_message(broken), builder.key_lines, reader.line, reader.length);
+        DefinitionProblem problem = add_definition_line(builder, reader.line, reader.length);
+        if (problem.kind != DefinitionProblem::Kind::None)
+            fail_entry(definition_message(problem.kind), builder.key_lines, reader.line, reader.length,
+                       problem.quoted);
+        reader.reset();
+    }
+}
+
 int main(int argc, char** argv)
 {
     console_start();
@@ -53,21 +105,15 @@ int main(int argc, char** argv)
         fail_with_name(DEF_ILLEGAL_NAME, name);
     if (!open_entry_file(reader, name.c_str()))
         fail_with_name(DEF_CANNOT_OPEN, name);
-
-    for (;;) {
-        LineRead read = reader.read_line(builder.key_lines);
-        if (read == LineRead::End)
-            break;
-        if (read == LineRead::ReadError)
-            fail_with_name(DEF_CANNOT_READ, name);
-        check_header_syntax(reader.line, reader.length, builder.key_lines, DEFINITION_RULES);
-        add_definition_line(builder, reader.line, reader.length);
-        reader.reset();
-    }
+    read_definition(reader, builder, name);
     close_entry_file(reader);
 
     std::size_t size = finish_keymap(builder);
-    fail_unless_replaced(replace_file(KEYMAP_FILE, builder.image, size), KEYMAP_CANNOT_OPEN, KEYMAP_CANNOT_WRITE);
+    ReplaceResult written = replace_file(KEYMAP_FILE_NAME, builder.image, size);
+    if (written != ReplaceResult::Replaced) {
+        out_text(written == ReplaceResult::CannotCreate ? KEYMAP_CANNOT_OPEN : KEYMAP_CANNOT_WRITE);
+        end_run(RunEnd::Failure);
+    }
     out_text(KEYMAP_CREATED);
     end_run(RunEnd::Success);
 }

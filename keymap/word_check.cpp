@@ -1,10 +1,6 @@
 #include "word_check.h"
 
-#include <cstring>
-
-#include "entry_reader.h"
-#include "fatal_report.h"
-#include "padgen_messages.h"
+#include "sjis_bytes.h"
 
 static bool in_ranges(unsigned code, const CharRange* ranges, int count)
 {
@@ -53,31 +49,20 @@ static bool is_special_token(std::string_view word)
     return false;
 }
 
-void validate_word(std::string_view word, const KeyDef& key, long line_number, const char* line)
+WordProblem validate_word(std::string_view word, const KeyDef& key)
 {
     WordCheck check = check_word(word, key.key_class);
     switch (check.kind) {
     case WordCheck::Kind::Ok:
-        return;
+        return {};
     case WordCheck::Kind::SingleByte:
         if (is_special_token(word))
-            return;
-        fail_with_text(INVALID_CHAR, word, line_number, line);
+            return {};
+        return {WordProblem::Kind::InvalidChar, word};
     case WordCheck::Kind::BadChar:
-        fail_with_text(INVALID_CHAR, check.character, line_number, line);
+        return {WordProblem::Kind::InvalidChar, check.character};
     case WordCheck::Kind::TooLong:
-        fail_with_text(WORD_TOO_LONG, word, line_number, line);
+        return {WordProblem::Kind::TooLong, word};
     }
-}
-
-[[noreturn]] void fail_with_text(const char* detail, std::string_view text, long line_number,
-                                 const char* line)
-{
-    // Words come from one line, so they always fit a line buffer.
-    char shown[LINE_BUFFER_SIZE];
-    std::size_t length = text.size() < sizeof shown ? text.size() : sizeof shown - 1;
-    if (length > 0)
-        std::memcpy(shown, text.data(), length);
-    shown[length] = '\0';
-    fail_entry(detail, line_number, line, shown);
+    return {};
 }

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "key_table.h"
-
-inline constexpr std::size_t WORD_MAX_BYTES = 4;
+#include "keymap_format.h"
 
 struct WordCheck {
     enum class Kind {
@@ -22,10 +21,16 @@ struct WordCheck {
 // decides. Special tokens are not looked at here.
 WordCheck check_word(std::string_view word, unsigned char key_class);
 
-// Returns if the word is allowed for the key (a special token included);
-// otherwise ends the run with the fatal report for line_number and line.
-void validate_word(std::string_view word, const KeyDef& key, long line_number, const char* line);
+// Why a word is refused, with the bytes its message shows in brackets.
+struct WordProblem {
+    enum class Kind {
+        None,         // the word is allowed
+        InvalidChar,  // quoted: the whole word, or the offending character alone
+        TooLong,      // quoted: the whole word
+    };
+    Kind kind = Kind::None;
+    std::string_view quoted;  // a part of the word
+};
 
-// The fatal report whose detail is a format with one %s, filled with text.
-[[noreturn]] void fail_with_text(const char* detail, std::string_view text, long line_number,
-                                 const char* line);
+// Whether the word is allowed for the key, a special token included.
+WordProblem validate_word(std::string_view word, const KeyDef& key);

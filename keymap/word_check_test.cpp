@@ -93,28 +93,29 @@ TEST(CheckWord, RefusesTheNeighboursOfAllowedCharacters)
     }
 }
 
-// Runs validate_word in a child: "" if the word is accepted, else the detail
-// line of the report (the two lines before it are the front end's).
-std::string detail_for(const std::string& word, int key)
+// "" if the word is accepted, else the problem and what its message quotes.
+std::string problem_of(const std::string& word, int key)
 {
-    const char* line = ":x;/a/b/c/d/e/\r\n";
-    Captured run = capture_exit([&] { validate_word(word, KEY_TABLE[key], 7, line); });
-    if (run.status == 100)
+    WordProblem problem = validate_word(word, KEY_TABLE[key]);
+    switch (problem.kind) {
+    case WordProblem::Kind::None:
         return "";
-    std::string head = crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:7]" + line + "\n");
-    EXPECT_EQ(run.status, 1) << escaped(word);
-    EXPECT_EQ(run.out.substr(0, head.size()), head) << escaped(word);
-    return run.out.substr(head.size());
+    case WordProblem::Kind::InvalidChar:
+        return "invalid character [" + std::string(problem.quoted) + "]";
+    case WordProblem::Kind::TooLong:
+        return "too long [" + std::string(problem.quoted) + "]";
+    }
+    return "?";
 }
 
 std::string invalid_char(const std::string& shown)
 {
-    return crlf(sjis("*****不正な文字[") + shown + sjis("]があります。*******************\n"));
+    return "invalid character [" + shown + "]";
 }
 
 std::string too_long(const std::string& shown)
 {
-    return crlf(sjis("*****文字列[") + shown + sjis("]が長すぎます。*********************\n"));
+    return "too long [" + shown + "]";
 }
 
 TEST(ValidateWord, AcceptsTokensAndNamesTheFault)
@@ -123,7 +124,7 @@ TEST(ValidateWord, AcceptsTokensAndNamesTheFault)
     struct Case {
         std::string word;
         int key;
-        std::string detail;  // "" when accepted
+        std::string problem;  // "" when accepted
     } cases[] = {
         {"TAB", K01, ""},                                  // a token, for either class
         {"YMD", A03, ""},
@@ -141,7 +142,7 @@ TEST(ValidateWord, AcceptsTokensAndNamesTheFault)
         {sjis("あいう"), K01, too_long(sjis("あいう"))},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(detail_for(c.word, c.key), c.detail) << escaped(c.word);
+        EXPECT_EQ(problem_of(c.word, c.key), c.problem) << escaped(c.word);
 }
 
 }  // namespace
