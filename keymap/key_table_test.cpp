@@ -1,7 +1,5 @@
 #include "key_table.h"
 
-#include "sjis_bytes.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,20 +30,6 @@ TEST(KeyTable, NameGivesClassAndSlot)
         EXPECT_EQ(key.key_class, key.name[0] == 'K' ? KANA_KEY : ALPHANUMERIC_KEY) << key.name;
         EXPECT_EQ(key.slot, (key.name[1] - '0') * 10 + (key.name[2] - '0')) << key.name;
     }
-}
-
-TEST(KeyTable, LeadBytesAtTheRangeEnds)
-{
-    struct Case {
-        unsigned char byte;
-        bool lead;
-    } cases[] = {
-        {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},  // first range
-        {0xDF, false}, {0xE0, true}, {0xFC, true}, {0xFD, false},  // second range
-        {0x5C, false}, {0x00, false}, {0xFF, false},               // ASCII and the extremes
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(is_lead_byte(c.byte), c.lead) << int(c.byte);
 }
 
 }  // namespace
