@@ -3,6 +3,7 @@
 //
 // The rules (reader, syntax checks, row tracker, index writer) return what
 // they found; this file alone turns that into messages and the exit status.
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -82,7 +83,9 @@ static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
         SyntaxRule broken = check_header_syntax(reader.line, reader.length, DICTIONARY_RULES);
         if (broken != SyntaxRule::None)
             fail_entry(syntax_rule_message(broken), line_number, reader.line, reader.length);
-        // The lines that pass the checks have two bytes before any NUL after ':'.
+        // A line that passes the checks has a ';' and a '/' after its ':'
+        // before any NUL, so the key's two bytes are both there.
+        assert(reader.length >= 5 && reader.line[1] != '\0' && reader.line[2] != '\0');
         char key[3] = {reader.line[1], reader.line[2], '\0'};
         int row = row_of(key);
         if (row < 0)
