@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "console.h"
+#include "held_signals.h"
 #include "output_path.h"
 
 static bool write_all(int fd, const unsigned char* bytes, std::size_t size)
@@ -61,21 +62,43 @@ static int create_temporary(const OutputPath& path, char* temporary, std::size_t
     return -1;
 }
 
+// Syncs the directory, so that the rename outlives a crash. A failure is not
+// reported: the new file is in place and seen by every reader.
+static void sync_directory(int directory)
+{
+    int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
 // Writes the bytes to a temporary file beside path's file and renames it
-// over that file. The caller guarantees that path may be replaced and keeps
-// path.directory open.
+// over that file. The ending signals are held from before the temporary file
+// exists until it is renamed or removed; one that came in meanwhile leaves
+// the old file and then ends the process. The caller guarantees that path
+// may be replaced and keeps path.directory open.
 static ReplaceResult replace_at(const OutputPath& path, const unsigned char* bytes, std::size_t size)
 {
     char temporary[OUTPUT_PATH_ROOM];
+    HeldSignals held;
+    hold_ending_signals(&held);
     int fd = create_temporary(path, temporary, sizeof temporary);
-    if (fd < 0)
+    if (fd < 0) {
+        release_ending_signals(held);
         return ReplaceResult::CannotCreate;
+    }
 
     bool written = write_all(fd, bytes, size) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
-    if (written && renameat(path.directory, temporary, path.directory, path.name) == 0)
+    if (written && !ending_signal_waiting(held) &&
+        renameat(path.directory, temporary, path.directory, path.name) == 0) {
+        release_ending_signals(held);
+        sync_directory(path.directory);
         return ReplaceResult::Replaced;
+    }
     unlinkat(path.directory, temporary, 0);
+    release_ending_signals(held);
     return ReplaceResult::CannotWrite;
 }
 

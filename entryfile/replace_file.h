@@ -13,8 +13,9 @@ enum class ReplaceResult {
 // Writes the bytes to a new file beside the file that target names (through
 // any symbolic links, which stay), with that file's mode and group, or the
 // mode a newly created file gets, then renames it over that file. A file
-// this process may not write is not replaced. On failure the file is left
-// as it was and the temporary file is removed.
+// this process may not write is not replaced. On failure, and when a signal
+// ends the process meanwhile, the file is left as it was and the temporary
+// file is removed.
 ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size);
 
 // Returns if the file was replaced; otherwise prints the program's message

@@ -2,6 +2,7 @@
 // directory and looks at its console bytes, its status and the files left.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -563,6 +564,30 @@ TEST(Dicrows, LinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
         if (c.via_public)
             left.insert(left.begin(), {"public", "public/next"});
         EXPECT_EQ(names(run), left) << c.why;
+    }
+}
+
+TEST(Dicrows, SignalDuringTheReplacementEndsTheRunAndLeavesTheOldIndex)
+{
+    struct Case {
+        const char* why;
+        int signal;  // sent while the new index is being synced; 0 for none
+    } cases[] = {
+        {"interrupt", SIGINT},
+        {"terminate", SIGTERM},
+        {"hang up", SIGHUP},
+        {"no signal: the held sync goes on to replace the index", 0},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}};
+        setup.stop_in_fsync = true;
+        setup.signal_in_fsync = c.signal;
+        RunResult run = run_program(DICROWS, setup);
+        EXPECT_EQ(run.signal, c.signal) << c.why;
+        EXPECT_EQ(run.status, c.signal != 0 ? -1 : 0) << c.why;
+        EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"})) << c.why;
+        EXPECT_EQ(index_of(run), c.signal != 0 ? escaped(OLD_INDEX) : three_rows_index()) << c.why;
     }
 }
 
