@@ -591,16 +591,49 @@ TEST(Dicrows, SignalDuringTheReplacementEndsTheRunAndLeavesTheOldIndex)
     }
 }
 
+TEST(Dicrows, FilesPlantedAtTheTemporaryNameAreNeitherFollowedNorOverwritten)
+{
+    struct Case {
+        const char* why;
+        void (*plant)(const std::string& name);  // at the first temporary name the run tries
+        mode_t type;                             // what stands there afterwards
+        std::string held;                        // a file's content, a link's target
+    } cases[] = {
+        {"a file", [](const std::string& name) { file_at(".", name, "planted"); }, REGULAR, "planted"},
+        {"a link to a file", [](const std::string& name) { link_at(".", name, "victim"); }, LINK, "victim"},
+        // the name is free, so an open that follows the link would make it
+        {"a dangling link", [](const std::string& name) { link_at(".", name, "made-through-link"); }, LINK,
+         "made-through-link"},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}, {"victim", "victim"}};
+        setup.before_start = [&c](pid_t program) { c.plant("zelko.idx." + std::to_string(program) + "-0.tmp"); };
+        RunResult run = run_program(DICROWS, setup);
+        std::string planted = "zelko.idx." + std::to_string(run.pid) + "-0.tmp";
+        expect_console(run, 0, missing(2, 63) + missing(65, 68) + CREATED, c.why);
+        EXPECT_EQ(names(run), (Names{"victim", "zelko.dic", "zelko.idx", planted})) << c.why;
+        EXPECT_EQ(index_of(run), three_rows_index()) << c.why;
+        EXPECT_EQ(run.files["victim"].content, "victim") << c.why;
+        const FileLeft& left = run.files[planted];
+        EXPECT_EQ(left.type, c.type) << c.why;
+        EXPECT_EQ(c.type == REGULAR ? left.content : left.link_target, c.held) << c.why;
+    }
+}
+
 TEST(Dicrows, UnwritableStandardOutputFailsButTheIndexIsWritten)
 {
-    RunSetup setup;
-    setup.args = {"-m"};
-    setup.files = {{"zelko.dic", THREE_ROWS}};
-    setup.stdout_to_full = true;
-    RunResult run = run_program(DICROWS, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(index_of(run), three_rows_index());
+    for (bool closed_pipe : {false, true}) {  // /dev/full, or a pipe that nobody reads
+        RunSetup setup;
+        setup.args = {"-m"};
+        setup.files = {{"zelko.dic", THREE_ROWS}};
+        setup.stdout_to_full = !closed_pipe;
+        setup.stdout_to_closed_pipe = closed_pipe;
+        RunResult run = run_program(DICROWS, setup);
+        EXPECT_EQ(run.status, 1) << closed_pipe;
+        EXPECT_EQ(run.err, "") << closed_pipe;
+        EXPECT_EQ(index_of(run), three_rows_index()) << closed_pipe;
+    }
 }
 
 // A dictionary of one ん row with exactly bytes of entry lines, written in

@@ -395,11 +395,14 @@ TEST(Padgen, OutputFailuresLeaveTheOldKeymap)
 TEST(Padgen, UnwritableConsoleFailsTheRunButNotTheWork)
 {
     const std::string def = definition({key_line("K01", "あ////")});
-    RunSetup full = setup({"keys"}, {{"keys.def", def}});
-    full.stdout_to_full = true;
-    RunResult run = run_padgen(full);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.files["zelko.kmp"].content, "\x01" + record(0, 1, {"あ", "", "", "", ""}));
+    for (bool closed_pipe : {false, true}) {  // /dev/full, or a pipe that nobody reads
+        RunSetup unwritable = setup({"keys"}, {{"keys.def", def}});
+        unwritable.stdout_to_full = !closed_pipe;
+        unwritable.stdout_to_closed_pipe = closed_pipe;
+        RunResult run = run_padgen(unwritable);
+        EXPECT_EQ(run.status, 1) << closed_pipe;
+        EXPECT_EQ(run.files["zelko.kmp"].content, "\x01" + record(0, 1, {"あ", "", "", "", ""})) << closed_pipe;
+    }
 }
 
 TEST(Padgen, CompilesTheExample)
