@@ -3,32 +3,98 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "held_signals.h"
+#include "output_path.h"
 #include "system_io.h"
 
-ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size)
+// Gives the new file the old one's group, where this process may (else it
+// keeps the group it was made with), and its permission bits, which the
+// umask must not narrow. Returns false if the bits cannot be set.
+static bool keep_group_and_mode(int fd, const struct stat& old)
 {
-    // mkstemp would give mode 0600; an output file should get 0666 less the
-    // umask like any other new file, so the unique name is made here.
-    char temporary[4096];
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        int length = std::snprintf(temporary, sizeof temporary, "%s.%ld-%d.tmp", target,
-                                   static_cast<long>(getpid()), attempt);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporary)
-            return ReplaceResult::CannotCreate;
-        fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return ReplaceResult::CannotCreate;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // not a member of that group: the new file keeps its own
     }
+    return fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// Creates a temporary file beside path's file, named "<name>.<pid>-<N>.tmp"
+// for the first N from 0 that is free, and puts its name in temporary
+// (room bytes). Never opens what another process planted at the name, file
+// or link. Returns the descriptor, or -1 with no file left.
+static int create_temporary(const OutputPath& path, char* temporary, std::size_t room)
+{
+    // mkstemp would give mode 0600; a new output file should get 0666 less
+    // the umask like any other new file, so the unique name is made here. An
+    // existing file's bits are kept, and the new file is never wider first.
+    bool keeps_mode = path.exists && S_ISREG(path.file.st_mode);
+    mode_t mode = keeps_mode ? path.file.st_mode & 0777 : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int length = std::snprintf(temporary, room, "%s.%ld-%d.tmp", path.name, static_cast<long>(getpid()), attempt);
+        if (length < 0 || static_cast<std::size_t>(length) >= room)
+            return -1;
+        int fd = openat(path.directory, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 && keeps_mode && !keep_group_and_mode(fd, path.file)) {
+            close(fd);
+            unlinkat(path.directory, temporary, 0);
+            return -1;
+        }
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Syncs the directory, so that the rename outlives a crash. A failure is not
+// reported: the new file is in place and seen by every reader.
+static void sync_directory(int directory)
+{
+    int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+// Writes the bytes to a temporary file beside path's file and renames it
+// over that file. The ending signals are held from before the temporary file
+// exists until it is renamed or removed; one that came in meanwhile leaves
+// the old file and then ends the process. The caller guarantees that path
+// may be replaced and keeps path.directory open.
+static ReplaceResult replace_at(const OutputPath& path, const unsigned char* bytes, std::size_t size)
+{
+    char temporary[OUTPUT_PATH_ROOM];
+    HeldSignals held;
+    hold_ending_signals(&held);
+    int fd = create_temporary(path, temporary, sizeof temporary);
+    if (fd < 0) {
+        release_ending_signals(held);
         return ReplaceResult::CannotCreate;
+    }
 
     bool written = write_all(fd, bytes, size) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
-    if (written && std::rename(temporary, target) == 0)
+    if (written && !ending_signal_waiting(held) &&
+        renameat(path.directory, temporary, path.directory, path.name) == 0) {
+        release_ending_signals(held);
+        sync_directory(path.directory);
         return ReplaceResult::Replaced;
-    unlink(temporary);
+    }
+    unlinkat(path.directory, temporary, 0);
+    release_ending_signals(held);
     return ReplaceResult::CannotWrite;
+}
+
+ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size)
+{
+    OutputPath path;
+    if (!find_output_path(target, &path))
+        return ReplaceResult::CannotCreate;
+    ReplaceResult result =
+        output_may_be_replaced(path) ? replace_at(path, bytes, size) : ReplaceResult::CannotCreate;
+    close(path.directory);
+    return result;
 }

@@ -43,17 +43,31 @@ struct ReplaceFile : testing::Test {
 
 const unsigned char NEW_BYTES[] = {1, 2, 3, 0, 5};
 
-TEST_F(ReplaceFile, ReplacesTheWholeFileWithTheUsualMode)
+TEST_F(ReplaceFile, ReplacesTheWholeFileWithTheOldOrTheUsualMode)
 {
-    std::ofstream(target(), std::ios::binary) << "old content that is longer";
-    mode_t before = umask(027);
-    EXPECT_EQ(replace_file(target().c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::Replaced);
-    umask(before);
-    EXPECT_EQ(content(), std::string("\1\2\3\0\5", 5));
-    struct stat info;
-    ASSERT_EQ(stat(target().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+    struct Case {
+        const char* why;
+        mode_t old_mode;  // 0: no old file
+        mode_t mode;
+    } cases[] = {
+        {"a new file gets 0666 less the umask (027)", 0, 0640},
+        {"an old file's bits stay, the umask does not narrow them", 0606, 0606},
+    };
+    for (const auto& c : cases) {
+        fs::remove(target());
+        if (c.old_mode != 0) {
+            std::ofstream(target(), std::ios::binary) << "old content that is longer";
+            chmod(target().c_str(), c.old_mode);
+        }
+        mode_t before = umask(027);
+        EXPECT_EQ(replace_file(target().c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::Replaced) << c.why;
+        umask(before);
+        EXPECT_EQ(content(), std::string("\1\2\3\0\5", 5)) << c.why;
+        struct stat info;
+        ASSERT_EQ(stat(target().c_str(), &info), 0) << c.why;
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << c.why;
+        EXPECT_EQ(names(), std::vector<std::string>{"out.bin"}) << c.why;
+    }
 }
 
 TEST_F(ReplaceFile, FailedRenameLeavesNoTrace)

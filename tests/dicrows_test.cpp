@@ -2,6 +2,7 @@
 // directory and looks at its console bytes, its status and the files left.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -307,46 +308,332 @@ TEST(Dicrows, IndexThatCannotBeWrittenLeavesTheOldOneAndNoTemporaryFile)
     }
 }
 
-TEST(Dicrows, NewIndexGetsTheModeOfANewFile)
+TEST(Dicrows, NewIndexGetsTheOldModeAndGroupOrThoseOfANewFile)
 {
     struct Case {
         mode_t umask;
-        bool old_index;  // replaces one of mode 0600
+        mode_t old_mode;  // of an old index; 0 for none
         mode_t mode;
     } cases[] = {
-        {022, false, 0644},
-        {027, false, 0640},
-        {0, false, 0666},
-        {022, true, 0644},
+        {022, 0, 0644},
+        {027, 0, 0640},
+        {0, 0, 0666},
+        {022, 0600, 0600},
+        {022, 0640, 0640},
+        {077, 0666, 0666},  // the umask does not narrow the old bits
     };
     for (const auto& c : cases) {
         RunSetup setup;
         setup.umask = c.umask;
         setup.files = {{"zelko.dic", THREE_ROWS}};
-        if (c.old_index)
-            setup.prepare = [](const std::string& dir) {
+        if (c.old_mode != 0)
+            setup.prepare = [&c](const std::string& dir) {
                 std::string path = dir + "/zelko.idx";
                 std::FILE* old = std::fopen(path.c_str(), "wb");
                 std::fclose(old);
-                chmod(path.c_str(), 0600);
+                chmod(path.c_str(), c.old_mode);
+                // root may give it a group of its own; anyone else keeps theirs
+                if (chown(path.c_str(), static_cast<uid_t>(-1), 4321) != 0) {
+                }
             };
         RunResult run = run_program(DICROWS, setup);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"}));
-        EXPECT_EQ(run.files["zelko.idx"].mode, c.mode) << std::oct << c.umask;
+        EXPECT_EQ(run.files["zelko.idx"].mode, c.mode) << std::oct << c.umask << " " << c.old_mode;
+        if (c.old_mode != 0 && geteuid() == 0) {
+            EXPECT_EQ(run.files["zelko.idx"].group, 4321u) << std::oct << c.old_mode;
+        }
+    }
+}
+
+// Makes a link at name in dir that names names.
+void link_at(const std::string& dir, const std::string& name, const std::string& names)
+{
+    ASSERT_EQ(symlink(names.c_str(), (dir + "/" + name).c_str()), 0) << name;
+}
+
+// A file at name in dir holding bytes, of mode 0644 and owned by owner.
+void file_at(const std::string& dir, const std::string& name, const std::string& bytes, uid_t owner = 0)
+{
+    std::string path = dir + "/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << name;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), owner, owner), 0) << name;
+    }
+}
+
+const uid_t NOBODY = 65534;
+const mode_t REGULAR = S_IFREG;
+const mode_t LINK = S_IFLNK;
+
+TEST(Dicrows, IndexIsWrittenWhereItsSymbolicLinksLead)
+{
+    struct Case {
+        const char* why;
+        void (*make)(const std::string& dir);  // the links and the old index they lead to
+        std::string written;                   // where the new index lands
+        Names left;                            // every name afterwards: no temporary file anywhere
+        bool read_only = false;                // the links' directory is read-only to the program
+    } cases[] = {
+        {"relative",
+         [](const std::string& dir) {
+             mkdir((dir + "/shared").c_str(), 0755);
+             file_at(dir, "shared/real.idx", OLD_INDEX);
+             link_at(dir, "zelko.idx", "shared/real.idx");
+         },
+         "shared/real.idx", {"shared", "shared/real.idx", "zelko.dic", "zelko.idx"}},
+        {"absolute",
+         [](const std::string& dir) {
+             mkdir((dir + "/shared").c_str(), 0755);
+             file_at(dir, "shared/real.idx", OLD_INDEX);
+             link_at(dir, "zelko.idx", dir + "/shared/real.idx");
+         },
+         "shared/real.idx", {"shared", "shared/real.idx", "zelko.dic", "zelko.idx"}},
+        {"a chain, each link read from its own directory",
+         [](const std::string& dir) {
+             mkdir((dir + "/shared").c_str(), 0755);
+             mkdir((dir + "/links").c_str(), 0755);
+             file_at(dir, "shared/real.idx", OLD_INDEX);
+             link_at(dir, "zelko.idx", "links/next");
+             link_at(dir, "links/next", "../shared/real.idx");
+         },
+         "shared/real.idx", {"links", "links/next", "shared", "shared/real.idx", "zelko.dic", "zelko.idx"}},
+        {"dangling: the file it names is made",
+         [](const std::string& dir) {
+             mkdir((dir + "/shared").c_str(), 0755);
+             link_at(dir, "zelko.idx", "shared/new.idx");
+         },
+         "shared/new.idx", {"shared", "shared/new.idx", "zelko.dic", "zelko.idx"}},
+        // the temporary file is made beside the file replaced, not beside the link
+        {"the link's directory is read-only",
+         [](const std::string& dir) {
+             mkdir((dir + "/shared").c_str(), 0755);
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown((dir + "/shared").c_str(), NOBODY, NOBODY), 0);
+             }
+             file_at(dir, "shared/real.idx", OLD_INDEX, NOBODY);
+             link_at(dir, "zelko.idx", "shared/real.idx");
+         },
+         "shared/real.idx", {"shared", "shared/real.idx", "zelko.dic", "zelko.idx"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string link;  // zelko.idx's link as made
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}};
+        setup.read_only_directory = c.read_only;
+        setup.prepare = [&](const std::string& dir) {
+            c.make(dir);
+            char target[4096];
+            ssize_t length = readlink((dir + "/zelko.idx").c_str(), target, sizeof target);
+            link.assign(target, static_cast<std::size_t>(length > 0 ? length : 0));
+        };
+        RunResult run = run_program(DICROWS, setup);
+        expect_console(run, 0, missing(2, 63) + missing(65, 68) + CREATED, c.why);
+        EXPECT_EQ(names(run), c.left) << c.why;
+        EXPECT_EQ(run.files["zelko.idx"].type, LINK) << c.why;
+        EXPECT_EQ(run.files["zelko.idx"].link_target, link) << c.why;
+        EXPECT_EQ(escaped(run.files[c.written].content), three_rows_index()) << c.why;
+        EXPECT_EQ(run.files[c.written].type, REGULAR) << c.why;
+    }
+}
+
+TEST(Dicrows, IndexThatThisUserMayNotWriteIsLeftAlone)
+{
+    // The run is an ordinary user's, in a directory of its own: root may write any file.
+    struct Case {
+        const char* why;
+        void (*make)(const std::string& dir);  // what stands at zelko.idx
+        bool refused;
+        Names left;
+    } cases[] = {
+        {"a file it may write is replaced", [](const std::string& dir) { file_at(dir, "zelko.idx", OLD_INDEX, NOBODY); },
+         false, {"zelko.dic", "zelko.idx"}},
+        {"write-protected (0444)",
+         [](const std::string& dir) {
+             file_at(dir, "zelko.idx", OLD_INDEX, NOBODY);
+             chmod((dir + "/zelko.idx").c_str(), 0444);
+         },
+         true, {"zelko.dic", "zelko.idx"}},
+        {"a link to a write-protected file",
+         [](const std::string& dir) {
+             file_at(dir, "locked.idx", OLD_INDEX, NOBODY);
+             chmod((dir + "/locked.idx").c_str(), 0444);
+             link_at(dir, "zelko.idx", "locked.idx");
+         },
+         true, {"locked.idx", "zelko.dic", "zelko.idx"}},
+        // these two it may write, but they are no regular files
+        {"a named pipe",
+         [](const std::string& dir) {
+             ASSERT_EQ(mkfifo((dir + "/zelko.idx").c_str(), 0), 0);
+             chmod((dir + "/zelko.idx").c_str(), 0666);
+         },
+         true, {"zelko.dic", "zelko.idx"}},
+        {"a link to a directory",
+         [](const std::string& dir) {
+             mkdir((dir + "/sub").c_str(), 0);
+             chmod((dir + "/sub").c_str(), 0777);
+             link_at(dir, "zelko.idx", "sub");
+         },
+         true, {"sub", "zelko.dic", "zelko.idx"}},
+        {"a link to itself", [](const std::string& dir) { link_at(dir, "zelko.idx", "zelko.idx"); }, true,
+         {"zelko.dic", "zelko.idx"}},
+    };
+    const std::string warnings = missing(2, 63) + missing(65, 68);
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}};
+        setup.ordinary_user = true;
+        mode_t type = 0;  // zelko.idx as made
+        setup.prepare = [&](const std::string& dir) {
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(dir.c_str(), NOBODY, NOBODY), 0);
+            }
+            c.make(dir);
+            struct stat info;
+            lstat((dir + "/zelko.idx").c_str(), &info);
+            type = info.st_mode & S_IFMT;
+        };
+        RunResult run = run_program(DICROWS, setup);
+        expect_console(run, c.refused ? 1 : 0,
+                       warnings + (c.refused ? crlf(sjis("*****インデックスファイル[zelko.idx] が開けません。***\n")) : CREATED),
+                       c.why);
+        EXPECT_EQ(names(run), c.left) << c.why;
+        EXPECT_EQ(run.files["zelko.idx"].type, c.refused ? type : REGULAR) << c.why;
+        for (const auto& [name, file] : run.files) {
+            if (name != "zelko.dic" && file.type == REGULAR) {
+                EXPECT_EQ(escaped(file.content), c.refused ? escaped(OLD_INDEX) : three_rows_index()) << c.why;
+            }
+        }
+        if (c.refused && type == REGULAR) {
+            EXPECT_EQ(run.files["zelko.idx"].mode, 0444u) << c.why;
+        }
+    }
+}
+
+TEST(Dicrows, LinkIsFollowedOnlyWhereTheKernelWouldFollowIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give links to other users";
+    // The index lies in shared/, the program's own; the links' owners and the
+    // modes of their directories vary.
+    struct Case {
+        const char* why;
+        mode_t mode;      // of the directory holding zelko.idx
+        uid_t owner;      // of zelko.idx, a link to shared/real.idx
+        bool via_public;  // zelko.idx leads first to public/next, a link of user 1234 in a sticky,
+                          // world-writable directory of root's
+        bool followed;
+    } cases[] = {
+        {"its own link in a sticky, world-writable directory", 01777, NOBODY, false, true},
+        {"a link of the directory's owner there", 01777, 0, false, true},
+        {"another user's link there", 01777, 1234, false, false},
+        {"another user's link in a directory that is not sticky", 0777, 1234, false, true},
+        {"another user's link in a directory that is not world-writable", 01755, 1234, false, true},
+        {"the second link of a chain is checked too", 0755, NOBODY, true, false},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}};
+        setup.ordinary_user = true;
+        setup.prepare = [&c](const std::string& dir) {
+            mkdir((dir + "/shared").c_str(), 0755);
+            ASSERT_EQ(chown((dir + "/shared").c_str(), NOBODY, NOBODY), 0);
+            file_at(dir, "shared/real.idx", OLD_INDEX, NOBODY);
+            if (c.via_public) {
+                mkdir((dir + "/public").c_str(), 0);
+                chmod((dir + "/public").c_str(), 01777);
+                link_at(dir, "public/next", "../shared/real.idx");
+                ASSERT_EQ(lchown((dir + "/public/next").c_str(), 1234, 1234), 0);
+            }
+            link_at(dir, "zelko.idx", c.via_public ? "public/next" : "shared/real.idx");
+            ASSERT_EQ(lchown((dir + "/zelko.idx").c_str(), c.owner, c.owner), 0);
+            chmod(dir.c_str(), c.mode);
+        };
+        RunResult run = run_program(DICROWS, setup);
+        expect_console(run, c.followed ? 0 : 1,
+                       missing(2, 63) + missing(65, 68) +
+                           (c.followed ? CREATED : crlf(sjis("*****インデックスファイル[zelko.idx] が開けません。***\n"))),
+                       c.why);
+        EXPECT_EQ(run.files["zelko.idx"].link_target, c.via_public ? "public/next" : "shared/real.idx") << c.why;
+        EXPECT_EQ(escaped(run.files["shared/real.idx"].content), c.followed ? three_rows_index() : escaped(OLD_INDEX))
+            << c.why;
+        Names left = {"shared", "shared/real.idx", "zelko.dic", "zelko.idx"};  // no temporary file
+        if (c.via_public)
+            left.insert(left.begin(), {"public", "public/next"});
+        EXPECT_EQ(names(run), left) << c.why;
+    }
+}
+
+TEST(Dicrows, SignalDuringTheReplacementEndsTheRunAndLeavesTheOldIndex)
+{
+    struct Case {
+        const char* why;
+        int signal;  // sent while the new index is being synced; 0 for none
+    } cases[] = {
+        {"interrupt", SIGINT},
+        {"terminate", SIGTERM},
+        {"hang up", SIGHUP},
+        {"no signal: the held sync goes on to replace the index", 0},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}};
+        setup.stop_in_fsync = true;
+        setup.signal_in_fsync = c.signal;
+        RunResult run = run_program(DICROWS, setup);
+        EXPECT_EQ(run.signal, c.signal) << c.why;
+        EXPECT_EQ(run.status, c.signal != 0 ? -1 : 0) << c.why;
+        EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"})) << c.why;
+        EXPECT_EQ(index_of(run), c.signal != 0 ? escaped(OLD_INDEX) : three_rows_index()) << c.why;
+    }
+}
+
+TEST(Dicrows, FilesPlantedAtTheTemporaryNameAreNeitherFollowedNorOverwritten)
+{
+    struct Case {
+        const char* why;
+        void (*plant)(const std::string& name);  // at the first temporary name the run tries
+        mode_t type;                             // what stands there afterwards
+        std::string held;                        // a file's content, a link's target
+    } cases[] = {
+        {"a file", [](const std::string& name) { file_at(".", name, "planted"); }, REGULAR, "planted"},
+        {"a link to a file", [](const std::string& name) { link_at(".", name, "victim"); }, LINK, "victim"},
+        // the name is free, so an open that follows the link would make it
+        {"a dangling link", [](const std::string& name) { link_at(".", name, "made-through-link"); }, LINK,
+         "made-through-link"},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}, {"victim", "victim"}};
+        setup.before_start = [&c](pid_t program) { c.plant("zelko.idx." + std::to_string(program) + "-0.tmp"); };
+        RunResult run = run_program(DICROWS, setup);
+        std::string planted = "zelko.idx." + std::to_string(run.pid) + "-0.tmp";
+        expect_console(run, 0, missing(2, 63) + missing(65, 68) + CREATED, c.why);
+        EXPECT_EQ(names(run), (Names{"victim", "zelko.dic", "zelko.idx", planted})) << c.why;
+        EXPECT_EQ(index_of(run), three_rows_index()) << c.why;
+        EXPECT_EQ(run.files["victim"].content, "victim") << c.why;
+        const FileLeft& left = run.files[planted];
+        EXPECT_EQ(left.type, c.type) << c.why;
+        EXPECT_EQ(c.type == REGULAR ? left.content : left.link_target, c.held) << c.why;
     }
 }
 
 TEST(Dicrows, UnwritableStandardOutputFailsButTheIndexIsWritten)
 {
-    RunSetup setup;
-    setup.args = {"-m"};
-    setup.files = {{"zelko.dic", THREE_ROWS}};
-    setup.stdout_to_full = true;
-    RunResult run = run_program(DICROWS, setup);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(index_of(run), three_rows_index());
+    for (bool closed_pipe : {false, true}) {  // /dev/full, or a pipe that nobody reads
+        RunSetup setup;
+        setup.args = {"-m"};
+        setup.files = {{"zelko.dic", THREE_ROWS}};
+        setup.stdout_to_full = !closed_pipe;
+        setup.stdout_to_closed_pipe = closed_pipe;
+        RunResult run = run_program(DICROWS, setup);
+        EXPECT_EQ(run.status, 1) << closed_pipe;
+        EXPECT_EQ(run.err, "") << closed_pipe;
+        EXPECT_EQ(index_of(run), three_rows_index()) << closed_pipe;
+    }
 }
 
 // A dictionary of one ん row with exactly bytes of entry lines, written in

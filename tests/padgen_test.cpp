@@ -89,6 +89,21 @@ RunSetup read_only(RunSetup setup)
     return setup;
 }
 
+// The run is an ordinary user's, in a directory of its own, and zelko.kmp is
+// its own but of mode 0444 (root may write any file).
+RunSetup write_protected(RunSetup setup)
+{
+    setup.ordinary_user = true;
+    setup.prepare = [](const std::string& dir) {
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown((dir + "/zelko.kmp").c_str(), 65534, 65534), 0);
+        }
+        chmod((dir + "/zelko.kmp").c_str(), 0444);
+    };
+    return setup;
+}
+
 RunResult run_padgen(const RunSetup& setup)
 {
     return run_program(PADGEN_PATH, setup);
@@ -313,15 +328,33 @@ TEST(Padgen, ReplacesTheKeymapWhole)
     EXPECT_EQ(replaced.status, 0);
     EXPECT_EQ(replaced.files["zelko.kmp"].content, keymap);
 
-    // A new keymap gets the mode of any new file, whatever the old one had.
+    // A new keymap gets the mode of any new file; one that replaces an old
+    // keymap gets the old one's mode, whatever the umask.
     for (mode_t mask : {022, 027, 0}) {
-        RunSetup masked = setup({"keys"}, {{"keys.def", def}, {"zelko.kmp", "old"}});
-        masked.prepare = [](const std::string& dir) { chmod((dir + "/zelko.kmp").c_str(), 0600); };
-        masked.umask = mask;
-        RunResult run = run_padgen(masked);
-        EXPECT_EQ(run.status, 0) << mask;
-        EXPECT_EQ(run.files["zelko.kmp"].mode, 0666 & ~mask) << mask;
+        for (bool old_keymap : {false, true}) {  // one of mode 0600
+            RunSetup masked = setup({"keys"}, {{"keys.def", def}});
+            if (old_keymap) {
+                masked.files.push_back({"zelko.kmp", "old"});
+                masked.prepare = [](const std::string& dir) { chmod((dir + "/zelko.kmp").c_str(), 0600); };
+            }
+            masked.umask = mask;
+            RunResult run = run_padgen(masked);
+            EXPECT_EQ(run.status, 0) << mask;
+            EXPECT_EQ(run.files["zelko.kmp"].mode, old_keymap ? 0600u : 0666 & ~mask) << mask << old_keymap;
+        }
     }
+
+    // Through a symbolic link, the file it names is replaced and the link stays.
+    RunSetup linked = setup({"keys"}, {{"keys.def", def}, {"maps/current.kmp", "old"}}, {"maps"});
+    linked.prepare = [](const std::string& dir) {
+        ASSERT_EQ(symlink("maps/current.kmp", (dir + "/zelko.kmp").c_str()), 0);
+    };
+    RunResult through = run_padgen(linked);
+    EXPECT_EQ(through.status, 0);
+    EXPECT_EQ(through.out, CREATED);
+    EXPECT_EQ(names(through), (std::vector<std::string>{"keys.def", "maps", "maps/current.kmp", "zelko.kmp"}));
+    EXPECT_EQ(through.files["zelko.kmp"].link_target, "maps/current.kmp");
+    EXPECT_EQ(through.files["maps/current.kmp"].content, keymap);
 }
 
 TEST(Padgen, OutputFailuresLeaveTheOldKeymap)
@@ -343,6 +376,9 @@ TEST(Padgen, OutputFailuresLeaveTheOldKeymap)
         {"no file can be made in the directory",
          read_only(setup({"keys"}, {{"keys.def", def}, {"zelko.kmp", "old"}})),
          console("*****ファイル[zelko.kmp] が開けません。*****************\n"), {"keys.def", "zelko.kmp"}},
+        {"the keymap is write-protected (0444), in a directory the run may write",
+         write_protected(setup({"keys"}, {{"keys.def", def}, {"zelko.kmp", "old"}})),
+         console("*****ファイル[zelko.kmp] が開けません。*****************\n"), {"keys.def", "zelko.kmp"}},
     };
     for (const auto& c : cases) {
         RunResult run = run_padgen(c.run_setup);
@@ -359,11 +395,14 @@ TEST(Padgen, OutputFailuresLeaveTheOldKeymap)
 TEST(Padgen, UnwritableConsoleFailsTheRunButNotTheWork)
 {
     const std::string def = definition({key_line("K01", "あ////")});
-    RunSetup full = setup({"keys"}, {{"keys.def", def}});
-    full.stdout_to_full = true;
-    RunResult run = run_padgen(full);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.files["zelko.kmp"].content, "\x01" + record(0, 1, {"あ", "", "", "", ""}));
+    for (bool closed_pipe : {false, true}) {  // /dev/full, or a pipe that nobody reads
+        RunSetup unwritable = setup({"keys"}, {{"keys.def", def}});
+        unwritable.stdout_to_full = !closed_pipe;
+        unwritable.stdout_to_closed_pipe = closed_pipe;
+        RunResult run = run_padgen(unwritable);
+        EXPECT_EQ(run.status, 1) << closed_pipe;
+        EXPECT_EQ(run.files["zelko.kmp"].content, "\x01" + record(0, 1, {"あ", "", "", "", ""})) << closed_pipe;
+    }
 }
 
 TEST(Padgen, CompilesTheExample)

@@ -44,6 +44,98 @@ static int exit_status(int wait_status)
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
 
+static int ending_signal(int wait_status)
+{
+    return WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+}
+
+// The write end of a pipe whose read end is already closed.
+static int closed_pipe()
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    close(ends[0]);
+    return ends[1];
+}
+
+// In the child before exec: the program starts with the signal handling a
+// shell gives it, whatever the test runner itself ignores or blocks.
+static void default_signals()
+{
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        std::signal(number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The two pipes between the test and the fsync gate preloaded into the
+// program: the gate says "entered" on one and waits for a byte on the other.
+struct FsyncGate {
+    int entered[2] = {-1, -1};
+    int resume[2] = {-1, -1};
+};
+
+// In the child before exec: preload the gate and tell it its pipes. The
+// sanitizer runtime would refuse to start behind a preloaded library.
+static void enter_fsync_gate(const FsyncGate& gate)
+{
+    close(gate.entered[0]);
+    close(gate.resume[1]);
+    setenv("LD_PRELOAD", FSYNC_GATE_PATH, 1);
+    setenv("ZELKO_FSYNC_ENTERED", std::to_string(gate.entered[1]).c_str(), 1);
+    setenv("ZELKO_FSYNC_RESUME", std::to_string(gate.resume[0]).c_str(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = asan && *asan ? std::string(asan) + ":" : "";
+    setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
+}
+
+// In the test: wait until the program stands in its first fsync, send it the
+// signal (if any), then let it go on. A program that ends without an fsync
+// closes its end, and the wait is over too.
+static void pass_fsync_gate(const FsyncGate& gate, pid_t program, int signal)
+{
+    close(gate.entered[1]);
+    close(gate.resume[0]);
+    char byte = 0;
+    ssize_t got;
+    while ((got = read(gate.entered[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (got == 1 && signal != 0)
+        kill(program, signal);
+    if (write(gate.resume[1], &byte, 1) < 0) {
+        // the program has ended already
+    }
+    close(gate.entered[0]);
+    close(gate.resume[1]);
+}
+
+// What a run left at path, a link not followed; the content is read only
+// from a regular file (a link's from its target) of at most CONTENT_READ_LIMIT.
+static FileLeft file_left(const std::string& path)
+{
+    FileLeft left;
+    struct stat info;
+    lstat(path.c_str(), &info);
+    left.mode = info.st_mode & 07777;
+    left.type = info.st_mode & S_IFMT;
+    left.is_directory = S_ISDIR(info.st_mode);
+    left.size = static_cast<std::size_t>(info.st_size);
+    left.group = info.st_gid;
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length > 0)
+            left.link_target.assign(target, static_cast<std::size_t>(length));
+    }
+    struct stat named;
+    if (stat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+        static_cast<std::size_t>(named.st_size) <= CONTENT_READ_LIMIT)
+        left.content = read_file(path);
+    return left;
+}
+
 RunResult run_program(const std::string& program, const RunSetup& setup)
 {
     std::string dir = make_scratch_directory();
@@ -57,7 +149,7 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
     // Root may write anywhere, so a read-only directory needs an ordinary
     // user, who may not reach the program where it was built: it runs from
     // a copy that everyone can read.
-    bool as_nobody = setup.read_only_directory && geteuid() == 0;
+    bool as_nobody = (setup.read_only_directory || setup.ordinary_user) && geteuid() == 0;
     std::string run_path = program;
     if (as_nobody) {
         run_path = capture + "/program";
@@ -72,9 +164,14 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
     int out_pipe[2];
     if (pipe(out_pipe) != 0)
         std::abort();
+    FsyncGate gate;
+    if (setup.stop_in_fsync && (pipe(gate.entered) != 0 || pipe(gate.resume) != 0))
+        std::abort();
     pid_t child = fork();
     if (child == 0) {
-        int out = setup.stdout_to_full ? open("/dev/full", O_WRONLY) : out_pipe[1];
+        int out = setup.stdout_to_full          ? open("/dev/full", O_WRONLY)
+                  : setup.stdout_to_closed_pipe ? closed_pipe()
+                                                : out_pipe[1];
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0)
@@ -85,11 +182,16 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         close(out_pipe[0]);
         close(out_pipe[1]);
         umask(setup.umask);
+        default_signals();
         if (setup.file_size_limit >= 0) {
             std::signal(SIGXFSZ, setup.ignore_size_signal ? SIG_IGN : SIG_DFL);
             rlimit limit{static_cast<rlim_t>(setup.file_size_limit), static_cast<rlim_t>(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.stop_in_fsync)
+            enter_fsync_gate(gate);
+        if (setup.before_start)
+            setup.before_start(getpid());
         if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
         std::vector<char*> argv;
@@ -101,6 +203,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         _exit(127);
     }
     close(out_pipe[1]);
+    if (setup.stop_in_fsync)
+        pass_fsync_gate(gate, child, setup.signal_in_fsync);
     RunResult result;
     char chunk[65536];
     ssize_t got;
@@ -115,19 +219,12 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
     waitpid(child, &wait_status, 0);
 
     result.status = exit_status(wait_status);
+    result.signal = ending_signal(wait_status);
+    result.pid = child;
     result.err = read_file(err_path);
     chmod(dir.c_str(), 0700);
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        FileLeft left;
-        struct stat info;
-        lstat(entry.path().c_str(), &info);
-        left.mode = info.st_mode & 07777;
-        left.is_directory = S_ISDIR(info.st_mode);
-        left.size = static_cast<std::size_t>(info.st_size);
-        if (!left.is_directory && left.size <= CONTENT_READ_LIMIT)
-            left.content = read_file(entry.path());
-        result.files[entry.path().filename()] = left;
-    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        result.files[entry.path().lexically_relative(dir).string()] = file_left(entry.path());
     fs::remove_all(dir);
     fs::remove_all(capture);
     return result;
@@ -152,6 +249,7 @@ Captured capture_exit(const std::function<void()>& body)
     waitpid(child, &wait_status, 0);
     Captured captured;
     captured.status = exit_status(wait_status);
+    captured.signal = ending_signal(wait_status);
     captured.out = read_file(out_path);
     fs::remove_all(capture);
     return captured;

@@ -20,6 +20,9 @@ struct FileLeft {
     std::size_t size = 0;
     mode_t mode = 0;      // permission bits
     bool is_directory = false;
+    mode_t type = 0;          // the file type bits (S_IFMT) of the name itself, a link not followed
+    std::string link_target;  // what a symbolic link names; content is then that of its target
+    gid_t group = 0;
 };
 
 struct RunSetup {
@@ -32,14 +35,27 @@ struct RunSetup {
                                      // the limit does not cut it)
     bool ignore_size_signal = true;  // with file_size_limit: start with SIGXFSZ ignored
     bool read_only_directory = false;  // the program may read but not create files there
+    bool ordinary_user = false;        // runs as nobody when the tests run as root; the directory
+                                       // keeps its owner and mode, prepare sets what a case needs
+    bool stdout_to_closed_pipe = false;  // standard output is a pipe that nobody reads
     mode_t umask = 022;
+    // Called in the program's own process, in its directory, just before the
+    // program starts: for names that hold the program's pid.
+    std::function<void(pid_t program)> before_start;
+    // The program's first fsync (that of its new output file, before the
+    // rename) waits until the test has sent it signal_in_fsync (none for 0).
+    bool stop_in_fsync = false;
+    int signal_in_fsync = 0;
 };
 
 struct RunResult {
     std::string out;  // the bytes of standard output
     std::string err;  // the bytes of standard error
     int status = -1;  // exit status, or -1 when a signal ended the program
-    std::map<std::string, FileLeft> files;  // what the directory holds afterwards
+    int signal = 0;   // the signal that ended the program, 0 if it exited
+    pid_t pid = 0;    // the program's process id
+    std::map<std::string, FileLeft> files;  // what the directory holds afterwards, subdirectories
+                                            // included ("sub/name")
 };
 
 // Runs program with setup.args in a new temporary directory holding
@@ -49,6 +65,7 @@ RunResult run_program(const std::string& program, const RunSetup& setup);
 struct Captured {
     std::string out;  // what the body wrote to standard output
     int status = -1;  // its exit status; -1 for a signal, 100 if it returned
+    int signal = 0;   // the signal that ended it, 0 if it exited
 };
 
 // A new empty directory under TMPDIR (or /tmp), unique to the call, so
