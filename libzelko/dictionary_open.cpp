@@ -1,5 +1,6 @@
 // A dictionary opened through its index, refused when the index is stale.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -78,6 +79,18 @@ bool open_dictionary(const char* index_path, const char* dictionary_path, Dictio
     if (!ok)
         close_dictionary(dictionary);
     return ok;
+}
+
+bool open_dictionary_in(const char* directory, Dictionary& dictionary, Error& error)
+{
+    char index_path[PATH_MAX];
+    char dictionary_path[PATH_MAX];
+    int index_length = std::snprintf(index_path, sizeof index_path, "%s/%s", directory, INDEX_FILE_NAME);
+    int dictionary_length = std::snprintf(dictionary_path, sizeof dictionary_path, "%s/%s", directory, DICTIONARY_FILE_NAME);
+    if (index_length < 0 || dictionary_length < 0 || static_cast<std::size_t>(dictionary_length) >= sizeof dictionary_path ||
+        static_cast<std::size_t>(index_length) >= sizeof index_path)
+        return fail(error, "%s: the name of the directory is too long", directory);
+    return open_dictionary(index_path, dictionary_path, dictionary, error);
 }
 
 void close_dictionary(Dictionary& dictionary)

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 #include <unistd.h>
 
 #include "failure.h"
@@ -14,6 +15,7 @@
 
 namespace zelko {
 
+static_assert(std::string_view(INDEX_FILE_NAME) == ::INDEX_FILE_NAME);
 static_assert(ROW_COUNT == ::ROW_COUNT && BLOCK_SIZE == ::BLOCK_SIZE && ROW_SIZE_LIMIT == ::ROW_SIZE_LIMIT &&
               INDEX_SIZE == INDEX_FILE_SIZE);
 

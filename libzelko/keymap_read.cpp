@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 #include "failure.h"
@@ -11,6 +12,8 @@
 #include "small_file.h"
 
 namespace zelko {
+
+static_assert(std::string_view(KEYMAP_FILE_NAME) == ::KEYMAP_FILE_NAME);
 
 static_assert(KEY_COUNT == ::KEY_COUNT && WORDS_PER_KEY == ::WORDS_PER_KEY && KEY_WORD_MAX == WORD_MAX_BYTES &&
               KEYMAP_SIZE_MAX == KEYMAP_MAX);

@@ -17,6 +17,7 @@ inline constexpr std::size_t ENTRY_LINE_MAX = 1023;
 inline constexpr int ENTRY_WORDS_MAX = 508;
 static_assert(4 + 1 + 2 * ENTRY_WORDS_MAX + 2 == ENTRY_LINE_MAX);
 
+inline constexpr char DICTIONARY_FILE_NAME[] = "zelko.dic";
 inline constexpr std::size_t PATH_SHOWN_MAX = 256;  // longer paths are cut in messages
 
 struct Dictionary {
@@ -36,6 +37,10 @@ struct Dictionary {
 // caller must close_dictionary when done; on failure nothing is left open.
 ZELKO_API bool open_dictionary(const char* index_path, const char* dictionary_path, Dictionary& dictionary,
                                Error& error);
+
+// open_dictionary on the files INDEX_FILE_NAME and DICTIONARY_FILE_NAME in
+// directory.
+ZELKO_API bool open_dictionary_in(const char* directory, Dictionary& dictionary, Error& error);
 
 // Closes what open_dictionary opened; harmless on a closed dictionary.
 ZELKO_API void close_dictionary(Dictionary& dictionary);

@@ -10,6 +10,7 @@
 
 namespace zelko {
 
+inline constexpr char INDEX_FILE_NAME[] = "zelko.idx";
 inline constexpr int ROW_COUNT = 70;                  // row 0 is ん, row 69 is あ
 inline constexpr std::int64_t BLOCK_SIZE = 4096;
 inline constexpr std::int64_t ROW_SIZE_LIMIT = 16383;  // but for the last row with entries

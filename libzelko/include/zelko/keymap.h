@@ -7,6 +7,7 @@
 
 namespace zelko {
 
+inline constexpr char KEYMAP_FILE_NAME[] = "zelko.kmp";
 inline constexpr int KEY_COUNT = 30;  // K00..K14 (keys 0-14), A00..A14 (keys 15-29)
 inline constexpr int WORDS_PER_KEY = 5;
 inline constexpr std::size_t KEY_WORD_MAX = 4;     // bytes of one word
