@@ -32,6 +32,7 @@ struct RunSetup {
                                      // the limit does not cut it)
     bool ignore_size_signal = true;  // with file_size_limit: start with SIGXFSZ ignored
     bool read_only_directory = false;  // the program may read but not create files there
+    std::string standard_input;        // a file of the directory read as standard input; /dev/null if empty
     mode_t umask = 022;
 };
 
