@@ -49,6 +49,7 @@ bool start_lookup(const Dictionary& dictionary, const char* reading, std::size_t
     lookup.read_at = row.SS * BLOCK_SIZE;
     lookup.buffer_offset = lookup.read_at;
     lookup.begin = lookup.fill = 0;
+    lookup.ctrl_z_at = -1;
     lookup.done = false;
     return true;
 }
@@ -99,6 +100,7 @@ Step read_chunk(Lookup& lookup, Error& error)
         return Step::Failed;
     }
     lookup.read_at += got;
+    std::size_t fresh = kept;  // where the bytes of this read begin
     lookup.fill += static_cast<std::size_t>(got);
     // The first chunk starts at the row's start block: pass over the lines
     // of the rows before it.
@@ -106,7 +108,12 @@ Step read_chunk(Lookup& lookup, Error& error)
     if (lookup.buffer_offset < start) {
         assert(start - lookup.buffer_offset <= static_cast<std::int64_t>(lookup.fill));
         lookup.begin = static_cast<std::size_t>(start - lookup.buffer_offset);
+        fresh = lookup.begin;
     }
+    // A Ctrl-Z in the row is looked for once per chunk, not once per line.
+    if (lookup.ctrl_z_at < 0)
+        if (const void* mark = std::memchr(lookup.buffer + fresh, END_OF_FILE_MARK, lookup.fill - fresh))
+            lookup.ctrl_z_at = lookup.buffer_offset + (static_cast<const char*>(mark) - lookup.buffer);
     return Step::Entry;
 }
 
@@ -177,7 +184,7 @@ Step next_entry(Lookup& lookup, Entry& entry, Error& error)
         lookup.begin += length;
         if (length > ENTRY_LINE_MAX)
             return misplaced(lookup, error, offset, "is longer than an entry line may be");
-        if (std::memchr(line, END_OF_FILE_MARK, length))
+        if (lookup.ctrl_z_at >= offset && lookup.ctrl_z_at < offset + static_cast<std::int64_t>(length))
             return misplaced(lookup, error, offset, "holds a Ctrl-Z");
         if (check_header_syntax(line, length, DICTIONARY_RULES) != SyntaxRule::None)
             return misplaced(lookup, error, offset, "is no entry line");
@@ -191,9 +198,12 @@ Step next_entry(Lookup& lookup, Entry& entry, Error& error)
             }
             return misplaced(lookup, error, offset, why);
         }
-        split_entry(line, length, offset, entry);
-        if (matches(lookup, entry.header))
+        // Most lines of a row do not match: their words are not split.
+        const char* first_slash = static_cast<const char*>(std::memchr(line, '/', length));
+        if (matches(lookup, Text{line + 1, static_cast<std::size_t>(first_slash - line) - 2})) {
+            split_entry(line, length, offset, entry);
             return Step::Entry;
+        }
     }
     return Step::Done;
 }

@@ -249,6 +249,13 @@ TEST_F(LookupTest, ALineThatIsNoEntryOfItsRowIsRefused)
         zelko::close_dictionary(dictionary);
     }
 
+    // A Ctrl-Z in an earlier row of the same block is that row's problem alone.
+    open(index, replaced(5, "\x1A"));
+    EXPECT_EQ(look_up(dictionary, "かお").entries, std::vector<std::string>{"かお=顔"});
+    EXPECT_EQ(look_up(dictionary, "わ").error, DICTIONARY_PATH + ": the line at offset 0 holds a Ctrl-Z, but " +
+                                                   INDEX_PATH + " puts it in row 1 (わ); run dicrows again");
+    zelko::close_dictionary(dictionary);
+
     // A line longer than an entry line can be, in the last row.
     Source overlong;
     overlong.add(69, ":あ;/" + std::string(2000, 'x') + "/");
