@@ -16,6 +16,7 @@ namespace zelko {
 
 static_assert(ENTRY_LINE_MAX == LINE_BUFFER_SIZE - 1);
 
+// A copy of path for later messages, cut to the room.
 static void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)
 {
     std::snprintf(kept, sizeof kept, "%s", path);

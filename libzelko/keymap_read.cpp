@@ -34,6 +34,8 @@ static int key_of(unsigned key_class, unsigned slot)
     return -1;
 }
 
+// True when some key of the table has this class: a slot out of range is
+// told from a class out of range.
 static bool class_exists(unsigned key_class)
 {
     for (const KeyDef& key : KEY_TABLE)

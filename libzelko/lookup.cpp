@@ -56,6 +56,7 @@ bool start_lookup(const Dictionary& dictionary, const char* reading, std::size_t
 
 namespace {
 
+// The index row of the reading; the lookup must have been started on a row.
 const IndexRow& row_of_lookup(const Lookup& lookup)
 {
     return lookup.dictionary->index.rows[lookup.row];
@@ -152,6 +153,7 @@ void split_entry(const char* line, std::size_t length, std::int64_t offset, Entr
     }
 }
 
+// True when the header-text is the reading, or with Match::Prefix starts with it.
 bool matches(const Lookup& lookup, const Text& header)
 {
     if (header.size < lookup.reading_size || (lookup.match == Match::Exact && header.size != lookup.reading_size))

@@ -52,6 +52,8 @@ bool conversion_failure(Error& error, Direction direction, int reason, const cha
     return fail(error, "the byte 0x%02X at offset %zu is no Shift-JIS character", unsigned{from[0]}, at);
 }
 
+// The whole conversion with a converter of its own, so that calls from
+// several threads share no state.
 bool convert(Direction direction, const char* input, std::size_t size, char* out, std::size_t room,
              std::size_t& written, Error& error)
 {
