@@ -1,25 +1,51 @@
 #include "dictionary_check.h"
 
+#include <cassert>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "entry_reader.h"
 #include "problem.h"
+#include "syntax_check.h"
 
 namespace {
+
+constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 long long as_ll(std::int64_t n)
 {
     return static_cast<long long>(n);
 }
 
+// What a line that breaks a syntax rule (other than the leading colon,
+// which take_line words as a line of no row) is refused for.
+const char* broken_rule(SyntaxRule rule)
+{
+    switch (rule) {
+    case SyntaxRule::Tab:
+        return "it holds a TAB character";
+    case SyntaxRule::InnerColon:
+        return "it holds a \":\" after its first byte";
+    case SyntaxRule::NoHeaderSemicolon:
+        return "its header does not end in \";\" before the first \"/\"";
+    case SyntaxRule::TwoSemicolons:
+        return "it holds a second \";\"";
+    case SyntaxRule::EmptyWord:
+        return "it holds an empty word (\"//\")";
+    case SyntaxRule::NoFinalSlash:
+        return "it does not end in \"/\" before its CR LF";
+    case SyntaxRule::None:
+    case SyntaxRule::NoLeadingColon:
+    case SyntaxRule::WrongWordCount:  // no rule of a dictionary
+        break;
+    }
+    assert(false && "a rule that take_line words or that a dictionary has not");
+    return "";
+}
+
 // The walk over the lines, row range by row range.
 struct Walk {
-    const Index& index;
+    const zelko::Index& index;
     Problem problem;
     int range = 0;  // the row whose range holds the current offset
     DictionarySummary summary;
@@ -28,38 +54,40 @@ struct Walk {
     // ROW_COUNT when offset lies after every range.
     void find_range(std::int64_t offset)
     {
-        while (range < ROW_COUNT && (!index.rows[range].has_entries || offset >= index.rows[range].end))
+        while (range < zelko::ROW_COUNT && (!index.rows[range].has_entries || offset >= index.rows[range].end))
             ++range;
     }
 
-    // Checks one complete line that starts at offset; key holds up to its
-    // first three bytes.
-    bool take_line(std::int64_t offset, std::int64_t length, const char* key)
+    // Checks one complete line of length bytes that starts at offset.
+    bool take_line(std::int64_t offset, const char* line, std::size_t length)
     {
         long number = summary.lines + 1;
-        char row_key[3] = {key[1], key[2], '\0'};
-        int row = key[0] == ':' && length >= 3 ? row_of(row_key) : -1;
+        SyntaxRule rule = check_header_syntax(line, length, DICTIONARY_RULES);
+        int row = rule == SyntaxRule::NoLeadingColon ? -1 : zelko::row_of_reading(line + 1, length - 1);
+        if (rule != SyntaxRule::None && rule != SyntaxRule::NoLeadingColon)
+            return refuse(problem, "line %ld (offset %lld) is no entry: %s", number, as_ll(offset), broken_rule(rule));
         if (row < 0)
             return refuse(problem, "line %ld (offset %lld) is no entry of any row: it does not begin with \":\" and a row head",
                           number, as_ll(offset));
-        char label[ROW_LABEL_SIZE];
-        row_label(row, label);
+        char label[zelko::ROW_LABEL_SIZE];
+        zelko::row_label(row, label);
         find_range(offset);
-        if (range == ROW_COUNT)
+        if (range == zelko::ROW_COUNT)
             return refuse(problem, "line %ld (offset %lld), an entry of %s, lies after the last row's range, which ends at offset %lld",
-                          number, as_ll(offset), label, as_ll(last_end()));
-        const IndexRow& holder = index.rows[range];
+                          number, as_ll(offset), label, as_ll(zelko::index_end(index)));
+        const zelko::IndexRow& holder = index.rows[range];
         if (row != range) {
-            char holder_label[ROW_LABEL_SIZE];
-            row_label(range, holder_label);
+            char holder_label[zelko::ROW_LABEL_SIZE];
+            zelko::row_label(range, holder_label);
             return refuse(problem, "line %ld (offset %lld) is an entry of %s, but lies in the range of %s, offsets %lld to %lld",
                           number, as_ll(offset), label, holder_label, as_ll(holder.start), as_ll(holder.end));
         }
-        if (offset + length > holder.end)
+        std::int64_t end = offset + static_cast<std::int64_t>(length);
+        if (end > holder.end)
             return refuse(problem, "line %ld (offsets %lld to %lld) crosses the end of the range of %s at offset %lld",
-                          number, as_ll(offset), as_ll(offset + length), label, as_ll(holder.end));
+                          number, as_ll(offset), as_ll(end), label, as_ll(holder.end));
         summary.lines += 1;
-        summary.bytes = offset + length;
+        summary.bytes = end;
         return true;
     }
 
@@ -67,90 +95,56 @@ struct Walk {
     bool finish()
     {
         find_range(summary.bytes);
-        if (range < ROW_COUNT) {
-            char label[ROW_LABEL_SIZE];
-            row_label(range, label);
+        if (range < zelko::ROW_COUNT) {
+            char label[zelko::ROW_LABEL_SIZE];
+            zelko::row_label(range, label);
             return refuse(problem, "the dictionary ends at offset %lld, inside the range of %s, offsets %lld to %lld",
                           as_ll(summary.bytes), label, as_ll(index.rows[range].start), as_ll(index.rows[range].end));
         }
-        for (const IndexRow& row : index.rows)
+        for (const zelko::IndexRow& row : index.rows)
             summary.rows += row.has_entries ? 1 : 0;
         return true;
     }
-
-    // Where the last row with entries ends; 0 if there is none.
-    std::int64_t last_end() const
-    {
-        std::int64_t end = 0;
-        for (const IndexRow& row : index.rows)
-            if (row.has_entries)
-                end = row.end;
-        return end;
-    }
-};
-
-// The line being read: its start, its length so far and its first bytes.
-struct LineState {
-    std::int64_t start = 0;
-    std::int64_t length = 0;
-    char key[3] = {};
-    bool after_cr = false;  // the byte before, in this line, is a CR
 };
 
 }  // namespace
 
-bool check_dictionary(const char* path, const Index& index, DictionarySummary& summary, char* error,
+bool check_dictionary(const char* path, const zelko::Index& index, DictionarySummary& summary, char* error,
                       std::size_t error_size)
 {
     Problem problem{error, error_size};
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return refuse(problem, "cannot open: %s", std::strerror(errno));
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
-        return refuse(problem, "is a directory");
-    }
+    static EntryReader reader;  // its block is too large for the stack
+    if (!open_entry_file(reader, path))
+        return errno == EISDIR ? refuse(problem, "is a directory")
+                               : refuse(problem, "cannot open: %s", std::strerror(errno));
 
-    static unsigned char block[1 << 16];
     Walk walk{index, problem, 0, DictionarySummary{}};
-    LineState line;
     bool ok = true;
-    bool at_end = false;
-    while (ok && !at_end) {
-        ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
+    for (bool reading = true; ok && reading;) {
+        std::int64_t offset = walk.summary.bytes;
+        long number = walk.summary.lines + 1;
+        switch (reader.read_line()) {
+        case LineRead::Line:
+            ok = walk.take_line(offset, reader.line, reader.length);
+            reader.reset();
+            break;
+        case LineRead::End:
+            ok = walk.finish();
+            reading = false;
+            break;
+        case LineRead::ReadError:
             ok = refuse(problem, "cannot read: %s", std::strerror(errno));
             break;
-        }
-        if (got == 0)
+        case LineRead::NoLineBreak:
+            ok = refuse(problem, "line %ld (offset %lld) has no CR LF: the file ends inside it", number, as_ll(offset));
             break;
-        for (ssize_t i = 0; i < got && ok; ++i) {
-            unsigned char b = block[i];
-            if (b == END_OF_FILE_MARK) {
-                at_end = true;  // a partial line before it does not count
-                line.length = 0;
-                break;
-            }
-            if (line.length < 3)
-                line.key[line.length] = static_cast<char>(b);
-            line.length += 1;
-            if (b == '\n' && line.after_cr) {
-                ok = walk.take_line(line.start, line.length, line.key);
-                line = LineState{line.start + line.length};
-                continue;
-            }
-            line.after_cr = b == '\r';
+        case LineRead::Overflow:
+            ok = refuse(problem, "line %ld (offset %lld) is too long: an entry line holds at most %zu bytes before its CR LF",
+                        number, as_ll(offset), LINE_BUFFER_SIZE - 3);
+            break;
         }
     }
-    close(fd);
-    if (ok && line.length > 0)
-        ok = refuse(problem, "line %ld (offset %lld) has no CR LF: the file ends inside it", walk.summary.lines + 1,
-                    as_ll(line.start));
-    if (ok)
-        ok = walk.finish();
+    close_entry_file(reader);
     summary = walk.summary;
     return ok;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "index_image.h"
+#include "zelko/index.h"
 
 struct DictionarySummary {
     long lines = 0;          // entry lines read
@@ -13,12 +13,11 @@ struct DictionarySummary {
     int rows = 0;            // rows with entries
 };
 
-// Reads the dictionary at path once, in blocks, splitting it into lines as
-// the index builder does (a line ends at an LF that follows a CR of the
-// same line; a Ctrl-Z ends the input). Returns true if each line lies
-// wholly inside the range of its own row and the ranges end where the
+// Reads the dictionary at path once, with the entry reader and the syntax
+// rules of the index builder. Returns true if every line is an entry that
+// lies wholly inside the range of its own row and the ranges end where the
 // lines do. Otherwise returns false with one line in error about the first
-// mismatch, with line numbers counted from 1 and offsets from 0. The index
+// problem, with line numbers counted from 1 and offsets from 0. The index
 // must have passed check_index.
-bool check_dictionary(const char* path, const Index& index, DictionarySummary& summary, char* error,
+bool check_dictionary(const char* path, const zelko::Index& index, DictionarySummary& summary, char* error,
                       std::size_t error_size);

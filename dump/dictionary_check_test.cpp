@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -36,12 +35,16 @@ Checked check(const std::string& dictionary, const std::vector<std::pair<int, st
                        std::to_string(getpid()) + ".dic";
     std::ofstream(path, std::ios::binary) << dictionary;
     std::string bytes = index_bytes(rows_ending_at(ends));
-    unsigned char image[INDEX_FILE_SIZE];
-    std::memcpy(image, bytes.data(), sizeof image);
-    static Index index;
-    decode_index(image, index);
+    int pipe_ends[2];
+    EXPECT_EQ(pipe(pipe_ends), 0);
+    EXPECT_EQ(write(pipe_ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(pipe_ends[1]);
+    static zelko::Index index;
+    zelko::Error failure;
+    EXPECT_TRUE(zelko::read_index(pipe_ends[0], index, failure)) << failure.text;
+    close(pipe_ends[0]);
+    EXPECT_TRUE(zelko::check_index(index, failure)) << failure.text;
     char error[300] = "";
-    EXPECT_TRUE(check_index(index, error, sizeof error)) << error;
     Checked checked;
     checked.ok = check_dictionary(path.c_str(), index, checked.summary, error, sizeof error);
     checked.error = error;
@@ -120,6 +123,37 @@ TEST(DictionaryCheck, FirstMismatchIsReported)
     }
 }
 
+TEST(DictionaryCheck, LinesThatAreNoEntriesAreRefused)
+{
+    // Each line is the second line of row 1 (わ), offsets 11 to 22 or more.
+    struct Case {
+        const char* why;
+        std::string line;
+        const char* error;
+    } cases[] = {
+        {"a TAB", sjis(":わお;/y\t/\r\n"), "line 2 (offset 11) is no entry: it holds a TAB character"},
+        {"a colon inside", sjis(":わお;/y:/\r\n"), "line 2 (offset 11) is no entry: it holds a \":\" after its first byte"},
+        {"no semicolon before the words", sjis(":わお/y/\r\n"),
+         "line 2 (offset 11) is no entry: its header does not end in \";\" before the first \"/\""},
+        {"two semicolons", sjis(":わ;;/y/\r\n"), "line 2 (offset 11) is no entry: it holds a second \";\""},
+        {"an empty word", sjis(":わお;/y///\r\n"), "line 2 (offset 11) is no entry: it holds an empty word (\"//\")"},
+        {"no slash at the end", sjis(":わお;/yy\r\n"),
+         "line 2 (offset 11) is no entry: it does not end in \"/\" before its CR LF"},
+        {"one byte too long for the line buffer", sjis(":わお;/") + std::string(1014, 'y') + "/\r\n",
+         "line 2 (offset 11) is too long: an entry line holds at most 1021 bytes before its CR LF"},
+    };
+    for (const auto& c : cases) {
+        std::string dictionary = WAI + c.line;
+        Checked checked = check(dictionary, {{1, static_cast<std::int64_t>(dictionary.size())}});
+        EXPECT_FALSE(checked.ok) << c.why;
+        EXPECT_EQ(checked.error, c.error) << c.why;
+    }
+    // The longest line the index builder takes.
+    std::string longest = WAI + sjis(":わお;/") + std::string(1013, 'y') + "/\r\n";
+    Checked checked = check(longest, {{1, static_cast<std::int64_t>(longest.size())}});
+    EXPECT_TRUE(checked.ok) << checked.error;
+}
+
 TEST(DictionaryCheck, LinesAcrossReadBlocks)
 {
     // A last row far larger than one read block, lines of many lengths.
@@ -142,7 +176,7 @@ TEST(DictionaryCheck, LinesAcrossReadBlocks)
 
 TEST(DictionaryCheck, UnreadableDictionary)
 {
-    static Index index;
+    static zelko::Index index;
     DictionarySummary summary;
     char error[300];
     EXPECT_FALSE(check_dictionary(testing::TempDir().c_str(), index, summary, error, sizeof error));

@@ -2,15 +2,16 @@
 
 #include "sjis_text.h"
 
-void print_index(const Index& index, std::FILE* out)
+void print_index(const zelko::Index& index, std::FILE* out)
 {
     // A head is one double-byte character: two columns.
     std::fprintf(out, "%3s  %-4s%5s  %5s  %5s  %5s  %10s  %10s  %10s\n", "row", "head", "SS", "EB", "SN", "RB",
                  "start", "end", "bytes");
-    for (int r = 0; r < ROW_COUNT; ++r) {
-        const IndexRow& row = index.rows[r];
+    for (int r = 0; r < zelko::ROW_COUNT; ++r) {
+        const zelko::IndexRow& row = index.rows[r];
         char head[shown_size(2)];
-        show_sjis(reinterpret_cast<const unsigned char*>(KANA_ROWS[r]), 2, head);
+        zelko::Text head_bytes = zelko::row_head(r);
+        show_sjis(reinterpret_cast<const unsigned char*>(head_bytes.bytes), head_bytes.size, head);
         std::fprintf(out, "%3d  %s  %5u  %5u  %5u  %5u", r, head, row.SS, row.EB, row.SN, row.RB);
         if (row.has_entries)
             std::fprintf(out, "  %10lld  %10lld  %10lld\n", static_cast<long long>(row.start),

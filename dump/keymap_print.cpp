@@ -6,18 +6,18 @@
 // Narrower words are padded to it, so the words of all lines stand in columns.
 static constexpr int QUOTED_WORD_COLUMNS = 6;
 
-void print_keymap(const Keymap& keymap, std::FILE* out)
+void print_keymap(const zelko::Keymap& keymap, std::FILE* out)
 {
     std::fprintf(out, "G flag: %s\n", keymap.g_flag ? "set" : "clear");
     std::fprintf(out, "key records: %d\n", keymap.count);
     for (int r = 0; r < keymap.count; ++r) {
-        const KeyRecord& record = keymap.records[r];
-        std::fprintf(out, "%s", KEY_TABLE[record.key].name);
-        for (int w = 0; w < WORDS_PER_KEY; ++w) {
-            char shown[shown_size(WORD_MAX_BYTES)];
+        const zelko::KeyRecord& record = keymap.records[r];
+        std::fprintf(out, "%s", zelko::key_name(record.key));
+        for (int w = 0; w < zelko::WORDS_PER_KEY; ++w) {
+            char shown[shown_size(zelko::KEY_WORD_MAX)];
             int columns = 2 + show_sjis(record.words[w].bytes, record.words[w].length, shown);
             std::fprintf(out, "  \"%s\"", shown);
-            if (w + 1 < WORDS_PER_KEY && columns < QUOTED_WORD_COLUMNS)
+            if (w + 1 < zelko::WORDS_PER_KEY && columns < QUOTED_WORD_COLUMNS)
                 std::fprintf(out, "%*s", QUOTED_WORD_COLUMNS - columns, "");
         }
         std::fprintf(out, "\n");

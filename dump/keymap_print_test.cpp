@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string printed(const Keymap& keymap)
+std::string printed(const zelko::Keymap& keymap)
 {
     char* text = nullptr;
     std::size_t size = 0;
@@ -22,13 +22,12 @@ std::string printed(const Keymap& keymap)
     return result;
 }
 
-Keymap decoded(const std::string& bytes)
+zelko::Keymap decoded(const std::string& bytes)
 {
-    Keymap keymap;
-    char error[200];
-    EXPECT_TRUE(decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error,
-                              sizeof error))
-        << error;
+    zelko::Keymap keymap;
+    zelko::Error error;
+    EXPECT_TRUE(zelko::decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error))
+        << error.text;
     return keymap;
 }
 

@@ -56,7 +56,7 @@ TEST(SjisText, WorstCaseFitsTheRoom)
     std::string bytes(4, '\x01');
     std::string out(shown_size(bytes.size()), '\x7F');
     show_sjis(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data());
-    EXPECT_EQ(out, std::string("\\x01\\x01\\x01\\x01") + '\0');
+    EXPECT_EQ(out, std::string("\\x01\\x01\\x01\\x01\0", 17));  // spelled whole: GCC 12 warns wrongly of the sum
 }
 
 }  // namespace

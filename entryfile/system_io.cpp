@@ -29,6 +29,22 @@ ssize_t read_fully(int fd, void* bytes, std::size_t count)
     return static_cast<ssize_t>(got);
 }
 
+ssize_t read_fully_at(int fd, void* bytes, std::size_t count, off_t offset)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = pread(fd, static_cast<char*>(bytes) + got, count - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
 bool write_all(int fd, const void* bytes, std::size_t count)
 {
     const char* from = static_cast<const char*>(bytes);

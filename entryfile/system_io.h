@@ -13,6 +13,10 @@ ssize_t read_some(int fd, void* bytes, std::size_t count);
 // Reads until count bytes are in or the file ends: the bytes read, or -1.
 ssize_t read_fully(int fd, void* bytes, std::size_t count);
 
+// The same from offset on, with pread(2): the file position is left as it
+// is, so readers of one descriptor need not take turns.
+ssize_t read_fully_at(int fd, void* bytes, std::size_t count, off_t offset);
+
 // Writes all count bytes, retrying short and interrupted writes. False on
 // an error (errno says which).
 bool write_all(int fd, const void* bytes, std::size_t count);

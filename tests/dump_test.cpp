@@ -333,6 +333,52 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
     }
 }
 
+TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
+{
+    std::string keymap = small_keymap();
+    std::string index = small_index();
+    std::string dictionary = small_dictionary();
+    RunResult keymap_shown = run(KMPDUMP_PATH, {}, {{"zelko.kmp", keymap}});
+    RunResult index_shown = run(IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", index}, {"zelko.dic", dictionary}});
+    ASSERT_EQ(index_shown.status, 0) << index_shown.err;
+    std::string summary = "zelko.dic: each of the 3 rows with entries holds exactly its own entries (302 lines, 5122 bytes)\n";
+    std::string rows = index_shown.out.substr(0, index_shown.out.size() - summary.size());
+    struct Case {
+        const char* why;
+        const char* program;
+        std::vector<std::string> args;
+        Files files;
+        const char* standard_input;  // a file of files, or nullptr
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"a keymap on standard input", KMPDUMP_PATH, {"-"}, {{"in", keymap}}, "in", 0, keymap_shown.out, ""},
+        {"an index on standard input", IDXDUMP_PATH, {"-", "zelko.dic"}, {{"in", index}, {"zelko.dic", dictionary}},
+         "in", 0, index_shown.out, ""},
+        {"a dictionary on standard input", IDXDUMP_PATH, {"zelko.idx", "-"}, {{"zelko.idx", index}, {"in", dictionary}},
+         "in", 0, rows + "standard input" + summary.substr(9), ""},
+        {"a damaged keymap on standard input", KMPDUMP_PATH, {"-"}, {}, nullptr, 1, "",
+         "kmpdump: standard input: the file is empty: it has no count byte\n"},
+        {"standard input twice", IDXDUMP_PATH, {"-", "-"}, {}, nullptr, 1, "",
+         "idxdump: standard input (-) can be only one of the files\nusage: idxdump [index [dictionary]]\n"},
+        {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
+        {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 1, "",
+         "kmpdump: --: cannot open: No such file or directory\n"},
+        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 1.0\n", ""},
+        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 1.0\n", ""},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.args = c.args;
+        setup.files = c.files;
+        setup.standard_input = c.standard_input ? c.standard_input : "";
+        RunResult shown = run_program(c.program, setup);
+        EXPECT_EQ(shown.status, c.status) << c.why;
+        EXPECT_EQ(shown.out, c.out) << c.why;
+        EXPECT_EQ(shown.err, c.err) << c.why;
+    }
+}
+
 // Where a run's standard output goes when it is not the usual pipe.
 enum class Sink { Full, ClosedPipe, SizeLimitedFile };
 

@@ -173,8 +173,10 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
                   : setup.stdout_to_closed_pipe ? closed_pipe()
                                                 : out_pipe[1];
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0)
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        int in = open(setup.standard_input.empty() ? "/dev/null" : setup.standard_input.c_str(), O_RDONLY);
+        if (out < 0 || err < 0 || in < 0)
             _exit(127);
         dup2(in, 0);
         dup2(out, 1);

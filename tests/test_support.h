@@ -38,6 +38,7 @@ struct RunSetup {
     bool ordinary_user = false;        // runs as nobody when the tests run as root; the directory
                                        // keeps its owner and mode, prepare sets what a case needs
     bool stdout_to_closed_pipe = false;  // standard output is a pipe that nobody reads
+    std::string standard_input;        // a file of the directory read as standard input; /dev/null if empty
     mode_t umask = 022;
     // Called in the program's own process, in its directory, just before the
     // program starts: for names that hold the program's pid.

@@ -1,29 +1,46 @@
-#include "index_image.h"
+#include "zelko/index.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "index_test_support.h"
 
 namespace {
 
+using zelko::Error;
+using zelko::Index;
+using zelko::IndexRow;
+
+// The index read from a pipe that holds bytes; an empty error if it was read.
+Index read_from_pipe(const std::string& bytes, std::string& error)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    Index index;
+    Error failure;
+    error = zelko::read_index(ends[0], index, failure) ? "" : failure.text;
+    close(ends[0]);
+    return index;
+}
+
 Index decoded(const std::string& bytes)
 {
-    EXPECT_EQ(bytes.size(), INDEX_FILE_SIZE);
-    unsigned char image[INDEX_FILE_SIZE];
-    std::memcpy(image, bytes.data(), sizeof image);
-    Index index;
-    decode_index(image, index);
+    EXPECT_EQ(bytes.size(), zelko::INDEX_SIZE);
+    std::string error;
+    Index index = read_from_pipe(bytes, error);
+    EXPECT_EQ(error, "");
     return index;
 }
 
 std::string problem_of(const std::vector<Fields>& rows)
 {
-    char error[200] = "";
-    return check_index(decoded(index_bytes(rows)), error, sizeof error) ? "" : error;
+    Error error;
+    return zelko::check_index(decoded(index_bytes(rows)), error) ? "" : error.text;
 }
 
 // Row 1 (わ) 0-4000, row 5 (り) 4000-4200 across a block end, row 69 (あ)
@@ -104,6 +121,43 @@ TEST(IndexImage, InconsistentRowsAreReported)
     };
     for (const auto& c : cases)
         EXPECT_EQ(problem_of(c.rows), c.problem);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IndexRead, OnlyAnIndexLongFileIsRead)
+{
+    std::string whole = index_bytes(rows_ending_at({}));
+    struct Case {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {whole, ""},
+        {"", "is 0 bytes long; an index is 560 bytes"},
+        {whole.substr(0, 559), "is 559 bytes long; an index is 560 bytes"},
+        {whole + '\0', "is longer than 560 bytes; an index is 560 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        read_from_pipe(c.bytes, error);
+        EXPECT_EQ(error, c.error) << c.bytes.size();
+    }
+}
+
+TEST(IndexRead, RowsAreNamedByNumberAndHead)
+{
+    char label[zelko::ROW_LABEL_SIZE];
+    zelko::row_label(0, label);
+    EXPECT_STREQ(label, "row 0 (ん)");
+    zelko::row_label(64, label);
+    EXPECT_STREQ(label, "row 64 (か)");
+    EXPECT_EQ(zelko::row_of_reading("\x82\xA9\x82\xA2", 4), 64);  // かい
+    EXPECT_EQ(zelko::row_of_reading("\x82\xA9", 2), 64);
+    EXPECT_EQ(zelko::row_of_reading("\x82", 1), -1);          // half a character
+    EXPECT_EQ(zelko::row_of_reading("\x82\x9F", 2), -1);     // ぁ heads no row
+    EXPECT_EQ(zelko::row_of_reading("\x83\x41", 2), -1);     // ア is katakana
 }
 
 }  // namespace

@@ -9,6 +9,31 @@
 
 namespace {
 
+using zelko::Error;
+using zelko::SmallRead;
+
+struct SmallFile {
+    std::size_t size = 0;
+    std::string problem;
+};
+
+// Opens path and reads it as the index and keymap readers do.
+SmallRead read_small_file(const char* path, unsigned char* bytes, std::size_t capacity, SmallFile& file)
+{
+    Error error;
+    int fd = -1;
+    file = SmallFile{};
+    if (!zelko::open_input(path, fd, error)) {
+        file.problem = error.text;
+        return SmallRead::Failed;
+    }
+    SmallRead read = zelko::read_small(fd, bytes, capacity, file.size, error);
+    close(fd);
+    if (read == SmallRead::Failed)
+        file.problem = error.text;
+    return read;
+}
+
 std::string path_with(const std::string& bytes)
 {
     // Tests run side by side, also from other builds: a file of its own for each.
@@ -23,12 +48,12 @@ TEST(SmallFile, ReadsUpToTheCapacity)
 {
     struct Case {
         std::string bytes;
-        SmallFileRead read;
+        SmallRead read;
         std::size_t size;
     } cases[] = {
-        {"", SmallFileRead::Whole, 0},
-        {"abcd", SmallFileRead::Whole, 4},     // exactly the capacity
-        {"abcde", SmallFileRead::TooLarge, 4}, // one byte more
+        {"", SmallRead::Whole, 0},
+        {"abcd", SmallRead::Whole, 4},     // exactly the capacity
+        {"abcde", SmallRead::TooLarge, 4}, // one byte more
     };
     for (const auto& c : cases) {
         unsigned char bytes[4];
@@ -45,14 +70,14 @@ TEST(SmallFile, SaysWhyItCannotRead)
 {
     unsigned char bytes[4];
     SmallFile file;
-    EXPECT_EQ(read_small_file(testing::TempDir().c_str(), bytes, sizeof bytes, file), SmallFileRead::Failed);
-    EXPECT_STREQ(file.problem, "is a directory");
+    EXPECT_EQ(read_small_file(testing::TempDir().c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, "is a directory");
     std::string missing = testing::TempDir() + "no-such-file";
-    EXPECT_EQ(read_small_file(missing.c_str(), bytes, sizeof bytes, file), SmallFileRead::Failed);
-    EXPECT_STREQ(file.problem, "cannot open: No such file or directory");
+    EXPECT_EQ(read_small_file(missing.c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, "cannot open: No such file or directory");
     // Reading this file at offset 0 fails, as no other file can be made to.
-    EXPECT_EQ(read_small_file("/proc/self/mem", bytes, sizeof bytes, file), SmallFileRead::Failed);
-    EXPECT_STREQ(file.problem, "cannot read: Input/output error");
+    EXPECT_EQ(read_small_file("/proc/self/mem", bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, "cannot read: Input/output error");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "keymap_image.h"
+#include "zelko/keymap.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -8,6 +10,15 @@
 #include "test_support.h"
 
 namespace {
+
+using zelko::Error;
+using zelko::KeyRecord;
+using zelko::Keymap;
+
+const char* name_of(const KeyRecord& record)
+{
+    return zelko::key_name(record.key);
+}
 
 // One key record: key class, slot, then each word as a length byte and its bytes.
 std::string record(int key_class, int slot, const std::vector<std::string>& words)
@@ -27,10 +38,9 @@ struct Decoded {
 
 Decoded decode(const std::string& bytes, Keymap& keymap)
 {
-    char error[200] = "";
-    bool ok = decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error,
-                            sizeof error);
-    return {ok, error};
+    Error error;
+    bool ok = zelko::decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error);
+    return {ok, error.text};
 }
 
 std::string word_of(const KeyRecord& record, int w)
@@ -47,9 +57,9 @@ TEST(KeymapImage, DecodesRecordsInFileOrder)
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_TRUE(keymap.g_flag);
     ASSERT_EQ(keymap.count, 2);
-    EXPECT_STREQ(KEY_TABLE[keymap.records[0].key].name, "A05");
+    EXPECT_STREQ(name_of(keymap.records[0]), "A05");
     EXPECT_EQ(keymap.records[0].offset, 1u);
-    EXPECT_STREQ(KEY_TABLE[keymap.records[1].key].name, "K00");
+    EXPECT_STREQ(name_of(keymap.records[1]), "K00");
     EXPECT_EQ(keymap.records[1].offset, 1 + a05.size());
     EXPECT_EQ(word_of(keymap.records[0], 0), sjis("Ａｂ"));
     EXPECT_EQ(word_of(keymap.records[0], 2), "");
@@ -76,7 +86,7 @@ TEST(KeymapImage, EmptyAndLargestKeymaps)
     Decoded got = decode(largest, keymap);
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(keymap.count, 30);
-    EXPECT_STREQ(KEY_TABLE[keymap.records[29].key].name, "A14");
+    EXPECT_STREQ(name_of(keymap.records[29]), "A14");
     EXPECT_EQ(word_of(keymap.records[29], 4), sjis("あい"));
 }
 
@@ -120,12 +130,40 @@ TEST(KeymapImage, DamageIsReportedWithItsPlace)
     }
 }
 
-TEST(KeymapImage, LongErrorIsCutToTheRoom)
+TEST(KeymapImage, KeysAreFoundByName)
 {
+    std::string k03 = record(0, 3, {sjis("か"), "", "", "", "CR"});
+    std::string a14 = record(1, 14, FIVE_EMPTY);
     Keymap keymap;
-    char error[8];
-    EXPECT_FALSE(decode_keymap(reinterpret_cast<const unsigned char*>("\xFF"), 1, keymap, error, sizeof error));
-    EXPECT_STREQ(error, "the cou");
+    ASSERT_TRUE(decode("\x02" + a14 + k03, keymap).ok);
+    struct Case {
+        const char* name;
+        int key;        // -1: no such key
+        bool defined;
+    } cases[] = {
+        {"K00", 0, false},  // a key the keymap does not define
+        {"K03", 3, true},
+        {"K14", 14, false},
+        {"A00", 15, false},
+        {"A14", 29, true},  // the last key, first in the file
+        {"k03", -1, false}, // names are upper case
+        {"K3", -1, false},  // and three characters long
+        {"K031", -1, false},
+        {"B00", -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zelko::key_named(c.name), c.key) << c.name;
+        if (c.key < 0)
+            continue;
+        EXPECT_STREQ(zelko::key_name(c.key), c.name);
+        const KeyRecord* found = zelko::key_record(keymap, c.key);
+        EXPECT_EQ(found != nullptr, c.defined) << c.name;
+        if (found) {
+            EXPECT_EQ(found->key, c.key);
+        }
+    }
+    EXPECT_EQ(word_of(*zelko::key_record(keymap, 3), 0), sjis("か"));
+    EXPECT_EQ(word_of(*zelko::key_record(keymap, 3), 4), "CR");
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+# Installs the build into a fresh temporary prefix, then builds the example
+# of zelko(3) against the installed library, once through pkg-config and
+# once through find_package(zelko), and runs both on files that the
+# installed dicrows and padgen make from the examples.
+# Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCXX= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -P check_package.cmake
+
+execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "no temporary directory")
+endif()
+set(prefix ${scratch}/prefix)
+set(work ${scratch}/work)
+file(MAKE_DIRECTORY ${work})
+
+function(fail text)
+  file(REMOVE_RECURSE ${scratch})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# Runs a command; fails the test with its output unless it succeeds.
+function(run what)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${work}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(file include/zelko/zelko.h ${LIBDIR}/libzelko.a ${LIBDIR}/libzelko.so ${LIBDIR}/pkgconfig/zelko.pc
+             ${LIBDIR}/cmake/zelko/zelkoConfig.cmake)
+  if(NOT EXISTS ${prefix}/${file})
+    fail("${file} is not installed under ${prefix}")
+  endif()
+endforeach()
+
+file(COPY ${SOURCE_DIR}/examples/zelko.dic ${SOURCE_DIR}/examples/keys.def DESTINATION ${work})
+run("dicrows" ${prefix}/${BINDIR}/dicrows)
+run("padgen" ${prefix}/${BINDIR}/padgen keys)
+
+set(example ${SOURCE_DIR}/examples/zelko_example.cpp)
+set(expected "わかる: 分かる 判る 解る\nわかれ: 別れ 分かれ\nG flag: set\nK01: あ い う え お\n")
+
+# pkg-config, with the shared library found at run time where it was installed.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run("pkg-config" pkg-config --cflags --libs zelko)
+separate_arguments(flags UNIX_COMMAND "${out} ${EXTRA_FLAGS}")
+run("building the example with pkg-config"
+  ${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${example} ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
+  -o ${work}/example_shared)
+run("the example (shared)" ${work}/example_shared わか K01)
+if(NOT out STREQUAL expected)
+  fail("the example built with pkg-config printed:\n${out}\ninstead of:\n${expected}")
+endif()
+
+# find_package, with the static library.
+run("configuring a project that finds zelko"
+  ${CMAKE_COMMAND} -S ${SOURCE_DIR}/libzelko/package_test -B ${scratch}/consumer -G ${GENERATOR}
+  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} -DEXAMPLE=${example}
+  "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+run("building it" ${CMAKE_COMMAND} --build ${scratch}/consumer)
+run("the example (static)" ${scratch}/consumer/zelko_example わか K01)
+if(NOT out STREQUAL expected)
+  fail("the example built with find_package printed:\n${out}\ninstead of:\n${expected}")
+endif()
+
+file(REMOVE_RECURSE ${scratch})

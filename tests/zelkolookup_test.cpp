@@ -1,0 +1,143 @@
+// End-to-end tests of zelkolookup on the example dictionary and the index
+// dicrows makes of it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+const std::string EXAMPLE = read_file(EXAMPLES_DIR "/zelko.dic");
+
+std::string index_of(const std::string& dictionary)
+{
+    RunSetup setup;
+    setup.files = {{"zelko.dic", dictionary}};
+    RunResult made = run_program(DICROWS_PATH, setup);
+    EXPECT_EQ(made.status, 0) << escaped(made.out);
+    return made.files["zelko.idx"].content;
+}
+
+const std::string EXAMPLE_INDEX = index_of(EXAMPLE);
+const char USAGE[] = "usage: zelkolookup [-p] [-d DIR] READING...\n";
+
+RunResult look_up(const std::vector<std::string>& args, const Files& files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}})
+{
+    RunSetup setup;
+    setup.args = args;
+    setup.files = files;
+    setup.directories = {"sub"};
+    return run_program(ZELKOLOOKUP_PATH, setup);
+}
+
+TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"one reading", {"かわ"}, 0, "かわ\t川\t河\t皮\t革\n", ""},
+        {"each reading in turn", {"わたし", "あめ"}, 0, "わたし\t私\t渡し\nあめ\t雨\t飴\n", ""},
+        {"by prefix, in file order", {"-p", "わか"}, 0, "わかる\t分かる\t判る\t解る\nわかれ\t別れ\t分かれ\n", ""},
+        {"a prefix is no match without -p", {"わか"}, 1, "", ""},
+        {"a row without entries", {"ぽ"}, 1, "", ""},
+        {"one reading of two finds none", {"ぽ", "かわ"}, 1, "かわ\t川\t河\t皮\t革\n", ""},
+        {"-- ends the options", {"--", "-p"}, 1, "", ""},
+        {"a reading with no Shift-JIS code", {"😀", "かわ"}, 2, "かわ\t川\t河\t皮\t革\n",
+         "zelkolookup: reading \"😀\": the character U+1F600 at offset 0 has no Shift-JIS code\n"},
+        {"an empty reading", {""}, 2, "", "zelkolookup: reading \"\": the reading is empty\n"},
+        {"the files of another directory", {"-d", "sub", "かわ"}, 2, "",
+         "zelkolookup: sub/zelko.idx: cannot open: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = look_up(c.args);
+        EXPECT_EQ(run.status, c.status) << c.why;
+        EXPECT_EQ(run.out, c.out) << c.why;
+        EXPECT_EQ(run.err, c.err) << c.why;
+    }
+    RunResult moved = look_up({"-d", "sub", "かわ"}, {{"sub/zelko.dic", EXAMPLE}, {"sub/zelko.idx", EXAMPLE_INDEX}});
+    EXPECT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.out, "かわ\t川\t河\t皮\t革\n");
+}
+
+TEST(Zelkolookup, CommandLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* problem;  // on standard error, before the usage
+    } cases[] = {
+        {{"--help"}, 0, USAGE, nullptr},
+        {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
+        {{}, 2, "", "no reading to look up"},
+        {{"-p"}, 2, "", "no reading to look up"},
+        {{"-x", "かわ"}, 2, "", "unknown option -x"},
+        {{"-d"}, 2, "", "-d needs a directory"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = look_up(c.args);
+        std::string err = c.problem ? "zelkolookup: " + std::string(c.problem) + "\n" + USAGE : "";
+        EXPECT_EQ(run.status, c.status) << err;
+        EXPECT_EQ(run.out, c.out) << err;
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
+{
+    std::string longer = EXAMPLE + sjis(":あい;/愛/\r\n");
+    std::string odd_word = sjis(":かい;/会/") + "\x85\x40/\r\n" + sjis(":かお;/顔/\r\n");  // 0x8540 is no character
+    struct Case {
+        const char* why;
+        Files files;
+        std::vector<std::string> args;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"no index", {{"zelko.dic", EXAMPLE}}, {"かわ"}, "", "zelkolookup: zelko.idx: cannot open: No such file or directory\n"},
+        {"no dictionary", {{"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
+         "zelkolookup: zelko.dic: cannot open: No such file or directory\n"},
+        {"a damaged index", {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX.substr(1)}}, {"かわ"}, "",
+         "zelkolookup: zelko.idx: is 559 bytes long; an index is 560 bytes\n"},
+        {"a stale index", {{"zelko.dic", longer}, {"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
+         "zelkolookup: zelko.idx does not describe zelko.dic: its rows end at offset 2304, but the dictionary's lines "
+         "go on after it; run dicrows again\n"},
+        {"a word that is no text, and a good entry after it", {{"zelko.dic", odd_word}, {"zelko.idx", index_of(odd_word)}},
+         {"-p", "か"}, "かお\t顔\n",
+         "zelkolookup: zelko.dic: the entry at offset 0: the bytes 0x85 0x40 at offset 0 are no Shift-JIS character\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = look_up(c.args, c.files);
+        EXPECT_EQ(run.status, 2) << c.why;
+        EXPECT_EQ(run.out, c.out) << c.why;
+        EXPECT_EQ(run.err, c.err) << c.why;
+    }
+
+    RunSetup full;
+    full.args = {"かわ"};
+    full.files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}};
+    full.stdout_to_full = true;
+    RunResult lost = run_program(ZELKOLOOKUP_PATH, full);
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_EQ(lost.err, "zelkolookup: cannot write standard output: No space left on device\n");
+}
+
+}  // namespace
