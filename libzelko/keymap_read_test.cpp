@@ -20,15 +20,6 @@ const char* name_of(const KeyRecord& record)
     return zelko::key_name(record.key);
 }
 
-// One key record: key class, slot, then each word as a length byte and its bytes.
-std::string record(int key_class, int slot, const std::vector<std::string>& words)
-{
-    std::string bytes{static_cast<char>(key_class), static_cast<char>(slot)};
-    for (const auto& word : words)
-        bytes += static_cast<char>(word.size()) + word;
-    return bytes;
-}
-
 const std::vector<std::string> FIVE_EMPTY = {"", "", "", "", ""};
 
 struct Decoded {
@@ -50,8 +41,8 @@ std::string word_of(const KeyRecord& record, int w)
 
 TEST(KeymapImage, DecodesRecordsInFileOrder)
 {
-    std::string k00 = record(0, 0, {"", "", sjis("ー"), sjis("、"), "CR"});
-    std::string a05 = record(1, 5, {sjis("Ａｂ"), sjis("１"), "", "SP", "YMD"});
+    std::string k00 = key_record_bytes(0, 0, {"", "", sjis("ー"), sjis("、"), "CR"});
+    std::string a05 = key_record_bytes(1, 5, {sjis("Ａｂ"), sjis("１"), "", "SP", "YMD"});
     Keymap keymap;
     Decoded got = decode("\x82" + a05 + k00, keymap);
     ASSERT_TRUE(got.ok) << got.error;
@@ -81,7 +72,7 @@ TEST(KeymapImage, EmptyAndLargestKeymaps)
     std::string largest = "\x9E";
     for (int key_class = 0; key_class < 2; ++key_class)
         for (int slot = 0; slot < 15; ++slot)
-            largest += record(key_class, slot, std::vector<std::string>(5, sjis("あい")));
+            largest += key_record_bytes(key_class, slot, std::vector<std::string>(5, sjis("あい")));
     ASSERT_EQ(largest.size(), 811u);
     Decoded got = decode(largest, keymap);
     ASSERT_TRUE(got.ok) << got.error;
@@ -92,7 +83,7 @@ TEST(KeymapImage, EmptyAndLargestKeymaps)
 
 TEST(KeymapImage, DamageIsReportedWithItsPlace)
 {
-    std::string k01 = record(0, 1, FIVE_EMPTY);  // 7 bytes
+    std::string k01 = key_record_bytes(0, 1, FIVE_EMPTY);  // 7 bytes
     struct Case {
         std::string bytes;
         const char* error;
@@ -107,19 +98,19 @@ TEST(KeymapImage, DamageIsReportedWithItsPlace)
         {"\x01" + k01.substr(0, 6), "the file ends at offset 7, inside key record 1 (the count byte announces 1)"},
         {"\x02" + k01, "the count byte announces 2 key records, but the file ends after 1, at offset 8"},
         // a word's length byte promises more bytes than follow
-        {"\x01" + record(0, 1, {"", "", "", "", ""}).substr(0, 6) + "\x03" "ab",
+        {"\x01" + key_record_bytes(0, 1, {"", "", "", "", ""}).substr(0, 6) + "\x03" "ab",
          "the file ends at offset 10, inside key record 1 (the count byte announces 1)"},
         // the count announces fewer records than the file holds
         {"\x01" + k01 + std::string(1, '\0'), "1 byte at offset 8 follows the key records (the count byte announces 1)"},
         {std::string("\x80\x00\x01\x00", 4), "3 bytes at offset 1 follow the key records (the count byte announces 0)"},
         // fields out of range
-        {"\x01" + record(2, 1, FIVE_EMPTY), "key record 1 has key class 2 at offset 1; it must be 0 or 1"},
-        {"\x02" + k01 + record(1, 15, FIVE_EMPTY), "key record 2 has slot 15 at offset 9; it must be 0 to 14"},
-        {"\x01" + record(0, 1, {"", "", "abcde", "", ""}),
+        {"\x01" + key_record_bytes(2, 1, FIVE_EMPTY), "key record 1 has key class 2 at offset 1; it must be 0 or 1"},
+        {"\x02" + k01 + key_record_bytes(1, 15, FIVE_EMPTY), "key record 2 has slot 15 at offset 9; it must be 0 to 14"},
+        {"\x01" + key_record_bytes(0, 1, {"", "", "abcde", "", ""}),
          "word 3 of key K01 has length 5 at offset 5; a word has at most 4 bytes"},
-        {"\x01" + record(0, 1, {"", "", "", "", std::string(255, 'x')}),
+        {"\x01" + key_record_bytes(0, 1, {"", "", "", "", std::string(255, 'x')}),
          "word 5 of key K01 has length 255 at offset 7; a word has at most 4 bytes"},
-        {"\x03" + record(0, 3, FIVE_EMPTY) + k01 + record(0, 3, FIVE_EMPTY),
+        {"\x03" + key_record_bytes(0, 3, FIVE_EMPTY) + k01 + key_record_bytes(0, 3, FIVE_EMPTY),
          "key record 3 at offset 15 is a second record of key K03"},
     };
     for (const auto& c : cases) {
@@ -132,8 +123,8 @@ TEST(KeymapImage, DamageIsReportedWithItsPlace)
 
 TEST(KeymapImage, KeysAreFoundByName)
 {
-    std::string k03 = record(0, 3, {sjis("か"), "", "", "", "CR"});
-    std::string a14 = record(1, 14, FIVE_EMPTY);
+    std::string k03 = key_record_bytes(0, 3, {sjis("か"), "", "", "", "CR"});
+    std::string a14 = key_record_bytes(1, 14, FIVE_EMPTY);
     Keymap keymap;
     ASSERT_TRUE(decode("\x02" + a14 + k03, keymap).ok);
     struct Case {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dicrows_expected.h"
+#include "index_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -40,22 +41,10 @@ std::string row_lines(int row, std::int64_t bytes)
 
 const std::string CREATED = crlf(sjis("\nDICROWS: インデックスファイル [zelko.idx] が正常に作成されました。\n"));
 
-// The three-line report of a bad entry line, the line shown as stored.
-std::string entry_report(long line_number, const std::string& line, const std::string& detail)
-{
-    return crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:" +
-                std::to_string(line_number) + "]" + line + "\n" + sjis(detail));
-}
-
-// One index record: SS, EB, SN and RB, 16 bits each, low byte first.
+// One index record: SS, EB, SN and RB.
 std::string record(unsigned ss, unsigned eb, unsigned sn, unsigned rb)
 {
-    std::string bytes;
-    for (unsigned field : {ss, eb, sn, rb}) {
-        bytes += static_cast<char>(field & 0xFF);
-        bytes += static_cast<char>(field >> 8);
-    }
-    return bytes;
+    return index_bytes({{ss, eb, sn, rb}});
 }
 
 std::string times(int count, const std::string& text)
@@ -208,26 +197,26 @@ TEST(Dicrows, BadEntryEndsTheRunAndKeepsTheOldIndex)
         std::string out;
     } cases[] = {
         {"katakana first", WA + entry(":アイ;/愛/"),
-         entry_report(2, entry(":アイ;/愛/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
+         fatal_report(2, entry(":アイ;/愛/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
         // the row key is refused whatever rows came before
         {"katakana after the last row", A + entry(":アメ;/飴/"),
-         missing(1, 68) + entry_report(2, entry(":アメ;/飴/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
+         missing(1, 68) + fatal_report(2, entry(":アメ;/飴/"), "*****不正な文字[ア]で始まるエントリーがあります。***\n")},
         {"kanji first", entry(":漢字;/漢字/"),
-         entry_report(0, entry(":漢字;/漢字/"), "*****不正な文字[漢]で始まるエントリーがあります。***\n")},
+         fatal_report(0, entry(":漢字;/漢字/"), "*****不正な文字[漢]で始まるエントリーがあります。***\n")},
         {"small kana first", entry(":ぁ;/x/"),
-         entry_report(0, entry(":ぁ;/x/"), "*****不正な文字[ぁ]で始まるエントリーがあります。***\n")},
+         fatal_report(0, entry(":ぁ;/x/"), "*****不正な文字[ぁ]で始まるエントリーがあります。***\n")},
         {"を is no row", entry(":を;/x/"),
-         entry_report(0, entry(":を;/x/"), "*****不正な文字[を]で始まるエントリーがあります。***\n")},
+         fatal_report(0, entry(":を;/x/"), "*****不正な文字[を]で始まるエントリーがあります。***\n")},
         // the key is then the ";" and the "/"
         {"empty header-text", entry(":;/x/"),
-         entry_report(0, entry(":;/x/"), "*****不正な文字[;/]で始まるエントリーがあります。***\n")},
+         fatal_report(0, entry(":;/x/"), "*****不正な文字[;/]で始まるエントリーがあります。***\n")},
         {"a row going back", entry(":ようい;/用意/") + entry(":りす;/栗鼠/"),
          missing(1, 6) + crlf(sjis("*****エントリーの並びが不正です。*****************\n") + "[Line:1]" +
                               entry(":りす;/栗鼠/") + "\n")},
         {"empty word", WA + entry(":あい;/愛//藍/"),
-         entry_report(2, entry(":あい;/愛//藍/"), "*****エントリー内に空文字列「//」があります。*****\n")},
+         fatal_report(2, entry(":あい;/愛//藍/"), "*****エントリー内に空文字列「//」があります。*****\n")},
         {"last line without line break", WA + sjis(":わに;/鰐/"),
-         entry_report(2, sjis(":わに;/鰐/"), "*****エントリーの行末で改行されていません。*******\n")},
+         fatal_report(2, sjis(":わに;/鰐/"), "*****エントリーの行末で改行されていません。*******\n")},
         {"row of 16384 bytes, next row follows", row_lines(0, 16384) + entry(":わ;/x/"), overflow},
         // the overflow ends the run before the skipped rows are reported
         {"row of 16384 bytes, rows skipped", row_lines(0, 16384) + entry(":あ;/x/"), overflow},

@@ -22,14 +22,6 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Entry lines given in UTF-8, each without its CR LF.
 std::string entry_file(const std::vector<std::string>& lines)
 {

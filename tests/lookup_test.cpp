@@ -17,14 +17,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // The index dicrows makes of the dictionary.
 std::string index_made_by_dicrows(const std::string& dictionary)
 {

@@ -44,10 +44,10 @@ std::string hex(const std::string& digits)
 // One key record: class and slot, then each word (UTF-8) with its length.
 std::string record(int key_class, int slot, const std::vector<std::string>& words)
 {
-    std::string bytes{static_cast<char>(key_class), static_cast<char>(slot)};
+    std::vector<std::string> bytes;
     for (const auto& word : words)
-        bytes += static_cast<char>(sjis(word).size()) + sjis(word);
-    return bytes;
+        bytes.push_back(sjis(word));
+    return key_record_bytes(key_class, slot, bytes);
 }
 
 std::string console(const std::string& utf8)
@@ -60,8 +60,7 @@ const std::string CREATED = console("\nPADGEN: キーマップファイル [zelk
 // The fatal report for a line (UTF-8, without its CR LF) and a detail message.
 std::string report(long line_number, const std::string& line, const std::string& detail)
 {
-    return console("*****エントリーの書式が不正です。*****************\n[Line:" + std::to_string(line_number) +
-                   "]" + line + "\r\n\n" + detail);
+    return fatal_report(line_number, sjis(line) + "\r\n", detail);
 }
 
 using Files = std::vector<std::pair<std::string, std::string>>;

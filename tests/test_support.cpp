@@ -25,7 +25,7 @@ std::string make_scratch_directory()
     return pattern;
 }
 
-static std::string read_file(const std::string& path)
+std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -299,4 +299,18 @@ std::string escaped(std::string_view bytes)
         }
     }
     return out;
+}
+
+std::string fatal_report(long line_number, const std::string& line, const std::string& detail)
+{
+    return crlf(sjis("*****エントリーの書式が不正です。*****************\n") + "[Line:" + std::to_string(line_number) +
+                "]" + line + "\n" + sjis(detail));
+}
+
+std::string key_record_bytes(int key_class, int slot, const std::vector<std::string>& words)
+{
+    std::string bytes{static_cast<char>(key_class), static_cast<char>(slot)};
+    for (const auto& word : words)
+        bytes += static_cast<char>(word.size()) + word;
+    return bytes;
 }

@@ -76,6 +76,17 @@ std::string make_scratch_directory();
 // Runs body in a child process, for code that ends the process.
 Captured capture_exit(const std::function<void()>& body);
 
+// The bytes of the file at path; empty if it cannot be read.
+std::string read_file(const std::string& path);
+
+// The three-line report of a bad entry line as standard output carries it:
+// the banner, "[Line:N]" with the line's bytes as stored (Shift-JIS, its
+// CR LF included when it has one), then the detail, given as UTF-8.
+std::string fatal_report(long line_number, const std::string& line, const std::string& detail);
+
+// One keymap record: key class, slot, then each word's bytes after their length.
+std::string key_record_bytes(int key_class, int slot, const std::vector<std::string>& words);
+
 // The Shift-JIS (code page 932) bytes of a UTF-8 text.
 std::string sjis(std::string_view utf8);
 

@@ -13,14 +13,6 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const std::string EXAMPLE = read_file(EXAMPLES_DIR "/zelko.dic");
 
 std::string index_of(const std::string& dictionary)
