@@ -104,9 +104,9 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::WrongWordCount, "%d words; a definition line has exactly %d"},
 
     {Message::NoRowHead, "\"%s\" heads no row; an entry starts with one of the hiragana row heads"},
-    {Message::RowGoesBack, "entry of row %s after row %s; the entries of row %s stand at lines %ld-%ld"},
+    {Message::RowGoesBack, "entry of row %s after row %s; the entries of row %s stand at %s"},
     {Message::RowGoesBackEmpty, "entry of row %s after row %s; row %s belongs before line %ld"},
-    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (lines %ld-%ld)"},
+    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s)"},
     {Message::MissingRows, "no entries for rows %s"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},

@@ -1,6 +1,7 @@
 #include "dictionary_check.h"
 
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 #include "index_format.h"
@@ -56,6 +57,20 @@ static HeadText head_text(int row)
     return head;
 }
 
+// The lines of a row's entries, "line 7" or "lines 7-12".
+struct LinesText {
+    char text[48];
+};
+static LinesText lines_of(const DictionaryCheck& check, int row)
+{
+    LinesText lines;
+    if (check.first_line[row] == check.last_line[row])
+        std::snprintf(lines.text, sizeof lines.text, "line %ld", check.first_line[row]);
+    else
+        std::snprintf(lines.text, sizeof lines.text, "lines %ld-%ld", check.first_line[row], check.last_line[row]);
+    return lines;
+}
+
 // An entry of row after the current row: the entry is passed over.
 static void report_row_back(const DictionaryCheck& check, int row, Where where, Findings& findings)
 {
@@ -64,7 +79,7 @@ static void report_row_back(const DictionaryCheck& check, int row, Where where, 
     HeadText current = head_text(check.tracker.cur);
     if (check.first_line[row] > 0) {
         add_finding(findings, Severity::Error, where, Message::RowGoesBack, back.text, current.text, back.text,
-                    check.first_line[row], check.last_line[row]);
+                    lines_of(check, row).text);
         return;
     }
     // The row has no entries yet: it belongs before the first later row
@@ -85,7 +100,7 @@ static void report_row_too_large(const DictionaryCheck& check, const RowStep& st
     HeadText head = head_text(step.row);
     add_finding(findings, Severity::Error, where, Message::RowTooLarge, head.text,
                 static_cast<long long>(step.excess + ROW_SIZE_LIMIT), static_cast<long long>(step.excess),
-                static_cast<long long>(ROW_SIZE_LIMIT), check.first_line[step.row], check.last_line[step.row]);
+                static_cast<long long>(ROW_SIZE_LIMIT), lines_of(check, step.row).text);
 }
 
 static void note_empty_rows(DictionaryCheck& check, const RowStep& step)

@@ -68,6 +68,9 @@ Verdict verdict_of(const Run& run, Piece piece)
 Where where_of(Piece piece, long column = 1)
 {
     std::size_t text = piece == Piece::Line ? source.length - 2 : source.length;
+    // The bytes of a line too long may end in the CR of its CR LF.
+    if (piece == Piece::Overflow && text > 0 && source.line[text - 1] == '\r')
+        text -= 1;
     return Where{source.line_number, column, source.line, text};
 }
 

@@ -54,11 +54,13 @@ RuleSpot rule_spot(const char* line, std::size_t length, SyntaxRule rule, const 
         }
         break;
     case SyntaxRule::NoFinalSlash:
+        // No '/' at all: where one is missing, at the end or at the NUL that
+        // hides the rest; else the last byte before the CR LF.
         spot.no_slash = std::memchr(line, '/', seen) == nullptr;
-        if (spot.no_slash && seen < length - 2)
-            spot.column = static_cast<long>(seen) + 1;  // the NUL that hides the rest
+        if (spot.no_slash)
+            spot.column = static_cast<long>(seen < length - 2 ? seen : length - 2) + 1;
         else
-            spot.column = static_cast<long>(length - 2 > 0 ? length - 2 : 1);  // the last byte before CR LF
+            spot.column = static_cast<long>(length - 2);
         break;
     case SyntaxRule::WrongWordCount: {
         int slashes = 0;
