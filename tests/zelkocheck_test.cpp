@@ -283,6 +283,14 @@ TEST(Zelkocheck, WarnsOfWhatTheProgramsDoNotRead)
         {"a Ctrl-Z inside a line: the line is passed over", all + sjis(":あ;/") + "\x1A",
          "z.dic:71:6: warning: Ctrl-Z inside a line; dicrows ends the input here and passes over the line\n"
          ":あ;/\n     ^\nz.dic: 0 errors, 1 warning\n"},
+        {"a byte order mark in a first line that a Ctrl-Z cuts off", "\xEF\xBB\xBF" + sjis(":あ") + "\x1A",
+         "z.dic:1:1: warning: the file starts with a UTF-8 byte order mark; dicrows reads it as part of the first "
+         "line\n:あ\n^\n"
+         "z.dic:1:4: warning: Ctrl-Z inside a line; dicrows ends the input here and passes over the line\n:あ\n   ^\n"
+         "z.dic: warning: no entries for rows わ, ろ, れ, る, り, ら, よ, ゆ, や, も, め, む, み, ま, ぽ, ぼ, ほ, ぺ, "
+         "べ, へ, ぷ, ぶ, ふ, ぴ, び, ひ, ぱ, ば, は, の, ね, ぬ, に, な, ど, と, で, て, づ, つ, ぢ, ち, だ, た, ぞ, そ, "
+         "ぜ, せ, ず, す, じ, し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, か, お, え, う, い, あ\n"
+         "z.dic: 0 errors, 3 warnings\n"},
         {"a NUL hides the rest of a line from the checks", head + sjis(":あ;/字/") + std::string(1, '\0') + "\t/\r\n",
          "z.dic:70:9: warning: NUL byte in the line; dicrows does not check what follows it\n"
          ":あ;/字/\\x00\\x09/\n        ^\nz.dic: 0 errors, 1 warning\n"},

@@ -205,7 +205,10 @@ void check_pieces(Run& run)
     while (!run.stopped) {
         Piece piece = next_piece(source);
         if (first && source.bom) {
-            add_finding(findings, Severity::Error, where_of(piece), Message::ByteOrderMark, run.program);
+            // The mark is part of the first line for the programs, which
+            // refuse it, unless a Ctrl-Z cuts that line off unread.
+            Severity severity = piece == Piece::End && source.ctrl_z ? Severity::Warning : Severity::Error;
+            add_finding(findings, severity, where_of(piece), Message::ByteOrderMark, run.program);
         }
         first = false;
         if (piece == Piece::ReadError) {
