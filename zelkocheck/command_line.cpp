@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+// The command line refused, with what to say about it.
 static CommandLine wrong(CommandLine line, Message problem, const char* first, const char* second = nullptr)
 {
     line.action = CommandLine::Action::Wrong;

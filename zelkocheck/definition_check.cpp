@@ -47,6 +47,7 @@ static void split_words(const char* line, std::size_t length, std::string_view (
     }
 }
 
+// The 1-based column of part, which lies within the line at where.text.
 static long column_in(const Where& where, std::string_view part)
 {
     return part.data() - where.text + 1;

@@ -92,6 +92,7 @@ static void report_row_back(const DictionaryCheck& check, int row, Where where, 
                 check.first_line[later]);
 }
 
+// A row larger than the limit, reported at its first line, which is shown.
 static void report_row_too_large(const DictionaryCheck& check, const RowStep& step, Findings& findings)
 {
     // Only entries count towards a row's size, so a large row has some.
@@ -103,6 +104,7 @@ static void report_row_too_large(const DictionaryCheck& check, const RowStep& st
                 static_cast<long long>(ROW_SIZE_LIMIT), lines_of(check, step.row).text);
 }
 
+// Notes the rows a step marked empty, for the warning at the end.
 static void note_empty_rows(DictionaryCheck& check, const RowStep& step)
 {
     for (int row = step.first_skipped; row < step.first_skipped + step.skipped; ++row)

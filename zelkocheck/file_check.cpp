@@ -107,6 +107,7 @@ void judge_encoding(Run& run, Piece piece, const Verdict& verdict)
     }
 }
 
+// A NUL in the piece, which hides the rest of it from the rules.
 void warn_of_nul(const Run& run, Piece piece)
 {
     Where where = where_of(piece);
@@ -128,6 +129,7 @@ void report_overlong(Run& run)
     }
 }
 
+// Checks one piece that is not End or ReadError.
 void check_piece(Run& run, Piece piece)
 {
     Verdict verdict = verdict_of(run, piece);
@@ -199,6 +201,7 @@ void print_findings(Run& run)
     findings.count = 0;
 }
 
+// Every piece of the file, until its end, a read error or a stop.
 void check_pieces(Run& run)
 {
     bool first = true;

@@ -21,11 +21,3 @@ void add_finding(Findings& findings, Severity severity, const Where& where, Mess
     std::vsnprintf(finding.text, sizeof finding.text, message_format(message), arguments);
     va_end(arguments);
 }
-
-int errors_in(const Findings& findings)
-{
-    int errors = 0;
-    for (int i = 0; i < findings.count; ++i)
-        errors += findings.item[i].severity == Severity::Error;
-    return errors;
-}

@@ -42,5 +42,3 @@ struct Findings {
 // Adds a finding at where, its text made from the message and the
 // arguments its format takes. The caller guarantees room (FINDINGS_MAX).
 void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...);
-
-int errors_in(const Findings& findings);

@@ -109,6 +109,7 @@ static Piece input_ended(LineSource& s)
     return s.fill > 0 && !s.ctrl_z ? Piece::NoLineBreak : Piece::End;
 }
 
+// The 1023 bytes of a line that does not fit, with a byte waiting after them.
 static Piece held_overflow(LineSource& s)
 {
     s.line = s.assembled;
@@ -189,6 +190,7 @@ static Piece lf_line_done(LineSource& s, std::size_t text)
     return Piece::Line;
 }
 
+// In LF mode every line is assembled, for the CR LF put in its place.
 static Piece next_lf_line(LineSource& s)
 {
     for (;;) {

@@ -13,6 +13,8 @@ static std::size_t filled = 0;
 static bool failed = false;
 static int failure = 0;  // errno of the failed write
 
+// Writes the gathered bytes out; the first failure is kept, and later
+// bytes are dropped.
 static void write_gathered()
 {
     if (!failed && filled > 0 && !write_all(STDOUT_FILENO, gathered, filled)) {

@@ -6,6 +6,7 @@
 
 #include "check_messages.h"
 
+// Adds bytes to standard output: count of them, or a NUL-terminated text.
 void put(const char* bytes, std::size_t count);
 void put_text(const char* text);
 

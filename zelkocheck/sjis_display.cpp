@@ -42,6 +42,7 @@ static std::size_t convert_character(const char* bytes, std::size_t count, char*
     return is_private_use(reinterpret_cast<const unsigned char*>(out), size) ? 0 : size;
 }
 
+// Writes \xNN for the byte; returns the 4 bytes written.
 static std::size_t escape(unsigned char byte, char* out)
 {
     std::snprintf(out, 5, "\\x%02X", byte);
