@@ -314,3 +314,11 @@ std::string key_record_bytes(int key_class, int slot, const std::vector<std::str
         bytes += static_cast<char>(word.size()) + word;
     return bytes;
 }
+
+RunSetup setup_of(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    RunSetup setup;
+    setup.args = args;
+    setup.files = files;
+    return setup;
+}

@@ -59,6 +59,10 @@ struct RunResult {
                                             // included ("sub/name")
 };
 
+// A run with these arguments in a directory holding these files (name, bytes).
+RunSetup setup_of(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& files = {});
+
 // Runs program with setup.args in a new temporary directory holding
 // setup.files, and removes the directory afterwards.
 RunResult run_program(const std::string& program, const RunSetup& setup);

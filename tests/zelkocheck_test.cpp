@@ -1,0 +1,400 @@
+// End-to-end tests of zelkocheck: each runs the built program on small
+// files in a fresh directory and compares its whole report, its standard
+// error and its exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string ZELKOCHECK = ZELKOCHECK_PATH;
+
+// The 70 row heads in dictionary order, ん first.
+const std::vector<std::string> HEADS = {
+    "ん", "わ", "ろ", "れ", "る", "り", "ら", "よ", "ゆ", "や", "も", "め", "む", "み", "ま", "ぽ", "ぼ", "ほ",
+    "ぺ", "べ", "へ", "ぷ", "ぶ", "ふ", "ぴ", "び", "ひ", "ぱ", "ば", "は", "の", "ね", "ぬ", "に", "な", "ど",
+    "と", "で", "て", "づ", "つ", "ぢ", "ち", "だ", "た", "ぞ", "そ", "ぜ", "せ", "ず", "す", "じ", "し", "ざ",
+    "さ", "ご", "こ", "げ", "け", "ぐ", "く", "ぎ", "き", "が", "か", "お", "え", "う", "い", "あ",
+};
+
+// One entry for each row, so that no row is missing: lines 1 to 70.
+std::vector<std::string> every_row()
+{
+    std::vector<std::string> lines;
+    for (const auto& head : HEADS)
+        lines.push_back(":" + head + ";/字/");
+    return lines;
+}
+
+// Lines given as UTF-8, stored as Shift-JIS with CR LF.
+std::string file_of(const std::vector<std::string>& lines, const std::string& end = "\r\n")
+{
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += sjis(line) + end;
+    return bytes;
+}
+
+RunResult check(const std::vector<std::pair<std::string, std::string>>& files, std::vector<std::string> args = {})
+{
+    if (args.empty()) {
+        for (const auto& file : files)
+            args.push_back(file.first);
+    }
+    return run_program(ZELKOCHECK, setup_of(args, files));
+}
+
+// A dictionary of every row with one line put in before line `before` (from
+// 1), and the report that zelkocheck gives for that line.
+struct DictionaryCase {
+    const char* why;
+    std::string line;  // Shift-JIS bytes, without the CR LF
+    std::string report;
+};
+
+TEST(Zelkocheck, ReportsEachProblemOfADictionaryLine)
+{
+    const std::string long_text = ":" + sjis("あ") + ";/" + std::string(1016, 'x') + "/";  // 1022 bytes
+    const DictionaryCase cases[] = {
+        {"a TAB anywhere", sjis(":い\tう;/字/"),
+         "z.dic:5:4: error: TAB character in the entry\n:い\\x09う;/字/\n   ^\n"},
+        {"no colon first", sjis("い;/字/"),
+         "z.dic:5:1: error: the entry does not start with \":\"\nい;/字/\n^\n"},
+        {"a colon after the first byte", sjis(":い;/字:/"),
+         "z.dic:5:8: error: \":\" inside the entry; only its first byte may be \":\"\n:い;/字:/\n       ^\n"},
+        {"the header does not end in ';'", sjis(":い/字/"),
+         "z.dic:5:4: error: no \";\" before the first \"/\"; the header ends in \";\"\n:い/字/\n   ^\n"},
+        {"a second ';'", sjis(":い;/字;/"),
+         "z.dic:5:8: error: second \";\" in the entry; only the header ends in \";\"\n:い;/字;/\n       ^\n"},
+        {"an empty word", sjis(":い;/字//"),
+         "z.dic:5:9: error: empty word (\"//\")\n:い;/字//\n        ^\n"},
+        {"no slash at the end", sjis(":い;/字/ "),
+         "z.dic:5:9: error: the entry does not end in \"/\"\n:い;/字/ \n        ^\n"},
+        {"no slash at all", sjis(":い"),
+         "z.dic:5:4: error: no \"/\" in the entry; the words follow the header, each closed by \"/\"\n:い\n   ^\n"},
+        {"a katakana row key", sjis(":ア;/字/"),
+         "z.dic:5:2: error: \"ア\" heads no row; an entry starts with one of the hiragana row heads\n:ア;/字/\n ^\n"},
+        {"an empty header-text: the key is \";/\"", sjis(":;/字/"),
+         "z.dic:5:2: error: \";/\" heads no row; an entry starts with one of the hiragana row heads\n:;/字/\n ^\n"},
+        {"an entry of row ん after row れ", sjis(":ん;/後/"),
+         "z.dic:5:2: error: entry of row ん after row れ; the entries of row ん stand at line 1\n:ん;/後/\n ^\n"},
+        {"a line one byte too long", long_text,
+         "z.dic:5:1022: error: line of 1022 bytes; a line holds at most 1021 before its CR LF\n:あ;/" +
+             std::string(1016, 'x') + "/\n" + std::string(1021, ' ') + "^\n"},
+        {"a byte that is no character, shown as an escape", ":" + sjis("い") + "\x80;/x",
+         "z.dic:5:7: error: the entry does not end in \"/\"\n:い\\x80;/x\n         ^\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = every_row();
+        std::string bytes = file_of({lines.begin(), lines.begin() + 4}) + c.line + "\r\n" +
+                            file_of({lines.begin() + 4, lines.end()});
+        RunResult run = check({{"z.dic", bytes}});
+        EXPECT_EQ(run.out, c.report + "z.dic: 1 error, 0 warnings\n") << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+        EXPECT_EQ(run.err, "") << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReportsTheRowsOfADictionary)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string report;
+        int status;
+    } cases[] = {
+        {"rows without entries: one warning, and no error",
+         {":ん;/字/", ":あ;/字/"},
+         "z.dic: warning: no entries for rows わ, ろ, れ, る, り, ら, よ, ゆ, や, も, め, む, み, ま, ぽ, ぼ, ほ, ぺ, "
+         "べ, へ, ぷ, ぶ, ふ, ぴ, び, ひ, ぱ, ば, は, の, ね, ぬ, に, な, ど, と, で, て, づ, つ, ぢ, ち, だ, た, ぞ, そ, "
+         "ぜ, せ, ず, す, じ, し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, か, お, え, う, い\n"
+         "z.dic: 0 errors, 1 warning\n",
+         0},
+        {"an entry of a row that was passed over: where it belongs; the rows go on as before it",
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":る;/字/"},
+         "z.dic:4:2: error: entry of row ろ after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
+         1},
+    };
+    for (auto& c : cases) {
+        std::string bytes = file_of(c.lines);
+        RunResult run = check({{"z.dic", bytes}});
+        std::string report = run.out;
+        if (c.status == 1) {
+            // The missing rows after る are warned of as well; only the error is of interest.
+            report = report.substr(0, report.find("z.dic: warning:"));
+        }
+        EXPECT_EQ(report, c.report) << c.why;
+        EXPECT_EQ(run.status, c.status) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
+{
+    // Row ん of 16 lines of 1023 bytes and one of 16: 16384 bytes, one too many.
+    std::vector<std::string> lines = every_row();
+    std::string bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes += ":" + sjis("ん") + ";/" + std::string(1015, 'x') + "/\r\n";
+    bytes += ":" + sjis("ん") + ";/" + std::string(8, 'x') + "/\r\n";
+    bytes += file_of({lines.begin() + 1, lines.end()});
+    RunResult run = check({{"z.dic", bytes}});
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17)");
+    EXPECT_EQ(run.out.substr(run.out.rfind("z.dic:")), "z.dic: 1 error, 0 warnings\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
+{
+    // The rows go on past each problem: the ろ of line 4 is refused, so the
+    // one of line 8 is the first, after row る.
+    std::string bytes = file_of({":ん;/字/", ":わ\t;/字/", ":わ;/字/", ":ろ;/字//", ":ア;/字/", ":る;/字", ":る;/字/",
+                                 ":ろ;/字/"}) +
+                        sjis(":り;/字/");
+    RunResult run = check({{"z.dic", bytes}});
+    EXPECT_EQ(run.out.substr(0, run.out.find("z.dic: warning")),
+              "z.dic:2:4: error: TAB character in the entry\n:わ\\x09;/字/\n   ^\n"
+              "z.dic:4:9: error: empty word (\"//\")\n:ろ;/字//\n        ^\n"
+              "z.dic:5:2: error: \"ア\" heads no row; an entry starts with one of the hiragana row heads\n:ア;/字/\n ^\n"
+              "z.dic:6:7: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
+              "z.dic:8:2: error: entry of row ろ after row る; row ろ belongs before line 7\n:ろ;/字/\n ^\n"
+              "z.dic:9:9: error: the last line does not end in CR LF\n:り;/字/\n        ^\n");
+    EXPECT_NE(run.out.find("z.dic: 6 errors, 1 warning\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Zelkocheck, ReportsEachProblemOfADefinitionLine)
+{
+    const struct {
+        const char* why;
+        std::string line;
+        std::string report;
+    } cases[] = {
+        {"four words", ":K02;/あ/い/う/え/",
+         "k.def:3:18: error: 4 words; a definition line has exactly 5\n:K02;/あ/い/う/え/\n                 ^\n"},
+        {"six words: where the sixth begins", ":K02;//////x/",
+         "k.def:3:12: error: 6 words; a definition line has exactly 5\n:K02;//////x/\n           ^\n"},
+        {"no key of that name", ":K15;//////",
+         "k.def:3:2: error: \"K15\" names no key (K00-K14, A00-A14) and no option line (OPT)\n:K15;//////\n ^\n"},
+        {"a header too short to name a key", ":K1;//////",
+         "k.def:3:2: error: \"K1\" names no key (K00-K14, A00-A14) and no option line (OPT)\n:K1;//////\n ^\n"},
+        {"a key twice, in another case", ":k01 again;//////",
+         "k.def:3:2: error: key K01 is defined twice (first at line 2)\n:k01 again;//////\n ^\n"},
+        {"an option that is none", ":OPT;/-G/-x////",
+         "k.def:3:10: error: word 2 \"-x\" is no option; an option line takes -G, -g or empty words\n"
+         ":OPT;/-G/-x////\n         ^\n"},
+        {"single-byte text that is no special token", ":K02;/cr/////",
+         "k.def:3:7: error: word 1 \"cr\" holds single-byte characters and is no special token (CR, TAB, SP, UP, "
+         "YMD, MDH, HMS)\n:K02;/cr/////\n      ^\n"},
+        {"a character of the other key class", ":K02;//Ａ////",
+         "k.def:3:8: error: word 2: \"Ａ\" is a character of the alphanumeric keys, not of key K02\n:K02;//Ａ////\n"
+         "       ^\n"},
+        {"a character of neither class", ":A02;///ア///",
+         "k.def:3:9: error: word 3: \"ア\" is not allowed for key A02, which takes full-width letters and digits, "
+         "the full-width space and punctuation\n:A02;///ア///\n        ^\n"},
+        {"a word too long", ":K02;////ABCDE//",
+         "k.def:3:10: error: word 4 \"ABCDE\" is too long for a word (4 bytes at most)\n:K02;////ABCDE//\n         ^\n"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = file_of({":OPT;/-G/////", ":K01;/あ/い/う/え/お/", c.line});
+        RunResult run = check({{"k.def", bytes}});
+        EXPECT_EQ(run.out, c.report + "k.def: 1 error, 0 warnings\n") << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReportsEveryWordOfADefinitionLineAndTheKeysAfterIt)
+{
+    // A lone lead byte is shown as its escape; a key refused for its words
+    // is still its definition.
+    std::string bytes = file_of({":K03;/ab/あ/CR/ABCDE/ア/"}) + ":K04;/" + std::string("\x82") + "/////\r\n" +
+                        file_of({":K03;//////"});
+    RunResult run = check({{"k.def", bytes}});
+    EXPECT_EQ(run.out,
+              "k.def:1:7: error: word 1 \"ab\" holds single-byte characters and is no special token (CR, TAB, SP, "
+              "UP, YMD, MDH, HMS)\n:K03;/ab/あ/CR/ABCDE/ア/\n      ^\n"
+              "k.def:1:16: error: word 4 \"ABCDE\" is too long for a word (4 bytes at most)\n"
+              ":K03;/ab/あ/CR/ABCDE/ア/\n               ^\n"
+              "k.def:1:22: error: word 5: \"ア\" is not allowed for key K03, which takes hiragana, full-width digits, "
+              "ー, ヴ, ∴, … and punctuation\n:K03;/ab/あ/CR/ABCDE/ア/\n                     ^\n"
+              "k.def:2:7: error: word 1 ends in \\x82, the first byte of a double-byte character without its second\n"
+              ":K04;/\\x82/////\n      ^\n"
+              "k.def:3:2: error: key K03 is defined twice (first at line 1)\n:K03;//////\n ^\n"
+              "k.def: 5 errors, 0 warnings\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Zelkocheck, ReportsAProblemOfTheWholeFileOnce)
+{
+    std::vector<std::string> lines = every_row();
+    std::string crlf_file = file_of(lines);
+    struct Case {
+        const char* why;
+        std::string name;
+        std::string bytes;
+        std::string report;
+    } cases[] = {
+        {"a byte order mark: reported, then the file is checked without it", "z.dic",
+         "\xEF\xBB\xBF" + crlf_file,
+         "z.dic:1:1: error: the file starts with a UTF-8 byte order mark; dicrows reads it as part of the first "
+         "line\n:ん;/字/\n^\nz.dic: 1 error, 0 warnings\n"},
+        {"LF line ends: reported at the first line, then lines are split at LF", "z.dic",
+         file_of(lines, "\n") + sjis(":あ;/字//\n"),
+         "z.dic:1:9: error: the file has LF line ends; dicrows needs CR LF\n:ん;/字/\n        ^\n"
+         "z.dic:71:9: error: empty word (\"//\")\n:あ;/字//\n        ^\nz.dic: 2 errors, 0 warnings\n"},
+        {"LF line ends in a definition, from its second line on", "k.def",
+         file_of({":K01;//////"}) + file_of({":K02;//////", ":K03;//////"}, "\n"),
+         "k.def:2:12: error: the file has LF line ends; padgen needs CR LF\n:K02;//////\n           ^\n"
+         "k.def: 1 error, 0 warnings\n"},
+        {"UTF-8: reported once, and the rest of the file is not checked", "z.dic",
+         ":ん;/字/\n:あ;/字/\n:ア;/字/\n",
+         "z.dic:1:11: error: the file has LF line ends; dicrows needs CR LF\n"
+         ":繧\\x93;/蟄\\x97/\n                ^\n"
+         "z.dic:1:2: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
+         ":繧\\x93;/蟄\\x97/\n ^\nz.dic: 2 errors, 0 warnings\n"},
+        {"a line of UTF-8 that the program accepts proves nothing yet", "k.def",
+         ":K01 特殊;/CR/////\r\n:K02;/あ/////\r\n",
+         "k.def:2:7: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
+         ":K02;/縺\\x82/////\n      ^\nk.def: 1 error, 0 warnings\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = check({{c.name, c.bytes}});
+        EXPECT_EQ(run.out, c.report) << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, WarnsOfWhatTheProgramsDoNotRead)
+{
+    std::vector<std::string> lines = every_row();
+    std::string all = file_of(lines);
+    std::string head = file_of({lines.begin(), lines.begin() + 69});
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::string report;
+    } cases[] = {
+        {"a Ctrl-Z at the very end is the old end-of-file mark: nothing to say", all + "\x1A", ""},
+        {"text after a Ctrl-Z", all + "\x1A" + "more\r\n",
+         "z.dic:71:1: warning: text after a Ctrl-Z; dicrows ends the input at the Ctrl-Z\n\n^\n"
+         "z.dic: 0 errors, 1 warning\n"},
+        {"a Ctrl-Z inside a line: the line is passed over", all + sjis(":あ;/") + "\x1A",
+         "z.dic:71:6: warning: Ctrl-Z inside a line; dicrows ends the input here and passes over the line\n"
+         ":あ;/\n     ^\nz.dic: 0 errors, 1 warning\n"},
+        {"a byte order mark in a first line that a Ctrl-Z cuts off", "\xEF\xBB\xBF" + sjis(":あ") + "\x1A",
+         "z.dic:1:1: warning: the file starts with a UTF-8 byte order mark; dicrows reads it as part of the first "
+         "line\n:あ\n^\n"
+         "z.dic:1:4: warning: Ctrl-Z inside a line; dicrows ends the input here and passes over the line\n:あ\n   ^\n"
+         "z.dic: warning: no entries for rows わ, ろ, れ, る, り, ら, よ, ゆ, や, も, め, む, み, ま, ぽ, ぼ, ほ, ぺ, "
+         "べ, へ, ぷ, ぶ, ふ, ぴ, び, ひ, ぱ, ば, は, の, ね, ぬ, に, な, ど, と, で, て, づ, つ, ぢ, ち, だ, た, ぞ, そ, "
+         "ぜ, せ, ず, す, じ, し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, か, お, え, う, い, あ\n"
+         "z.dic: 0 errors, 3 warnings\n"},
+        {"a NUL hides the rest of a line from the checks", head + sjis(":あ;/字/") + std::string(1, '\0') + "\t/\r\n",
+         "z.dic:70:9: warning: NUL byte in the line; dicrows does not check what follows it\n"
+         ":あ;/字/\\x00\\x09/\n        ^\nz.dic: 0 errors, 1 warning\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = check({{"z.dic", c.bytes}});
+        EXPECT_EQ(run.out, c.report) << c.why;
+        EXPECT_EQ(run.status, 0) << c.why;
+    }
+}
+
+TEST(Zelkocheck, StopsAFileAfterMaxErrors)
+{
+    std::vector<std::string> bad(60, ":ア;/字/");
+    std::string sixty = file_of(bad);
+    std::string stop50 = "z.dic: note: stopped after 50 errors; --max-errors 0 reports them all\n"
+                         "z.dic: 50 errors, 0 warnings\n";
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        int errors;
+        std::string end;
+    } cases[] = {
+        {"50 by default", {"z.dic"}, 50, stop50},
+        {"a limit given", {"--max-errors", "2", "z.dic"}, 2,
+         "z.dic: note: stopped after 2 errors; --max-errors 0 reports them all\nz.dic: 2 errors, 0 warnings\n"},
+        {"the limit joined to the option", {"--max-errors=3", "z.dic"}, 3,
+         "z.dic: note: stopped after 3 errors; --max-errors 0 reports them all\nz.dic: 3 errors, 0 warnings\n"},
+        {"0: every error", {"--max-errors", "0", "z.dic"}, 60, "z.dic: 60 errors, 1 warning\n"},
+        {"a limit above the errors", {"--max-errors", "61", "z.dic"}, 60, "z.dic: 60 errors, 1 warning\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = check({{"z.dic", sixty}}, c.args);
+        int errors = 0;
+        for (std::size_t at = 0; (at = run.out.find(": error: ", at)) != std::string::npos; ++at)
+            errors += 1;
+        EXPECT_EQ(errors, c.errors) << c.why;
+        EXPECT_EQ(run.out.substr(run.out.size() - c.end.size()), c.end) << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
+{
+    std::string clean = file_of(every_row());
+    std::string broken = file_of({":ア;/字/"});
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line of standard error
+    } cases[] = {
+        {"clean files", {"a.dic", "k.def"}, 0, ""},
+        {"a file with an error", {"a.dic", "b.dic"}, 1, ""},
+        {"a file that is missing; the others are still checked", {"missing.dic", "b.dic"}, 2,
+         "zelkocheck: missing.dic: cannot open: No such file or directory"},
+        {"a directory is no file", {"d.dic"}, 2, "zelkocheck: d.dic: cannot open: Is a directory"},
+        {"a name that tells no kind", {"a.dic", "notes.txt"}, 2,
+         "zelkocheck: notes.txt: the name must end in .dic (a dictionary) or .def (a keymap definition)"},
+        {"an unknown option", {"-m"}, 2, "zelkocheck: unknown option -m"},
+        {"a count that is no number", {"--max-errors", "x", "a.dic"}, 2,
+         "zelkocheck: --max-errors takes a number from 0 up, not \"x\""},
+        {"a negative count", {"--max-errors=-1", "a.dic"}, 2,
+         "zelkocheck: --max-errors takes a number from 0 up, not \"-1\""},
+        {"no count", {"--max-errors"}, 2, "zelkocheck: --max-errors needs a number"},
+        {"-- ends the options", {"--", "-x.dic"}, 0, ""},
+        {"no file: zelko.dic, the file dicrows reads", {}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup = setup_of(c.args, {{"a.dic", clean}, {"b.dic", broken}, {"k.def", file_of({":K01;//////"})},
+                                           {"-x.dic", clean}, {"zelko.dic", broken}});
+        setup.directories = {"d.dic"};
+        RunResult run = run_program(ZELKOCHECK, setup);
+        EXPECT_EQ(run.status, c.status) << c.why;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << c.why;
+        if (c.status == 2 && c.err.find("cannot open") == std::string::npos) {
+            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [FILE...]"), std::string::npos) << c.why;
+        }
+    }
+    RunResult both = run_program(ZELKOCHECK, setup_of({"missing.dic", "b.dic"}, {{"b.dic", broken}}));
+    EXPECT_NE(both.out.find("b.dic: 1 error"), std::string::npos) << "the file after a missing one is checked";
+}
+
+TEST(Zelkocheck, HelpAndVersionGoToStandardOutput)
+{
+    RunResult help = run_program(ZELKOCHECK, setup_of({"--help"}, {}));
+    EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [FILE...]");
+    EXPECT_NE(help.out.find("--max-errors N  stop checking a file after N errors (default 50, 0: no limit)"),
+              std::string::npos);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.status, 0);
+
+    RunResult version = run_program(ZELKOCHECK, setup_of({"--version"}, {}));
+    EXPECT_EQ(version.out, "zelkocheck (zelko tools) " ZELKO_VERSION "\n");
+    EXPECT_EQ(version.status, 0);
+}
+
+TEST(Zelkocheck, AFailedWriteOfTheReportIsStatus2)
+{
+    RunSetup setup = setup_of({"b.dic"}, {{"b.dic", file_of({":ア;/字/"})}});
+    setup.stdout_to_full = true;
+    RunResult run = run_program(ZELKOCHECK, setup);
+    EXPECT_EQ(run.err, "zelkocheck: cannot write the report: No space left on device\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Every text that zelkocheck prints: UTF-8, each a printf format. The %s
+// arguments are UTF-8 too (Shift-JIS from the file is shown converted).
+#pragma once
+
+enum class Message {
+    // The command line
+    Usage,
+    Version,
+    UnknownOption,
+    MissingNumber,
+    BadNumber,
+    UnknownKind,
+    CannotOpen,
+    CannotRead,
+    CannotWrite,
+
+    // Problems of the whole file, each reported once
+    ByteOrderMark,
+    LooksLikeUtf8,
+    LfLineEnds,
+    DictionaryTooLarge,
+
+    // Reading lines
+    NoLineBreak,
+    LineTooLong,
+    NulByte,
+    CtrlZInLine,
+    TextAfterCtrlZ,
+
+    // The syntax rules of every entry line
+    Tab,
+    NoLeadingColon,
+    InnerColon,
+    NoHeaderSemicolon,
+    TwoSemicolons,
+    EmptyWord,
+    NoFinalSlash,
+    NoSlash,
+    WrongWordCount,
+
+    // Dictionary rows
+    NoRowHead,
+    RowGoesBack,
+    RowGoesBackEmpty,
+    RowTooLarge,
+    MissingRows,
+
+    // Definition lines
+    NoKeyName,
+    DuplicateKey,
+    InvalidOption,
+    SingleByteWord,
+    OtherClassCharacter,
+    CharacterNotAllowed,
+    LoneLeadByte,
+    WordTooLong,
+
+    // The end of a file's report
+    TooManyErrors,
+    Summary,
+};
+
+struct MessageText {
+    Message id;
+    const char* format;
+};
+
+inline constexpr MessageText MESSAGES[] = {
+    {Message::Usage,
+     "usage: zelkocheck [--max-errors N] [FILE...]\n"
+     "Reports every problem of a dictionary (FILE.dic) or a keymap definition\n"
+     "(FILE.def) as FILE:LINE:COLUMN: error: TEXT; without FILE it checks zelko.dic.\n"
+     "  --max-errors N  stop checking a file after N errors (default 50, 0: no limit)\n"
+     "  --help          print this text\n"
+     "  --version       print the version\n"},
+    {Message::Version, "zelkocheck (zelko tools) %s\n"},
+    {Message::UnknownOption, "zelkocheck: unknown option %s\n"},
+    {Message::MissingNumber, "zelkocheck: %s needs a number\n"},
+    {Message::BadNumber, "zelkocheck: %s takes a number from 0 up, not \"%s\"\n"},
+    {Message::UnknownKind, "zelkocheck: %s: the name must end in .dic (a dictionary) or .def (a keymap definition)\n"},
+    {Message::CannotOpen, "zelkocheck: %s: cannot open: %s\n"},
+    {Message::CannotRead, "zelkocheck: %s: cannot read: %s\n"},
+    {Message::CannotWrite, "zelkocheck: cannot write the report: %s\n"},
+
+    {Message::ByteOrderMark, "the file starts with a UTF-8 byte order mark; %s reads it as part of the first line"},
+    {Message::LooksLikeUtf8, "the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932"},
+    {Message::LfLineEnds, "the file has LF line ends; %s needs CR LF"},
+    {Message::DictionaryTooLarge, "the dictionary holds %lld bytes; an index describes at most %lld"},
+
+    {Message::NoLineBreak, "the last line does not end in CR LF"},
+    {Message::LineTooLong, "line of %zu bytes; a line holds at most %zu before its CR LF"},
+    {Message::NulByte, "NUL byte in the line; %s does not check what follows it"},
+    {Message::CtrlZInLine, "Ctrl-Z inside a line; %s ends the input here and passes over the line"},
+    {Message::TextAfterCtrlZ, "text after a Ctrl-Z; %s ends the input at the Ctrl-Z"},
+
+    {Message::Tab, "TAB character in the entry"},
+    {Message::NoLeadingColon, "the entry does not start with \":\""},
+    {Message::InnerColon, "\":\" inside the entry; only its first byte may be \":\""},
+    {Message::NoHeaderSemicolon, "no \";\" before the first \"/\"; the header ends in \";\""},
+    {Message::TwoSemicolons, "second \";\" in the entry; only the header ends in \";\""},
+    {Message::EmptyWord, "empty word (\"//\")"},
+    {Message::NoFinalSlash, "the entry does not end in \"/\""},
+    {Message::NoSlash, "no \"/\" in the entry; the words follow the header, each closed by \"/\""},
+    {Message::WrongWordCount, "%d words; a definition line has exactly %d"},
+
+    {Message::NoRowHead, "\"%s\" heads no row; an entry starts with one of the hiragana row heads"},
+    {Message::RowGoesBack, "entry of row %s after row %s; the entries of row %s stand at %s"},
+    {Message::RowGoesBackEmpty, "entry of row %s after row %s; row %s belongs before line %ld"},
+    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s)"},
+    {Message::MissingRows, "no entries for rows %s"},
+
+    {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
+    {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},
+    {Message::InvalidOption, "word %d \"%s\" is no option; an option line takes -G, -g or empty words"},
+    {Message::SingleByteWord,
+     "word %d \"%s\" holds single-byte characters and is no special token (CR, TAB, SP, UP, YMD, MDH, HMS)"},
+    {Message::OtherClassCharacter, "word %d: \"%s\" is a character of the %s keys, not of key %s"},
+    {Message::CharacterNotAllowed, "word %d: \"%s\" is not allowed for key %s, which takes %s"},
+    {Message::LoneLeadByte, "word %d ends in %s, the first byte of a double-byte character without its second"},
+    {Message::WordTooLong, "word %d \"%s\" is too long for a word (%zu bytes at most)"},
+
+    {Message::TooManyErrors, "note: stopped after %d errors; --max-errors 0 reports them all"},
+    {Message::Summary, "%d %s, %d %s"},
+};
+
+// What the words of each key class may hold, for CharacterNotAllowed.
+inline constexpr const char* KANA_KEY_TAKES = "hiragana, full-width digits, ー, ヴ, ∴, … and punctuation";
+inline constexpr const char* ALPHANUMERIC_KEY_TAKES = "full-width letters and digits, the full-width space and punctuation";
+
+// The table is indexed by Message: each row must stand at its own place.
+constexpr bool messages_in_order()
+{
+    for (unsigned i = 0; i < sizeof MESSAGES / sizeof MESSAGES[0]; ++i) {
+        if (static_cast<unsigned>(MESSAGES[i].id) != i)
+            return false;
+    }
+    return sizeof MESSAGES / sizeof MESSAGES[0] == static_cast<unsigned>(Message::Summary) + 1;
+}
+static_assert(messages_in_order());
+
+inline const char* message_format(Message id)
+{
+    return MESSAGES[static_cast<unsigned>(id)].format;
+}

@@ -1,0 +1,13 @@
+// Checks one file, dictionary or definition, and prints its report.
+#pragma once
+
+enum class FileKind { Dictionary, Definition };
+
+struct FileOutcome {
+    int errors = 0;
+    int warnings = 0;
+    bool unreadable = false;  // it could not be opened or read (said on standard error)
+};
+
+// Checks the file at path; max_errors > 0 stops after that many errors.
+FileOutcome check_file(const char* path, FileKind kind, int max_errors);

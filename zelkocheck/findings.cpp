@@ -1,0 +1,23 @@
+#include "findings.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...)
+{
+    assert(findings.count < FINDINGS_MAX);
+    Finding& finding = findings.item[findings.count++];
+    finding.severity = severity;
+    finding.line = where.line;
+    finding.column = where.column;
+    finding.shown_length = std::min(where.text_length, sizeof finding.shown);
+    if (finding.shown_length > 0)
+        std::memcpy(finding.shown, where.text, finding.shown_length);
+    std::va_list arguments;
+    va_start(arguments, message);
+    std::vsnprintf(finding.text, sizeof finding.text, message_format(message), arguments);
+    va_end(arguments);
+}

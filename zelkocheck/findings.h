@@ -1,0 +1,44 @@
+// The problems found in one piece of a file, as data: the checks add them,
+// the run prints them.
+#pragma once
+
+#include <cstddef>
+
+#include "check_messages.h"
+#include "entry_reader.h"
+
+enum class Severity { Error, Warning };
+
+// Where a problem shows: a line of the file (from 1) and a byte column in
+// it (from 1), with the bytes of that line as read, without its line end.
+// Line 0 is the whole file.
+struct Where {
+    long line = 0;
+    long column = 0;
+    const char* text = nullptr;
+    std::size_t text_length = 0;
+};
+
+inline constexpr std::size_t FINDING_TEXT_SIZE = 640;
+
+struct Finding {
+    Severity severity = Severity::Error;
+    long line = 0;
+    long column = 0;
+    char text[FINDING_TEXT_SIZE] = {};          // UTF-8
+    char shown[LINE_BUFFER_SIZE] = {};          // the line's bytes, kept here since the
+    std::size_t shown_length = 0;               // line may be gone when it is printed
+};
+
+// More than one piece can yield: the whole-file problems, a NUL, the line's
+// own problems (one for each of its words at most) and those of its row.
+inline constexpr int FINDINGS_MAX = 16;
+
+struct Findings {
+    Finding item[FINDINGS_MAX];
+    int count = 0;
+};
+
+// Adds a finding at where, its text made from the message and the
+// arguments its format takes. The caller guarantees room (FINDINGS_MAX).
+void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...);

@@ -1,0 +1,283 @@
+#include "line_source.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "system_io.h"
+
+static constexpr unsigned char UTF8_BOM[3] = {0xEF, 0xBB, 0xBF};
+
+void start_lines(LineSource& source, int fd)
+{
+    source.fd = fd;
+    source.line = source.assembled;
+    source.length = 0;
+    source.line_number = 0;
+    source.next_line_number = 1;
+    source.bare_lfs = 0;
+    source.first_bare_lf = source.last_bare_lf = -1;
+    source.lf_mode = source.bom = source.ctrl_z = source.after_ctrl_z = false;
+    source.overflow_complete = source.started = false;
+    source.block_at = source.block_end = 0;
+    source.replay_at = source.replay_end = 0;
+    source.fill = 0;
+}
+
+// Whether any byte follows a Ctrl-Z that ends a block of got bytes at mark.
+static bool bytes_after(LineSource& s, std::size_t mark, std::size_t got)
+{
+    if (mark + 1 < got)
+        return true;
+    unsigned char next;
+    return read_some(s.fd, &next, 1) > 0;
+}
+
+// Reads the next block: 1 when it holds bytes, 0 at the end of the input,
+// -1 on a read error. A block is cut short at a Ctrl-Z, and nothing after
+// that is read but the one byte that tells whether there is more.
+static int refill(LineSource& s)
+{
+    if (s.ctrl_z)
+        return 0;
+    ssize_t got = read_some(s.fd, s.block, sizeof s.block);
+    if (got <= 0)
+        return got == 0 ? 0 : -1;
+    s.block_at = 0;
+    s.block_end = static_cast<std::size_t>(got);
+    if (!s.started) {
+        s.started = true;
+        if (s.block_end >= sizeof UTF8_BOM && std::memcmp(s.block, UTF8_BOM, sizeof UTF8_BOM) == 0) {
+            s.bom = true;
+            s.block_at = sizeof UTF8_BOM;
+        }
+    }
+    const void* mark = std::memchr(s.block + s.block_at, END_OF_FILE_MARK, s.block_end - s.block_at);
+    if (mark) {
+        s.block_end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - s.block);
+        s.ctrl_z = true;
+        s.after_ctrl_z = bytes_after(s, s.block_end, static_cast<std::size_t>(got));
+    }
+    return s.block_at < s.block_end ? 1 : 0;
+}
+
+// The bytes ready to be taken: the given-back ones first, then the block.
+// 1 when there are some, 0 at the end of the input, -1 on a read error.
+static int ready(LineSource& s, const unsigned char*& from, std::size_t& count)
+{
+    if (s.replay_at < s.replay_end) {
+        from = s.replay + s.replay_at;
+        count = s.replay_end - s.replay_at;
+        return 1;
+    }
+    if (s.block_at == s.block_end) {
+        int got = refill(s);
+        if (got <= 0)
+            return got;
+    }
+    from = s.block + s.block_at;
+    count = s.block_end - s.block_at;
+    return 1;
+}
+
+// Takes count of the bytes that ready offered.
+static void consume(LineSource& s, std::size_t count)
+{
+    if (s.replay_at < s.replay_end) {
+        assert(count <= s.replay_end - s.replay_at);
+        s.replay_at += count;
+    } else {
+        assert(count <= s.block_end - s.block_at);
+        s.block_at += count;
+    }
+}
+
+// Appends bytes to the line being assembled; the caller guarantees room.
+static void append(LineSource& s, const unsigned char* from, std::size_t count)
+{
+    assert(s.fill + count <= LINE_BUFFER_SIZE - 1);
+    std::memcpy(s.assembled + s.fill, from, count);
+    s.fill += count;
+}
+
+// The input ended: an unfinished line is NoLineBreak, unless a Ctrl-Z cut
+// it off, which the programs pass over without a word.
+static Piece input_ended(LineSource& s)
+{
+    s.line = s.assembled;
+    s.length = s.fill;
+    return s.fill > 0 && !s.ctrl_z ? Piece::NoLineBreak : Piece::End;
+}
+
+// The 1023 bytes of a line that does not fit, with a byte waiting after them.
+static Piece held_overflow(LineSource& s)
+{
+    s.line = s.assembled;
+    s.length = s.fill;
+    return Piece::Overflow;
+}
+
+// In CR LF mode: the index just after the LF that ends the line within the
+// count bytes at from, or 0 if none does. LFs without a CR before them in
+// the line are noted on the way.
+static std::size_t crlf_end(LineSource& s, const unsigned char* from, std::size_t count)
+{
+    std::size_t at = 0;
+    while (const void* found = std::memchr(from + at, '\n', count - at)) {
+        std::size_t lf = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+        std::size_t in_line = s.fill + lf;
+        char before = lf > 0 ? static_cast<char>(from[lf - 1]) : s.fill > 0 ? s.assembled[s.fill - 1] : '\0';
+        if (in_line > 0 && before == '\r')
+            return lf + 1;
+        if (s.first_bare_lf < 0)
+            s.first_bare_lf = static_cast<long>(in_line);
+        s.last_bare_lf = static_cast<long>(in_line);
+        s.bare_lfs += 1;
+        at = lf + 1;
+    }
+    return 0;
+}
+
+// A line that lies in one run of the block is handed out where it lies.
+static Piece next_crlf_line(LineSource& s)
+{
+    assert(s.replay_at == s.replay_end);  // bytes are given back only when LF mode starts
+    for (;;) {
+        const unsigned char* from;
+        std::size_t count;
+        int got = ready(s, from, count);
+        if (got < 0)
+            return Piece::ReadError;
+        if (got == 0)
+            return input_ended(s);
+        if (s.fill == LINE_BUFFER_SIZE - 1)
+            return held_overflow(s);
+        std::size_t span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+        std::size_t end = crlf_end(s, from, span);
+        if (end == 0) {
+            append(s, from, span);
+            consume(s, span);
+            continue;
+        }
+        if (s.fill == 0) {
+            s.line = reinterpret_cast<const char*>(from);
+            s.length = end;
+        } else {
+            append(s, from, end);
+            s.line = s.assembled;
+            s.length = s.fill;
+        }
+        consume(s, end);
+        s.next_line_number = s.line_number + 1 + s.bare_lfs;
+        return Piece::Line;
+    }
+}
+
+// Ends the assembled line of text bytes with a CR LF, or, if it is too
+// long for the programs, hands it out as an Overflow that has ended.
+static Piece lf_line_done(LineSource& s, std::size_t text)
+{
+    s.line = s.assembled;
+    s.next_line_number = s.line_number + 1;
+    if (text > LINE_TEXT_MAX) {
+        s.length = text;
+        s.overflow_complete = true;
+        return Piece::Overflow;
+    }
+    s.assembled[text] = '\r';
+    s.assembled[text + 1] = '\n';
+    s.length = text + 2;
+    return Piece::Line;
+}
+
+// In LF mode every line is assembled, for the CR LF put in its place.
+static Piece next_lf_line(LineSource& s)
+{
+    for (;;) {
+        const unsigned char* from;
+        std::size_t count;
+        int got = ready(s, from, count);
+        if (got < 0)
+            return Piece::ReadError;
+        if (got == 0)
+            return input_ended(s);
+        if (s.fill == LINE_BUFFER_SIZE - 1)
+            return held_overflow(s);
+        std::size_t span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+        const void* lf = std::memchr(from, '\n', span);
+        std::size_t take = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) + 1 : span;
+        append(s, from, take);
+        consume(s, take);
+        if (lf) {
+            std::size_t text = s.fill - 1;
+            if (text > 0 && s.assembled[text - 1] == '\r')
+                text -= 1;
+            return lf_line_done(s, text);
+        }
+    }
+}
+
+Piece next_piece(LineSource& s)
+{
+    s.line_number = s.next_line_number;
+    s.fill = 0;
+    s.bare_lfs = 0;
+    s.first_bare_lf = s.last_bare_lf = -1;
+    s.overflow_complete = false;
+    s.line = s.assembled;
+    s.length = 0;
+    return s.lf_mode ? next_lf_line(s) : next_crlf_line(s);
+}
+
+Skipped skip_overlong(LineSource& s)
+{
+    Skipped skipped;
+    s.next_line_number = s.line_number + 1;
+    if (s.overflow_complete) {
+        skipped.text_length = s.length;
+        return skipped;
+    }
+    assert(s.fill == LINE_BUFFER_SIZE - 1);
+    std::size_t text = s.fill;
+    char last = s.assembled[s.fill - 1];
+    for (;;) {
+        const unsigned char* from;
+        std::size_t count;
+        if (ready(s, from, count) <= 0)
+            break;  // the end, or a read error that the next piece reports
+        const void* found = std::memchr(from, '\n', count);
+        if (!found) {
+            text += count;
+            last = static_cast<char>(from[count - 1]);
+            consume(s, count);
+            continue;
+        }
+        std::size_t lf = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+        bool after_cr = (lf > 0 ? static_cast<char>(from[lf - 1]) : last) == '\r';
+        text = text + lf - (after_cr ? 1 : 0);
+        consume(s, lf + 1);
+        if (!after_cr && !s.lf_mode) {
+            skipped.bare_lf = true;
+            s.lf_mode = true;
+        }
+        break;
+    }
+    skipped.text_length = text;
+    return skipped;
+}
+
+Piece split_at_bare_lf(LineSource& s)
+{
+    assert(!s.lf_mode && s.first_bare_lf >= 0 && s.replay_at == s.replay_end);
+    std::size_t cut = static_cast<std::size_t>(s.first_bare_lf);
+    assert(cut < s.length);
+    std::size_t tail = s.length - (cut + 1);
+    std::memcpy(s.replay, s.line + cut + 1, tail);
+    s.replay_at = 0;
+    s.replay_end = tail;
+    std::memmove(s.assembled, s.line, cut);
+    s.lf_mode = true;
+    s.bare_lfs = 0;
+    s.first_bare_lf = s.last_bare_lf = -1;
+    return lf_line_done(s, cut);
+}

@@ -1,0 +1,84 @@
+// Splits an entry file into lines the way dicrows and padgen read it: a
+// line ends at CR LF, holds at most 1023 bytes with its CR LF, and a Ctrl-Z
+// ends the input. Unlike the programs' reader it goes on after a line that
+// is too long, and it can switch to splitting at LF alone, so that a whole
+// file can be checked in one pass.
+#pragma once
+
+#include <cstddef>
+
+#include "entry_reader.h"
+
+// The longest text of a line, without its CR LF.
+inline constexpr std::size_t LINE_TEXT_MAX = LINE_BUFFER_SIZE - 3;  // 1021
+
+enum class Piece {
+    Line,         // a complete line: line holds length bytes, CR LF included
+    End,          // end of file or a Ctrl-Z
+    ReadError,    // the file could not be read (errno says why)
+    NoLineBreak,  // the file ends inside a line: line holds its length bytes
+    Overflow,     // a line longer than the limit: line holds its first length bytes
+};
+
+struct LineSource {
+    int fd = -1;
+
+    // The current piece. After Line, length counts the CR LF; in LF mode the
+    // LF (and a CR before it) is replaced by a CR LF, so that every line
+    // meets the rules in the shape they expect. The bytes stay valid until
+    // the next call of next_piece; they need not be NUL-terminated.
+    const char* line = nullptr;
+    std::size_t length = 0;
+    long line_number = 0;  // the line of the file where the piece starts, from 1
+                           // (a line counted as an editor counts it, at every LF)
+
+    // LFs in the piece that have no CR before them, where lines end for an
+    // editor but not for the programs (CR LF mode only).
+    long bare_lfs = 0;
+    long first_bare_lf = -1;  // index in line, or -1
+    long last_bare_lf = -1;
+
+    bool lf_mode = false;  // lines end at any LF
+    bool bom = false;      // the file started with a UTF-8 byte order mark, which was left out
+
+    // After End: the input ended at a Ctrl-Z; line then holds the bytes of
+    // the unfinished line before it (length of them), which are not read.
+    bool ctrl_z = false;
+    bool after_ctrl_z = false;  // some byte follows the Ctrl-Z
+
+    // Internals.
+    long next_line_number = 1;
+    bool overflow_complete = false;  // the Overflow line has ended already
+    bool started = false;            // the first block has been read
+    unsigned char block[1 << 16];
+    std::size_t block_at = 0;
+    std::size_t block_end = 0;
+    unsigned char replay[LINE_BUFFER_SIZE];  // bytes given back, read before the block
+    std::size_t replay_at = 0;
+    std::size_t replay_end = 0;
+    char assembled[LINE_BUFFER_SIZE + 2];  // a line that is not one run of the block
+    std::size_t fill = 0;
+};
+
+// Starts reading the open file fd from its beginning.
+void start_lines(LineSource& source, int fd);
+
+// The next piece of the file.
+Piece next_piece(LineSource& source);
+
+// What skip_overlong passed over.
+struct Skipped {
+    std::size_t text_length = 0;  // the whole line's bytes before its line end
+    bool bare_lf = false;         // it ended at an LF without a CR (CR LF mode)
+};
+
+// After Overflow: passes over the rest of the line, up to and including
+// the next LF, so that the next piece is the next line.
+Skipped skip_overlong(LineSource& source);
+
+// A piece that the programs read as one line but that holds an LF without
+// a CR: from here on lines end at every LF. The current piece is cut at its
+// first such LF (the caller guarantees first_bare_lf >= 0, in CR LF mode)
+// and becomes a Line (or an Overflow that has ended, if what is left is too
+// long); the bytes after the cut are read again as the next lines.
+Piece split_at_bare_lf(LineSource& source);
