@@ -1,6 +1,6 @@
 #include "index_print.h"
 
-#include "sjis_text.h"
+#include "sjis_display.h"
 
 void print_index(const zelko::Index& index, std::FILE* out)
 {
@@ -11,7 +11,7 @@ void print_index(const zelko::Index& index, std::FILE* out)
         const zelko::IndexRow& row = index.rows[r];
         char head[shown_size(2)];
         zelko::Text head_bytes = zelko::row_head(r);
-        show_sjis(reinterpret_cast<const unsigned char*>(head_bytes.bytes), head_bytes.size, head);
+        show_sjis(head_bytes.bytes, head_bytes.size, head, Quoting::Escaped);
         std::fprintf(out, "%3d  %s  %5u  %5u  %5u  %5u", r, head, row.SS, row.EB, row.SN, row.RB);
         if (row.has_entries)
             std::fprintf(out, "  %10lld  %10lld  %10lld\n", static_cast<long long>(row.start),

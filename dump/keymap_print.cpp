@@ -1,6 +1,6 @@
 #include "keymap_print.h"
 
-#include "sjis_text.h"
+#include "sjis_display.h"
 
 // The widest quoted word that needs no escapes: two double-byte characters.
 // Narrower words are padded to it, so the words of all lines stand in columns.
@@ -15,7 +15,9 @@ void print_keymap(const zelko::Keymap& keymap, std::FILE* out)
         std::fprintf(out, "%s", zelko::key_name(record.key));
         for (int w = 0; w < zelko::WORDS_PER_KEY; ++w) {
             char shown[shown_size(zelko::KEY_WORD_MAX)];
-            int columns = 2 + show_sjis(record.words[w].bytes, record.words[w].length, shown);
+            Shown word = show_sjis(reinterpret_cast<const char*>(record.words[w].bytes), record.words[w].length,
+                                   shown, Quoting::Escaped);
+            int columns = 2 + static_cast<int>(word.columns);
             std::fprintf(out, "  \"%s\"", shown);
             if (w + 1 < zelko::WORDS_PER_KEY && columns < QUOTED_WORD_COLUMNS)
                 std::fprintf(out, "%*s", QUOTED_WORD_COLUMNS - columns, "");

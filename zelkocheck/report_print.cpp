@@ -11,7 +11,7 @@ static void print_line_and_caret(const Finding& finding)
 {
     static char shown[shown_size(LINE_BUFFER_SIZE)];
     std::size_t mark = finding.column > 0 ? static_cast<std::size_t>(finding.column - 1) : 0;
-    Shown line = show_sjis(finding.shown, finding.shown_length, shown, mark);
+    Shown line = show_sjis(finding.shown, finding.shown_length, shown, Quoting::Plain, mark);
     put(shown, line.size);
     put("\n", 1);
     for (std::size_t i = 0; i < line.columns_before_mark; ++i)

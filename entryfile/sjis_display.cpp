@@ -42,6 +42,11 @@ static std::size_t convert_character(const char* bytes, std::size_t count, char*
     return is_private_use(reinterpret_cast<const unsigned char*>(out), size) ? 0 : size;
 }
 
+bool sjis_available()
+{
+    return converter() != reinterpret_cast<iconv_t>(-1);
+}
+
 // Writes \xNN for the byte; returns the 4 bytes written.
 static std::size_t escape(unsigned char byte, char* out)
 {
@@ -49,7 +54,7 @@ static std::size_t escape(unsigned char byte, char* out)
     return 4;
 }
 
-Shown show_sjis(const char* bytes, std::size_t count, char* out, std::size_t mark)
+Shown show_sjis(const char* bytes, std::size_t count, char* out, Quoting quoting, std::size_t mark)
 {
     Shown shown;
     std::size_t i = 0;
@@ -58,7 +63,8 @@ Shown show_sjis(const char* bytes, std::size_t count, char* out, std::size_t mar
             shown.columns_before_mark = shown.columns;
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         char* at = out + shown.size;
-        if (b >= 0x20 && b < 0x7F) {
+        bool plain = b >= 0x20 && b < 0x7F && (quoting == Quoting::Plain || (b != '\\' && b != '"'));
+        if (plain) {
             *at = static_cast<char>(b);
             shown.size += 1;
             shown.columns += 1;

@@ -27,15 +27,39 @@ TEST(SjisDisplay, ShowsCharactersAndEscapesTheRest)
         {"a code without a character: both bytes", "\x85\x40", 2, "\\x85\\x40", 8, 8},
         {"a byte that starts nothing", "\xFF", 0, "\\xFF", 4, 0},
         {"a mark past the end: after the last column", sjis("あ"), 9, "あ", 2, 2},
+        {"a user-defined code has no readable character", "\xF0\x40", 0, "\\xF0\\x40", 8, 0},
+        {"bytes that are no character on their own", "\x80\xA0\xFD", 0, "\\x80\\xA0\\xFD", 12, 0},
+        {"a lead byte before a byte that cannot follow it", "\x82 ", 0, "\\x82 ", 5, 0},
     };
+    ASSERT_TRUE(sjis_available());
     for (const auto& c : cases) {
         char out[shown_size(16)];
-        Shown shown = show_sjis(c.bytes.data(), c.bytes.size(), out, c.mark);
+        Shown shown = show_sjis(c.bytes.data(), c.bytes.size(), out, Quoting::Plain, c.mark);
         EXPECT_EQ(std::string(out, shown.size), c.shown) << c.why;
         EXPECT_EQ(out[shown.size], '\0') << c.why;
         EXPECT_EQ(shown.columns, c.columns) << c.why;
         EXPECT_EQ(shown.columns_before_mark, c.before_mark) << c.why;
     }
+}
+
+TEST(SjisDisplay, EscapedQuotingShowsQuotesAndBackslashesAsBytes)
+{
+    // Words are shown in double quotes: their own quotes must not end them.
+    char out[shown_size(4)];
+    Shown shown = show_sjis("\"\\YM", 4, out, Quoting::Escaped);
+    EXPECT_STREQ(out, "\\x22\\x5CYM");
+    EXPECT_EQ(shown.columns, 10u);
+    show_sjis("\"\\", 2, out);
+    EXPECT_STREQ(out, "\"\\");
+}
+
+TEST(SjisDisplay, WorstCaseFitsTheRoom)
+{
+    // Every byte an escape: four bytes of output each, and the NUL.
+    char out[shown_size(4)];
+    Shown shown = show_sjis("\x01\x01\x01\x01", 4, out);
+    EXPECT_EQ(shown.size + 1, sizeof out);
+    EXPECT_STREQ(out, "\\x01\\x01\\x01\\x01");
 }
 
 TEST(SjisDisplay, QuotesCutBetweenCharacters)
