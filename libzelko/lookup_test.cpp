@@ -51,16 +51,6 @@ Source small_source()
     return source;
 }
 
-// One scratch directory for the files of this test program, removed at exit.
-const std::string& scratch()
-{
-    static const std::string dir = make_scratch_directory();
-    static const struct Remover {
-        ~Remover() { std::filesystem::remove_all(dir); }
-    } remover;
-    return dir;
-}
-
 const std::string INDEX_PATH = scratch() + "/zelko.idx";
 const std::string DICTIONARY_PATH = scratch() + "/zelko.dic";
 

@@ -25,6 +25,15 @@ std::string make_scratch_directory()
     return pattern;
 }
 
+const std::string& scratch()
+{
+    static const std::string dir = make_scratch_directory();
+    static const struct Remover {
+        ~Remover() { fs::remove_all(dir); }
+    } remover;
+    return dir;
+}
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

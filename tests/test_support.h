@@ -77,6 +77,10 @@ struct Captured {
 // that tests running side by side never share files.
 std::string make_scratch_directory();
 
+// One scratch directory for the whole test program, made on first use and
+// removed when the program ends.
+const std::string& scratch();
+
 // Runs body in a child process, for code that ends the process.
 Captured capture_exit(const std::function<void()>& body);
 
