@@ -13,7 +13,19 @@ inline constexpr unsigned char KANA_KEY = 0;
 inline constexpr unsigned char ALPHANUMERIC_KEY = 1;
 
 inline constexpr int KEY_COUNT = 30;
-extern const KeyDef KEY_TABLE[KEY_COUNT];
+// In this order: a keymap definition names keys by these rows.
+inline constexpr KeyDef KEY_TABLE[KEY_COUNT] = {
+    {"K00", KANA_KEY, 0},          {"K01", KANA_KEY, 1},          {"K02", KANA_KEY, 2},
+    {"K03", KANA_KEY, 3},          {"K04", KANA_KEY, 4},          {"K05", KANA_KEY, 5},
+    {"K06", KANA_KEY, 6},          {"K07", KANA_KEY, 7},          {"K08", KANA_KEY, 8},
+    {"K09", KANA_KEY, 9},          {"K10", KANA_KEY, 10},         {"K11", KANA_KEY, 11},
+    {"K12", KANA_KEY, 12},         {"K13", KANA_KEY, 13},         {"K14", KANA_KEY, 14},
+    {"A00", ALPHANUMERIC_KEY, 0},  {"A01", ALPHANUMERIC_KEY, 1},  {"A02", ALPHANUMERIC_KEY, 2},
+    {"A03", ALPHANUMERIC_KEY, 3},  {"A04", ALPHANUMERIC_KEY, 4},  {"A05", ALPHANUMERIC_KEY, 5},
+    {"A06", ALPHANUMERIC_KEY, 6},  {"A07", ALPHANUMERIC_KEY, 7},  {"A08", ALPHANUMERIC_KEY, 8},
+    {"A09", ALPHANUMERIC_KEY, 9},  {"A10", ALPHANUMERIC_KEY, 10}, {"A11", ALPHANUMERIC_KEY, 11},
+    {"A12", ALPHANUMERIC_KEY, 12}, {"A13", ALPHANUMERIC_KEY, 13}, {"A14", ALPHANUMERIC_KEY, 14},
+};
 
 // The row of KEY_TABLE whose name equals the three bytes at name, or -1.
 int find_key(const char* name);
