@@ -107,7 +107,8 @@ int next_block(EntryReader& r)
         std::memmove(block - carried, block + r.line_start, carried);
     r.line_start = -static_cast<long>(carried);
     // The line follows a CR LF (the file's, or one that stands for the start
-    // of the file), for a fast path that checks the CR LF before each line.
+    // of the file): a kernel, which looks one byte back, finds no stale CR
+    // there.
     block[r.line_start - 2] = '\r';
     block[r.line_start - 1] = '\n';
     r.position = r.block_end = r.whole_end = r.classified_end = 0;
@@ -189,10 +190,17 @@ LineRead EntryReader::read_line()
         limit = std::min(limit, block_end);  // a Ctrl-Z may have cut the block
         if (position == block_end)
             continue;
+        // An LF that ends a line follows its CR, and both are framing bytes:
+        // only framing bytes after framing bytes are looked at.
+        // (The byte before the position may lie before the block, in the
+        // part of the line carried in front of it.)
+        std::uint64_t framing_before = is_framing_byte(block()[static_cast<long>(position) - 1]) ? ~std::uint64_t{0} : 0;
         for (std::size_t w = position / CLASS_WORD_BYTES; w * CLASS_WORD_BYTES < limit; ++w) {
-            for (std::uint64_t framing = classes[w].framing & bits_between(w, position, limit); framing;
-                 framing &= framing - 1) {
-                long at = static_cast<long>(w * CLASS_WORD_BYTES) + std::countr_zero(framing);
+            const std::uint64_t framing = classes[w].framing;
+            std::uint64_t candidates = framing & (framing << 1 | framing_before >> 63);
+            framing_before = framing;
+            for (candidates &= bits_between(w, position, limit); candidates; candidates &= candidates - 1) {
+                long at = static_cast<long>(w * CLASS_WORD_BYTES) + std::countr_zero(candidates);
                 if (ends_line(*this, at)) {
                     line = reinterpret_cast<const char*>(block() + line_start);
                     length = static_cast<std::size_t>(at - line_start + 1);

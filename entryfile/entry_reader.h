@@ -8,9 +8,14 @@
 // after NoLineBreak and Overflow reader.fill bytes. Bytes are handed out as
 // read, NUL bytes of the file included.
 //
-// Each block is classified once as it is read (byte_classes.h): the reader
-// finds line ends and the Ctrl-Z there, and a caller with a fast path of
-// its own can take the whole lines of the block at once (whole_lines()).
+// Each block is classified once, a chunk at a time as reading reaches it
+// (byte_classes.h): the reader finds line ends and the Ctrl-Z that way, and
+// a caller with a fast path of its own can take the whole lines of the
+// block at once (whole_lines(), skip_lines()).
+//
+// Test hooks: ZELKO_READ_SIZE=N in the environment makes each read() ask
+// for at most N bytes (so are block ends put anywhere); ZELKO_KERNEL picks
+// the byte-class kernel (byte_classes.h).
 #pragma once
 
 #include <cstddef>
@@ -45,8 +50,8 @@ enum class LineRead {
 // Whole lines of the current block, classified: from the reader's position
 // (a line start) up to the end of the last CR LF classified. Lines in it may
 // still be too long or malformed; that is for whoever takes them to check.
-// The two bytes before the span are a CR LF (the end of the line before, or
-// a stand-in before the first line of the file), as the kernels saw them.
+// The kernels saw the byte before the block as the last byte of the carried
+// part of a line, or as an LF (standing for the end of the line before).
 struct LineSpan {
     const char* bytes = nullptr;           // the first byte, at a line start
     std::size_t size = 0;                  // 0, or up to just after a CR LF
@@ -103,8 +108,9 @@ struct EntryReader {
     unsigned char* block() { return area + CARRY_ROOM; }
     const unsigned char* block() const { return area + CARRY_ROOM; }
 
-    // The room, the block and its slack; classes[w] describes block bytes
-    // 64 w to 64 w + 63.
+    // The room, the block and its slack (alignas: the block starts a page;
+    // a read() into an address a few bytes past one is several times
+    // slower); classes[w] describes block bytes 64 w to 64 w + 63.
     alignas(4096) unsigned char area[CARRY_ROOM + READ_BLOCK_SIZE + BLOCK_SLACK];
     ByteClasses classes[READ_BLOCK_SIZE / CLASS_WORD_BYTES];
 };

@@ -153,7 +153,7 @@ TEST(EntryReader, EveryReadSizeReadsTheSame)
         lines + std::string(1021, 'y') + "\r\n" + std::string(1022, 'z') + "\r\n",
         lines + std::string(1023, 'w'),
         lines + std::string(1023, 'w') + "\x1A",
-        std::string(":a\0b;/\t/\r\n", 12) + lines,
+        std::string(":a\0b;/\t/\r\n", 10) + lines,
         "\r\n\r\n\n\r\n\r\r\n" + lines,
     };
     for (const std::string& input : inputs) {

@@ -181,31 +181,11 @@ RowProof line_by_line(const char* bytes, std::size_t size, const unsigned char* 
     clean = !bad;
     const std::size_t framing_count = pass.counts & 0xFFFFFFFF, line_ends = pass.counts >> 32;
 
-    // The count of framing bytes, and the last line's length.
-    std::size_t lines = line_ends + 1;
-    if (clean && framing_count == 4 * lines) {
-        // The last line begins after the last line end, or at the span's
-        // start.
-        for (std::size_t w = last;; --w) {
-            Bits ends = words[w].line_end;
-            if (w == last && end % 64 != 0)
-                ends &= (Bits{1} << (end % 64)) - 1;
-            if (w == last)
-                ends &= ~(Bits{1} << ((end - 1) % 64));
-            if (w == 0)
-                ends &= ~Bits{0} << offset;
-            std::size_t last_start = offset;
-            if (ends)
-                last_start = w * 64 + static_cast<std::size_t>(63 - std::countl_zero(ends)) + 1;
-            else if (w * 64 > offset && end - w * 64 <= LONGEST_LINE)
-                continue;
-            else if (w * 64 > offset)
-                break;  // the last line is too long
-            if (end - last_start <= LONGEST_LINE)
-                return {span.size, static_cast<long>(lines)};
-            break;
-        }
-    }
+    // The count of framing bytes. (A line too long, the last one too,
+    // leaves words without a line end.)
+    const std::size_t lines = line_ends + 1;
+    if (clean && framing_count == 4 * lines)
+        return {span.size, static_cast<long>(lines)};
     return line_by_line(span.bytes, span.size, kana);
 }
 

@@ -17,11 +17,16 @@ struct RowProof {
 // path would accept as they stand, one after the other, in row: no longer
 // than 1023 bytes, passing every syntax rule of a dictionary line, and
 // headed by the row's kana. A pure function: it reads the span and its
-// classes and nothing else, and may stop early for any reason, but always
-// on a line boundary. A line it does not prove (a TAB, a NUL, a row change,
-// a long line, anything unusual) is the reference path's to take.
+// classes and nothing else, prints nothing, changes nothing, and may stop
+// early for any reason, but always on a line boundary. A line it does not
+// prove (a TAB, a NUL, a row change, a long line, anything unusual) is the
+// reference path's to take. A span of well-formed lines of one row is
+// proven whole in one pass over its classes; anything else is looked at
+// line by line, with the reference checks.
 //
-// The span must start at a line start; row is 0 to ROW_COUNT - 1.
+// The span must start at a line start and have its classes made with the
+// row's kana as line head (EntryReader::set_line_head); else nothing is
+// proven. row is 0 to ROW_COUNT - 1.
 RowProof prove_row_lines(const LineSpan& span, int row);
 
 // The same function is built twice: for any processor, and (on x86-64) for

@@ -197,7 +197,10 @@ std::string mutated(std::string span, int row, Random& random)
             span[at] = adversarial_byte(row, random);
         }
     }
-    return span + "\r\n";
+    // Whole lines: a CR LF at the end, if the changes took it away.
+    if (span.size() < 2 || span.compare(span.size() - 2, 2, "\r\n") != 0)
+        span += "\r\n";
+    return span;
 }
 
 // Bytes drawn mostly from the adversarial ones, ending in a CR LF.
@@ -357,6 +360,10 @@ TEST(RowProof, TheFirstBadOrDoubtfulLineIsWhereTheProofStops)
         ":\x82\xA0;a/\r\n"s,     ":\x82\xA0/a/\r\n"s,     ":\x82\xA0;/a/\n/\r\n"s, ":\x82\xA0;/a\0/\r\n"s,
         ":\x82\xA0\x1A;/a/\r\n"s, "\r\n"s,                ":\x82\xA2;/a/\r\n"s,   ":\x81\xA0;/a/\r\n"s,
         ":\x82\xA0;/a/\r\r\n"s, ":\x82;/a/\r\n"s, ":;/\r\n"s, ":\x82\xA0;/\r:/\r\n"s,
+        ":\x82\xA0\t/a/\r\n"s, ":\x82\xA0:/a/\r\n"s, ":\x82\xA0\r/a/\r\n"s, ":\x82\xA0\n/a/\r\n"s,
+        "\t\x82\xA0;/a/\r\n"s, ";\x82\xA0;/a/\r\n"s, "/\x82\xA0;/a/\r\n"s, ":\x82\xA0;/a;/\r\n"s,
+        ":\x82\xA0;\r\n"s, ":\x82\xA0;\x1A/\r\n"s, ":\x82\xA0/\r\n"s,
+        ":\x82\xA0;/"s + std::string(1016, 'a') + "/\r\n",  // 1024 bytes
         ":\x82\xA0;/"s + std::string(1017, 'a') + "/\r\n",  // 1025 bytes
     };
     for_each_kernel([&](ByteClassKernel kernel) {
@@ -364,8 +371,10 @@ TEST(RowProof, TheFirstBadOrDoubtfulLineIsWhereTheProofStops)
         int row = ROW_COUNT - 1;  // あ, the head of the bad lines
         for (const std::string& line : bad_lines) {
             for (int round = 0; round < 64; ++round) {
-                std::string before = clean_span(row, random.below(300), random);
-                std::string span = before + line + clean_span(row, random.below(300) + 1, random);
+                // The bad line first, last, or between clean ones.
+                std::string before = round % 4 == 0 ? "" : clean_span(row, random.below(300), random);
+                std::string after = round % 4 == 1 ? "" : clean_span(row, random.below(300) + 1, random);
+                std::string span = before + line + after;
                 RowProof proof = prove(span, static_cast<unsigned>(round), row, kernel, random);
                 check_proof(span, row, proof, escaped(line));
                 EXPECT_EQ(proof.bytes, before.size()) << byte_class_kernel_name(kernel) << " " << escaped(line);

@@ -33,6 +33,7 @@ struct RunSetup {
     bool ignore_size_signal = true;  // with file_size_limit: start with SIGXFSZ ignored
     bool read_only_directory = false;  // the program may read but not create files there
     mode_t umask = 022;
+    std::vector<std::pair<std::string, std::string>> environment;  // name, value: set for the program
 };
 
 struct RunResult {
