@@ -137,14 +137,13 @@ RowProof line_by_line(const char* bytes, std::size_t size, const unsigned char* 
 
         [[gnu::always_inline]] void word(Bits framing, Bits delimiter, Bits line_end, Bits first)
         {
-            const Bits semicolon = framing & delimiter;
             const Bits slash = delimiter & ~framing;
             const Bits starts = line_end << 1 | line_end_before >> 63 | first;
             const Bits rest = framing & ~starts;
             const Bits header = subtract_with_borrow(rest, starts, borrow);
             const Bits header_end = rest & ~header;  // the first framing byte after each start
             bad |= (header & slash)                                       // a '/' before it
-                   | (header_end & ~semicolon)                            // it is no ';'
+                   | (header_end & ~delimiter)                            // it is no ';' (a framing delimiter)
                    | ((header_end << 1 | first_before >> 63) & ~slash)    // no '/' after it
                    | (slash & (slash << 1 | slash_before >> 63))          // "//"
                    | (line_end & ~(slash << 2 | slash_before >> 62));     // no '/' before the CR LF
