@@ -184,7 +184,7 @@ RowProof line_by_line(const char* bytes, std::size_t size, const unsigned char* 
     // leaves words without a line end.)
     const std::size_t lines = line_ends + 1;
     if (clean && framing_count == 4 * lines)
-        return {span.size, static_cast<long>(lines)};
+        return {span.size, static_cast<long>(lines), true};
     return line_by_line(span.bytes, span.size, kana);
 }
 

@@ -10,6 +10,7 @@
 struct RowProof {
     std::size_t bytes = 0;  // the proven lines' bytes, from the start of the span
     long lines = 0;         // how many lines they are
+    bool by_classes = false;  // the whole span, proven from its classes in one pass
 };
 
 // How many lines from the start of span (whole lines, as

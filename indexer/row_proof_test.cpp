@@ -88,6 +88,7 @@ RowProof prove(const std::string& span, unsigned offset, int row, ByteClassKerne
         RowProof other = prove_row_lines_with(RowProofVariant::X86_64_V3, view, row);
         EXPECT_EQ(other.bytes, proof.bytes);
         EXPECT_EQ(other.lines, proof.lines);
+        EXPECT_EQ(other.by_classes, proof.by_classes);
     }
     return proof;
 }
@@ -254,6 +255,13 @@ TEST(RowProof, CleanSpanOfOneRowIsProvenWhole)
                 EXPECT_TRUE(check_proof(span, row, proof, why)) << why << ": proved " << proof.bytes << " of "
                                                                 << span.size() << " bytes";
                 EXPECT_EQ(static_cast<std::size_t>(proof.lines), reference_lines(span).size()) << why;
+                // From the classes, not line by line: a clean span takes the
+                // fast way (unless a line of 961 to 1023 bytes leaves fifteen
+                // words without a line end, which could be a longer line).
+                bool has_long_line = false;
+                for (std::size_t length : reference_lines(span))
+                    has_long_line |= length > 960;
+                EXPECT_TRUE(proof.by_classes || has_long_line) << why << ": proven line by line";
             }
         }
     });
