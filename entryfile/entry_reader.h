@@ -29,13 +29,13 @@ inline constexpr unsigned char END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends the inpu
 // that crosses the block end, the page-aligned block that read() fills,
 // and slack behind it so that a kernel's loads of the last 64 bytes stay
 // inside.
-inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 16;
+inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
 inline constexpr std::size_t CARRY_ROOM = 4096;
 inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
 static_assert(CARRY_ROOM >= LINE_BUFFER_SIZE - 1 && CARRY_ROOM % 4096 == 0);
 // The block is classified a chunk at a time, just before its lines are
 // looked at, so that its bytes and classes are still in the nearest cache.
-inline constexpr std::size_t CLASS_CHUNK_BYTES = 4096;
+inline constexpr std::size_t CLASS_CHUNK_BYTES = 8192;
 static_assert(READ_BLOCK_SIZE % CLASS_CHUNK_BYTES == 0 && CLASS_CHUNK_BYTES % CLASS_WORD_BYTES == 0);
 static_assert(CLASS_CHUNK_BYTES >= LINE_BUFFER_SIZE);
 

@@ -162,12 +162,13 @@ std::vector<Dictionary> dictionaries()
         long_lines += entry_of_length(69, length);
     made.push_back({"long lines", long_lines, 0});
 
-    // Large: several read blocks, faults near the end of the first block.
+    // Large: several read blocks, faults near the end of the first block
+    // (READ_BLOCK_SIZE, 128 KiB).
     std::string large = rows(0, 68, 3000, random);
-    while (large.size() < (std::size_t{1} << 16) - 40)
+    while (large.size() < (std::size_t{1} << 17) - 40)
         large += entry(69, random);
     std::string large_tail;
-    while (large_tail.size() < 150000)
+    while (large_tail.size() < 300000)
         large_tail += entry(69, random);
     made.push_back({"large", large + large_tail, 0});
     for (std::size_t cut : {std::size_t{3}, std::size_t{4}, std::size_t{17}, std::size_t{30}}) {
