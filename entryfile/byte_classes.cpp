@@ -12,10 +12,10 @@ bool classify_bytes_reference(const unsigned char* bytes, std::size_t words, con
         for (unsigned i = 0; i < CLASS_WORD_BYTES; ++i) {
             const unsigned char* at = bytes + word * CLASS_WORD_BYTES + i;
             std::uint64_t bit = std::uint64_t{1} << i;
-            bool line_end = at[0] == '\n' && at[-1] == '\r' && at[1] == ':' && at[2] == head[0] && at[3] == head[1];
+            bool line_start = at[0] == ':' && at[-2] == '\r' && at[-1] == '\n' && at[1] == head[0] && at[2] == head[1];
             classes.framing |= is_framing_byte(at[0]) ? bit : 0;
             classes.delimiter |= at[0] == '/' || at[0] == ';' ? bit : 0;
-            classes.line_end |= line_end ? bit : 0;
+            classes.line_start |= line_start ? bit : 0;
             end_mark |= at[0] == 0x1A;
         }
         out[word] = classes;

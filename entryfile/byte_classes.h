@@ -8,8 +8,8 @@
 //   CR LF holds four of them: its ':', its ';' and its CR LF;
 // - the delimiters '/' and ';' (so a ';' is framing and a delimiter, a '/'
 //   a delimiter only);
-// - the line ends between two lines of one row: the LF of a CR LF that a
-//   ':' and the row's kana (the "line head", two bytes) follow.
+// - the line starts of a row: a ':' after a CR LF and before the row's
+//   kana (the "line head", two bytes).
 // Ctrl-Z, which ends the input, is reported on its own.
 //
 // Kernels: a portable byte-at-a-time loop (the reference), and on x86-64 an
@@ -28,7 +28,7 @@ inline constexpr std::size_t CLASS_WORD_BYTES = 64;
 struct ByteClasses {
     std::uint64_t framing;    // a byte 0x00 to 0x1A (CR, LF, TAB, NUL, Ctrl-Z, ...), ':' or ';'
     std::uint64_t delimiter;  // '/' or ';'
-    std::uint64_t line_end;   // an LF after a CR and before ':' and the line head
+    std::uint64_t line_start;  // a ':' after a CR LF and before the line head
 };
 
 // True for the bytes of the framing class.
@@ -40,9 +40,9 @@ constexpr bool is_framing_byte(unsigned char b)
 enum class ByteClassKernel { Reference, Sse2, Avx2 };
 
 // Classifies words * 64 bytes from bytes (which need not be aligned) into
-// out[0 .. words - 1], with head the two bytes of the line head. The byte
-// before bytes and the three after the last are read as the neighbours of
-// a line end.
+// out[0 .. words - 1], with head the two bytes of the line head. The two
+// bytes before bytes and the two after the last are read as the neighbours
+// of a line start.
 // Returns true if the bytes classified hold a Ctrl-Z (0x1A).
 bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigned char* head, ByteClasses* out);
 

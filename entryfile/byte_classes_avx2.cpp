@@ -9,7 +9,7 @@
 namespace {
 
 struct Half {
-    std::uint32_t framing, delimiter, line_end;
+    std::uint32_t framing, delimiter, line_start;
 };
 
 inline __m256i at(const unsigned char* bytes)
@@ -28,7 +28,8 @@ inline std::uint32_t bits_of(__m256i lanes)
 }
 
 // The classes of the 32 bytes from bytes, as in classify_bytes_reference;
-// the neighbours of a line end by loads one byte back and one to three on.
+// the neighbours of a line start by loads two and one bytes back and one
+// and two on.
 // Each class leaves the vector registers as soon as it is made, so that
 // they hold no more than they can.
 inline Half classify(const unsigned char* bytes, __m256i head0, __m256i head1, __m256i& end_marks)
@@ -40,13 +41,14 @@ inline Half classify(const unsigned char* bytes, __m256i head0, __m256i head1, _
     // 0x00 to 0x1A (as unsigned bytes: the minimum with 0x1A is the byte),
     // ':' or ';'; '/' or ';'.
     const __m256i semicolon = equal(b, ';');
+    const __m256i colon = equal(b, ':');
     half.delimiter = bits_of(_mm256_or_si256(equal(b, '/'), semicolon));
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(b, low), b);
-    half.framing = bits_of(_mm256_or_si256(_mm256_or_si256(control, equal(b, ':')), semicolon));
-    __m256i line_end = _mm256_and_si256(equal(b, '\n'), equal(at(bytes - 1), '\r'));
-    line_end = _mm256_and_si256(line_end, equal(at(bytes + 1), ':'));
-    line_end = _mm256_and_si256(line_end, _mm256_cmpeq_epi8(at(bytes + 2), head0));
-    half.line_end = bits_of(_mm256_and_si256(line_end, _mm256_cmpeq_epi8(at(bytes + 3), head1)));
+    half.framing = bits_of(_mm256_or_si256(_mm256_or_si256(control, colon), semicolon));
+    __m256i line_start = _mm256_and_si256(colon, equal(at(bytes - 2), '\r'));
+    line_start = _mm256_and_si256(line_start, equal(at(bytes - 1), '\n'));
+    line_start = _mm256_and_si256(line_start, _mm256_cmpeq_epi8(at(bytes + 1), head0));
+    half.line_start = bits_of(_mm256_and_si256(line_start, _mm256_cmpeq_epi8(at(bytes + 2), head1)));
     return half;
 }
 
@@ -69,7 +71,7 @@ bool classify_bytes_avx2(const unsigned char* bytes, std::size_t words, const un
         ByteClasses& classes = out[word];
         classes.framing = joined(low.framing, high.framing);
         classes.delimiter = joined(low.delimiter, high.delimiter);
-        classes.line_end = joined(low.line_end, high.line_end);
+        classes.line_start = joined(low.line_start, high.line_start);
     }
     return !_mm256_testz_si256(end_marks, end_marks);
 }

@@ -8,7 +8,7 @@
 namespace {
 
 struct Lanes {
-    __m128i framing, delimiter, line_end, end_mark;
+    __m128i framing, delimiter, line_start, end_mark;
 };
 
 inline __m128i at(const unsigned char* bytes)
@@ -22,7 +22,8 @@ inline __m128i equal(__m128i v, char c)
 }
 
 // The classes of the 16 bytes from bytes, as in classify_bytes_reference;
-// the neighbours of a line end by loads one byte back and one to three on.
+// the neighbours of a line start by loads two and one bytes back and one
+// and two on.
 inline Lanes classify(const unsigned char* bytes, __m128i head0, __m128i head1)
 {
     __m128i b = at(bytes);
@@ -31,13 +32,14 @@ inline Lanes classify(const unsigned char* bytes, __m128i head0, __m128i head1)
     // 0x00 to 0x1A (as unsigned bytes: the minimum with 0x1A is the byte),
     // ':' or ';'; '/' or ';'.
     __m128i semicolon = equal(b, ';');
+    __m128i colon = equal(b, ':');
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1A)), b);
-    lanes.framing = _mm_or_si128(_mm_or_si128(control, equal(b, ':')), semicolon);
+    lanes.framing = _mm_or_si128(_mm_or_si128(control, colon), semicolon);
     lanes.delimiter = _mm_or_si128(equal(b, '/'), semicolon);
-    __m128i line_end = _mm_and_si128(equal(b, '\n'), equal(at(bytes - 1), '\r'));
-    line_end = _mm_and_si128(line_end, equal(at(bytes + 1), ':'));
-    line_end = _mm_and_si128(line_end, _mm_cmpeq_epi8(at(bytes + 2), head0));
-    lanes.line_end = _mm_and_si128(line_end, _mm_cmpeq_epi8(at(bytes + 3), head1));
+    __m128i line_start = _mm_and_si128(colon, equal(at(bytes - 2), '\r'));
+    line_start = _mm_and_si128(line_start, equal(at(bytes - 1), '\n'));
+    line_start = _mm_and_si128(line_start, _mm_cmpeq_epi8(at(bytes + 1), head0));
+    lanes.line_start = _mm_and_si128(line_start, _mm_cmpeq_epi8(at(bytes + 2), head1));
     return lanes;
 }
 
@@ -62,7 +64,7 @@ bool classify_bytes_sse2(const unsigned char* bytes, std::size_t words, const un
         ByteClasses& classes = out[word];
         classes.framing = bits_of(l0.framing, l1.framing, l2.framing, l3.framing);
         classes.delimiter = bits_of(l0.delimiter, l1.delimiter, l2.delimiter, l3.delimiter);
-        classes.line_end = bits_of(l0.line_end, l1.line_end, l2.line_end, l3.line_end);
+        classes.line_start = bits_of(l0.line_start, l1.line_start, l2.line_start, l3.line_start);
         end_marks = _mm_or_si128(end_marks, _mm_or_si128(_mm_or_si128(l0.end_mark, l1.end_mark),
                                                          _mm_or_si128(l2.end_mark, l3.end_mark)));
     }

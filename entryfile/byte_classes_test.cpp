@@ -15,7 +15,7 @@ const ByteClassKernel KERNELS[] = {ByteClassKernel::Reference, ByteClassKernel::
 
 bool operator==(const ByteClasses& a, const ByteClasses& b)
 {
-    return a.framing == b.framing && a.delimiter == b.delimiter && a.line_end == b.line_end;
+    return a.framing == b.framing && a.delimiter == b.delimiter && a.line_start == b.line_start;
 }
 
 std::string bits_shown(std::uint64_t bits, std::size_t size)
@@ -38,7 +38,7 @@ TEST(ByteClasses, TheReferenceMarksEachClass)
         ByteClasses c;
         bool end_mark = classify_bytes_reference(bytes, 1, HEAD, &c);
         EXPECT_EQ(end_mark, b == 0);
-        EXPECT_EQ(c.line_end, 0u);
+        EXPECT_EQ(c.line_start, 0u);
         for (int i = 0; i < 64; ++i) {
             unsigned char byte = static_cast<unsigned char>(b + i);
             EXPECT_EQ((c.framing >> i & 1) != 0, byte <= 0x1A || byte == ':' || byte == ';') << byte;
@@ -46,8 +46,8 @@ TEST(ByteClasses, TheReferenceMarksEachClass)
         }
     }
     using namespace std::string_literals;
-    // Line ends before ':' and the head only, the last one with its head in
-    // the bytes after the word.
+    // Line starts after a CR LF and before the head only (the text follows
+    // no CR LF, so its first ':' is none).
     std::string text = ":\x82\xA0" "b;/c\t/\r\n:\x82\xA2;/\r\n:\x82\xA0;;/\r\n:\x82\xA0/\r:\x82\xA0;/\r\n"s;
     std::memset(storage, 'x', sizeof storage);
     std::memcpy(bytes + 64 - text.size(), text.data(), text.size());
@@ -57,10 +57,10 @@ TEST(ByteClasses, TheReferenceMarksEachClass)
     const unsigned shift = static_cast<unsigned>(64 - text.size());
     const char FRAMING[] = "1...1..1.111..1.111..11.111...11..1.11";
     const char DELIMITER[] = "....11..1.....11.....111.....1....11..";
-    const char LINE_END[] = ".................1.......1...........1";
+    const char LINE_START[] = "..................1.......1...........";
     EXPECT_EQ(bits_shown(c.framing >> shift, text.size()), FRAMING);
     EXPECT_EQ(bits_shown(c.delimiter >> shift, text.size()), DELIMITER);
-    EXPECT_EQ(bits_shown(c.line_end >> shift, text.size()), LINE_END);
+    EXPECT_EQ(bits_shown(c.line_start >> shift, text.size()), LINE_START);
 }
 
 TEST(ByteClasses, EveryKernelAgreesWithTheReference)

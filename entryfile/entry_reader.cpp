@@ -49,7 +49,7 @@ void clear_past_end(EntryReader& r)
     ByteClasses& c = r.classes[w];
     c.framing &= keep;
     c.delimiter &= keep;
-    c.line_end &= keep;
+    c.line_start &= keep;
 }
 
 // True if the byte at offset at (a framing byte) is the LF of a CR LF that
@@ -107,8 +107,7 @@ int next_block(EntryReader& r)
         std::memmove(block - carried, block + r.line_start, carried);
     r.line_start = -static_cast<long>(carried);
     // The line follows a CR LF (the file's, or one that stands for the start
-    // of the file): a kernel, which looks one byte back, finds no stale CR
-    // there.
+    // of the file), as the kernels see it, which look two bytes back.
     block[r.line_start - 2] = '\r';
     block[r.line_start - 1] = '\n';
     r.position = r.block_end = r.whole_end = r.classified_end = 0;
@@ -117,9 +116,8 @@ int next_block(EntryReader& r)
     if (got <= 0)
         return got == 0 ? 0 : -1;
     r.block_end = static_cast<std::size_t>(got);
-    // The bytes after the end up to the end of its word, and the three
-    // after that, which the kernels read as neighbours: defined, in no
-    // class.
+    // The bytes after the end up to the end of its word, and the few after
+    // that which the kernels read as neighbours: defined, in no class.
     std::size_t words = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
     std::memset(block + r.block_end, ' ', words * CLASS_WORD_BYTES + 3 - r.block_end);
     classify_chunk(r);

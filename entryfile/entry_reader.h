@@ -50,8 +50,9 @@ enum class LineRead {
 // Whole lines of the current block, classified: from the reader's position
 // (a line start) up to the end of the last CR LF classified. Lines in it may
 // still be too long or malformed; that is for whoever takes them to check.
-// The kernels saw the byte before the block as the last byte of the carried
-// part of a line, or as an LF (standing for the end of the line before).
+// The kernels saw the two bytes before the span's first line as a CR LF: the
+// end of the line before, or one that stands for it before the first line
+// of the file.
 struct LineSpan {
     const char* bytes = nullptr;           // the first byte, at a line start
     std::size_t size = 0;                  // 0, or up to just after a CR LF
@@ -90,9 +91,9 @@ struct EntryReader {
     // which must end on a line end: those lines count as read.
     void skip_lines(std::size_t bytes);
 
-    // The line head (two bytes after a line's ':') that the line-end class
-    // looks for (byte_classes.h); the rest of the block already classified
-    // is classified again for it.
+    // The line head (two bytes after a line's ':') that the line-start
+    // class looks for (byte_classes.h); the rest of the block already
+    // classified is classified again for it.
     void set_line_head(const char* head);
     unsigned char line_head[2] = {};
 

@@ -234,9 +234,9 @@ TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)
 
 TEST(EntryReader, ANewLineHeadClassifiesTheRestAgain)
 {
-    // Lines of the head "ab", then of "cd", in one chunk: the line ends
-    // before "cd" lines are marked once the head is "cd", also in the part
-    // of the block classified before.
+    // Lines of the head "ab", then of "cd", in one chunk: the starts of the
+    // "cd" lines are marked once the head is "cd", also in the part of the
+    // block classified before.
     std::string ab, cd;
     for (int i = 0; i < 20; ++i) {
         ab += ":ab;/x/\r\n";
@@ -246,22 +246,22 @@ TEST(EntryReader, ANewLineHeadClassifiesTheRestAgain)
     ASSERT_TRUE(open_entry_file(reader, write_temporary(ab + cd).c_str()));
     reader.set_line_head("ab");
     ASSERT_EQ(reader.read_line(), LineRead::Line);
-    auto line_ends = [](const LineSpan& span) {
+    auto line_starts = [](const LineSpan& span) {
         std::size_t count = 0;
         for (std::size_t i = 0; i < span.size; ++i) {
             std::size_t bit = span.offset + i;
-            count += span.words[bit / 64].line_end >> (bit % 64) & 1;
+            count += span.words[bit / 64].line_start >> (bit % 64) & 1;
         }
         return count;
     };
     LineSpan span = reader.whole_lines();
     ASSERT_EQ(span.size, ab.size() + cd.size() - 9);
     EXPECT_EQ(span.head[0], 'a');
-    EXPECT_EQ(line_ends(span), 18u);  // the ends before "ab" lines 3 to 20
+    EXPECT_EQ(line_starts(span), 19u);  // "ab" lines 2 to 20
     reader.set_line_head("cd");
     span = reader.whole_lines();
     EXPECT_EQ(span.head[0], 'c');
-    EXPECT_EQ(line_ends(span), 20u);  // now the ends before "cd" lines 1 to 20
+    EXPECT_EQ(line_starts(span), 20u);  // now "cd" lines 1 to 20
     close_entry_file(reader);
 }
 

@@ -11,20 +11,20 @@
 //
 // Whole: one pass over the classes, 64 bytes to an operation, that finds
 // nothing that a span of well-formed lines of one row would not show.
-// The kernels mark each line end between two lines of the row (the LF of a
-// CR LF before ':' and the row's kana); each such end, and the span's first
-// byte, begin a line (B). The header region of a line runs from its start
-// up to the first framing byte (byte_classes.h) after it: it is (the
+// The kernels mark the start of each line of the row after the first (the
+// ':' after a CR LF and before the row's kana); they and the span's first
+// byte begin its lines (B). The header region of a line runs from its
+// start up to the first framing byte (byte_classes.h) after it: it is (the
 // framing bytes but the starts) - B as one long subtraction, whose borrow
 // carries a header over into the next word. That first framing byte must
 // be a ';', with a '/' after it and none in the header region. A span of n
 // such lines holds at least 4 n framing bytes: each line's ':', ';' and CR
 // LF; one more anywhere (a TAB, a NUL, a second ':' or ';', a bare CR or
 // LF, a line of another row or without a ':') breaks the count of exactly
-// 4 n. So do a '/' after a '/' ("//"), and a line end without a '/' two
-// bytes before (the one before the CR). A line longer than 1023 bytes
-// leaves at least fifteen words in a row without a line end. Any of these
-// sends the span to the line-by-line look.
+// 4 n. So do a '/' after a '/' ("//"), and a line start without a '/'
+// three bytes before (the one before the CR LF of the line before). A line
+// longer than 1023 bytes leaves at least fifteen words in a row without a
+// line start. Any of these sends the span to the line-by-line look.
 //
 // Line by line (a span with a row change, or with a problem): each line as
 // the reference path splits it, taken while the reference checks pass, the
@@ -73,13 +73,6 @@ constexpr SyntaxRules DICTIONARY_RULES{true, 0};
     if (w == last && end % 64 != 0)
         valid &= (Bits{1} << (end % 64)) - 1;
     return valid;
-}
-
-// The bit of the span's last line end, if it is in word w: it begins no
-// line of the span.
-[[gnu::always_inline]] inline Bits last_line_end(std::size_t w, std::size_t end, std::size_t last)
-{
-    return w == last ? Bits{1} << ((end - 1) % 64) : 0;
 }
 
 // The lines from the span's start that the reference path accepts in the
@@ -131,58 +124,59 @@ RowProof line_by_line(const char* bytes, std::size_t size, const unsigned char* 
     // One pass over the classes. The two counts share one register: the
     // framing bytes in the low half, the line ends in the high.
     struct Pass {
-        Bits line_end_before = 0, slash_before = 0, first_before = 0, borrow = 0, bad = 0;
+        Bits slash_before = 0, first_before = 0, borrow = 0, bad = 0;
         Bits counts = 0;
         unsigned gap = 0;
 
-        [[gnu::always_inline]] void word(Bits framing, Bits delimiter, Bits line_end, Bits first)
+        // starts: the line starts in the word but the span's first; first:
+        // that one, if it is in the word.
+        [[gnu::always_inline]] void word(Bits framing, Bits delimiter, Bits starts, Bits first)
         {
             const Bits slash = delimiter & ~framing;
-            const Bits starts = line_end << 1 | line_end_before >> 63 | first;
-            const Bits rest = framing & ~starts;
-            const Bits header = subtract_with_borrow(rest, starts, borrow);
+            const Bits all_starts = starts | first;
+            const Bits rest = framing & ~all_starts;
+            const Bits header = subtract_with_borrow(rest, all_starts, borrow);
             const Bits header_end = rest & ~header;  // the first framing byte after each start
             bad |= (header & slash)                                       // a '/' before it
                    | (header_end & ~delimiter)                            // it is no ';' (a framing delimiter)
                    | ((header_end << 1 | first_before >> 63) & ~slash)    // no '/' after it
                    | (slash & (slash << 1 | slash_before >> 63))          // "//"
-                   | (line_end & ~(slash << 2 | slash_before >> 62));     // no '/' before the CR LF
-            counts += static_cast<Bits>(std::popcount(framing)) + (static_cast<Bits>(std::popcount(line_end)) << 32);
-            gap = line_end ? 0 : gap + 1;
+                   | (starts & ~(slash << 3 | slash_before >> 61));       // no '/' before the CR LF before
+            counts += static_cast<Bits>(std::popcount(framing)) + (static_cast<Bits>(std::popcount(starts)) << 32);
+            gap = starts ? 0 : gap + 1;
             bad |= gap >= LONG_GAP;
-            line_end_before = line_end;
             slash_before = slash;
             first_before = header_end;
         }
 
         // A word at an edge of the span: its bits outside the span cleared.
-        [[gnu::always_inline]] void edge_word(const ByteClasses& c, Bits valid, Bits first, Bits last_end)
+        [[gnu::always_inline]] void edge_word(const ByteClasses& c, Bits valid, Bits first)
         {
-            word(c.framing & valid, c.delimiter & valid, c.line_end & valid & ~last_end, first);
+            word(c.framing & valid, c.delimiter & valid, c.line_start & valid & ~first, first);
         }
     } pass;
     if (!clean)
         pass.bad = 1;
     else if (last == 0) {
-        pass.edge_word(words[0], valid_bits(0, offset, end, 0), Bits{1} << offset, last_line_end(0, end, 0));
+        pass.edge_word(words[0], valid_bits(0, offset, end, 0), Bits{1} << offset);
     } else {
-        pass.edge_word(words[0], valid_bits(0, offset, end, last), Bits{1} << offset, 0);
+        pass.edge_word(words[0], valid_bits(0, offset, end, last), Bits{1} << offset);
         // The words between, in runs of eight between looks at the bad bits.
         std::size_t w = 1;
         for (; w + 8 <= last && pass.bad == 0; w += 8)
             for (std::size_t i = w; i < w + 8; ++i)
-                pass.word(words[i].framing, words[i].delimiter, words[i].line_end, 0);
+                pass.word(words[i].framing, words[i].delimiter, words[i].line_start, 0);
         for (; w < last && pass.bad == 0; ++w)
-            pass.word(words[w].framing, words[w].delimiter, words[w].line_end, 0);
-        pass.edge_word(words[last], valid_bits(last, offset, end, last), 0, last_line_end(last, end, last));
+            pass.word(words[w].framing, words[w].delimiter, words[w].line_start, 0);
+        pass.edge_word(words[last], valid_bits(last, offset, end, last), 0);
     }
     bool bad = pass.bad != 0;
     clean = !bad;
-    const std::size_t framing_count = pass.counts & 0xFFFFFFFF, line_ends = pass.counts >> 32;
+    const std::size_t framing_count = pass.counts & 0xFFFFFFFF, later_starts = pass.counts >> 32;
 
     // The count of framing bytes. (A line too long, the last one too,
     // leaves words without a line end.)
-    const std::size_t lines = line_ends + 1;
+    const std::size_t lines = later_starts + 1;
     if (clean && framing_count == 4 * lines)
         return {span.size, static_cast<long>(lines), true};
     return line_by_line(span.bytes, span.size, kana);
