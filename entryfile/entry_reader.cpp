@@ -1,10 +1,130 @@
 #include "entry_reader.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 #include "system_io.h"
+
+namespace {
+
+constexpr long LONGEST_LINE = static_cast<long>(LINE_BUFFER_SIZE) - 1;
+
+// The bits of word w that stand for bytes from..to-1 of the block.
+std::uint64_t bits_between(std::size_t w, std::size_t from, std::size_t to)
+{
+    std::size_t base = w * CLASS_WORD_BYTES;
+    std::uint64_t bits = ~std::uint64_t{0};
+    if (from > base)
+        bits &= ~std::uint64_t{0} << (from - base);
+    if (to < base + CLASS_WORD_BYTES)
+        bits &= (std::uint64_t{1} << (to - base)) - 1;
+    return bits;
+}
+
+// The read size from the environment (the test hook), or the whole block.
+std::size_t read_size_wanted()
+{
+    const char* wanted = std::getenv("ZELKO_READ_SIZE");
+    if (!wanted || !*wanted)
+        return READ_BLOCK_SIZE;
+    char* end = nullptr;
+    unsigned long size = std::strtoul(wanted, &end, 10);
+    if (*end != '\0' || size == 0 || size > READ_BLOCK_SIZE)
+        return READ_BLOCK_SIZE;
+    return size;
+}
+
+// Clears the bits of the last word that stand for bytes past the block end.
+void clear_past_end(EntryReader& r)
+{
+    if (r.block_end % CLASS_WORD_BYTES == 0)
+        return;
+    std::size_t w = r.block_end / CLASS_WORD_BYTES;
+    std::uint64_t keep = bits_between(w, 0, r.block_end);
+    ByteClasses& c = r.classes[w];
+    c.framing &= keep;
+    c.delimiter &= keep;
+    c.line_start &= keep;
+}
+
+// True if the byte at offset at (a framing byte) is the LF of a CR LF that
+// ends the current line: its CR belongs to the line.
+bool ends_line(const EntryReader& r, long at)
+{
+    return r.block()[at] == '\n' && at > r.line_start && r.block()[at - 1] == '\r';
+}
+
+// Classifies the next chunk of the block: the bytes a caller is about to
+// look at, so that they and their classes are still in the nearest cache
+// when it does. Each byte of the block is classified once; a Ctrl-Z cuts
+// the block short.
+void classify_chunk(EntryReader& r)
+{
+    std::size_t words_end = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+    std::size_t from = r.classified_end / CLASS_WORD_BYTES;
+    std::size_t to = std::min(words_end, from + CLASS_CHUNK_BYTES / CLASS_WORD_BYTES);
+    unsigned char* bytes = r.block() + from * CLASS_WORD_BYTES;
+    if (classify_bytes(bytes, to - from, r.line_head, r.classes + from)) {
+        std::size_t size = std::min(to * CLASS_WORD_BYTES, r.block_end) - from * CLASS_WORD_BYTES;
+        if (const void* mark = std::memchr(bytes, END_OF_FILE_MARK, size)) {
+            r.block_end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - r.block());
+            r.ended = true;
+            words_end = to = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+        }
+    }
+    if (to == words_end)
+        clear_past_end(r);
+    r.classified_end = std::min(to * CLASS_WORD_BYTES, r.block_end);
+    // The whole lines now reach to the last line end classified.
+    for (std::size_t w = to; w-- > from;) {
+        for (std::uint64_t framing = r.classes[w].framing; framing;
+             framing &= ~(std::uint64_t{1} << (63 - std::countl_zero(framing)))) {
+            long at = static_cast<long>(w * CLASS_WORD_BYTES) + 63 - std::countl_zero(framing);
+            if (ends_line(r, at)) {
+                r.whole_end = static_cast<std::size_t>(at) + 1;
+                return;
+            }
+        }
+    }
+}
+
+// Moves the part of the current line read so far in front of the block and
+// reads the next block into it: 1 when bytes came, 0 at the end of the
+// input, -1 on a read error.
+int next_block(EntryReader& r)
+{
+    if (r.ended)
+        return 0;
+    unsigned char* block = r.block();
+    std::size_t carried = static_cast<std::size_t>(static_cast<long>(r.block_end) - r.line_start);
+    assert(carried <= static_cast<std::size_t>(LONGEST_LINE));
+    if (carried > 0)
+        std::memmove(block - carried, block + r.line_start, carried);
+    r.line_start = -static_cast<long>(carried);
+    // The line follows a CR LF (the file's, or one that stands for the start
+    // of the file), as the kernels see it, which look two bytes back.
+    block[r.line_start - 2] = '\r';
+    block[r.line_start - 1] = '\n';
+    r.position = r.block_end = r.whole_end = r.classified_end = 0;
+
+    ssize_t got = read_some(r.fd, block, r.read_size);
+    if (got <= 0)
+        return got == 0 ? 0 : -1;
+    r.block_end = static_cast<std::size_t>(got);
+    // The bytes after the end up to the end of its word, and the few after
+    // that which the kernels read as neighbours: defined, in no class.
+    std::size_t words = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+    std::memset(block + r.block_end, ' ', words * CLASS_WORD_BYTES + 3 - r.block_end);
+    classify_chunk(r);
+    return r.block_end > 0 ? 1 : 0;
+}
+
+}  // namespace
 
 bool open_entry_file(EntryReader& reader, const char* path)
 {
@@ -12,10 +132,12 @@ bool open_entry_file(EntryReader& reader, const char* path)
     if (fd < 0)
         return false;
     reader.fd = fd;
+    reader.line = nullptr;
     reader.fill = 0;
     reader.length = 0;
-    reader.line[0] = '\0';
-    reader.block_start = reader.block_end = 0;
+    reader.read_size = read_size_wanted();
+    reader.line_start = 0;
+    reader.position = reader.block_end = reader.whole_end = reader.classified_end = 0;
     reader.ended = false;
     return true;
 }
@@ -30,59 +152,98 @@ void close_entry_file(EntryReader& reader)
 void EntryReader::reset()
 {
     fill = 0;
-    line[0] = '\0';
-}
-
-// Makes bytes available when the block is used up: 1 when there are some,
-// 0 at the end of the input, -1 on a read error.
-static int refill(EntryReader& r)
-{
-    if (r.block_start < r.block_end)
-        return 1;
-    if (r.ended)
-        return 0;
-    ssize_t got = read_some(r.fd, r.block, sizeof r.block);
-    if (got <= 0)
-        return got == 0 ? 0 : -1;
-    r.block_start = 0;
-    r.block_end = static_cast<std::size_t>(got);
-    if (const void* mark = std::memchr(r.block, END_OF_FILE_MARK, r.block_end)) {
-        r.block_end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - r.block);
-        r.ended = true;
-    }
-    return r.block_start < r.block_end ? 1 : 0;
+    length = 0;
 }
 
 LineRead EntryReader::read_line()
 {
+    line_start = static_cast<long>(position);
+    fill = 0;
+    length = 0;
     for (;;) {
-        int available = refill(*this);
-        if (available < 0)
-            return LineRead::ReadError;
-        if (available == 0) {
-            // A partial line before a Ctrl-Z is dropped without a word.
-            return fill > 0 && !ended ? LineRead::NoLineBreak : LineRead::End;
+        if (position == block_end) {
+            int got = next_block(*this);
+            line = reinterpret_cast<const char*>(block() + line_start);
+            if (got < 0)
+                return LineRead::ReadError;
+            if (got == 0) {
+                // A partial line before a Ctrl-Z is dropped without a word.
+                fill = static_cast<std::size_t>(static_cast<long>(block_end) - line_start);
+                return fill > 0 && !ended ? LineRead::NoLineBreak : LineRead::End;
+            }
         }
-        if (fill == LINE_BUFFER_SIZE - 1)  // a byte is waiting but only its NUL would fit
+        long stored = static_cast<long>(position) - line_start;
+        if (stored == LONGEST_LINE) {  // a byte is waiting but the line is full
+            line = reinterpret_cast<const char*>(block() + line_start);
+            fill = static_cast<std::size_t>(stored);
             return LineRead::Overflow;
-
-        // Take bytes up to the next LF, as many as the buffer still holds
-        // with a NUL behind them.
-        const unsigned char* from = block + block_start;
-        std::size_t span = block_end - block_start;
-        if (span > LINE_BUFFER_SIZE - 1 - fill)
-            span = LINE_BUFFER_SIZE - 1 - fill;
-        const void* lf = std::memchr(from, '\n', span);
-        std::size_t take = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) + 1 : span;
-
-        assert(fill + take < LINE_BUFFER_SIZE);
-        std::memcpy(line + fill, from, take);
-        block_start += take;
-        fill += take;
-        line[fill] = '\0';
-        if (lf && fill >= 2 && line[fill - 2] == '\r') {
-            length = fill;
-            return LineRead::Line;
         }
+
+        // Look for the line's CR LF as far as the line may reach.
+        std::size_t limit = block_end;
+        if (line_start + LONGEST_LINE < static_cast<long>(limit))
+            limit = static_cast<std::size_t>(line_start + LONGEST_LINE);
+        while (classified_end < limit)
+            classify_chunk(*this);
+        limit = std::min(limit, block_end);  // a Ctrl-Z may have cut the block
+        if (position == block_end)
+            continue;
+        // An LF that ends a line follows its CR, and both are framing bytes:
+        // only framing bytes after framing bytes are looked at.
+        // (The byte before the position may lie before the block, in the
+        // part of the line carried in front of it.)
+        std::uint64_t framing_before = is_framing_byte(block()[static_cast<long>(position) - 1]) ? ~std::uint64_t{0} : 0;
+        for (std::size_t w = position / CLASS_WORD_BYTES; w * CLASS_WORD_BYTES < limit; ++w) {
+            const std::uint64_t framing = classes[w].framing;
+            std::uint64_t candidates = framing & (framing << 1 | framing_before >> 63);
+            framing_before = framing;
+            for (candidates &= bits_between(w, position, limit); candidates; candidates &= candidates - 1) {
+                long at = static_cast<long>(w * CLASS_WORD_BYTES) + std::countr_zero(candidates);
+                if (ends_line(*this, at)) {
+                    line = reinterpret_cast<const char*>(block() + line_start);
+                    length = static_cast<std::size_t>(at - line_start + 1);
+                    position = static_cast<std::size_t>(at) + 1;
+                    return LineRead::Line;
+                }
+            }
+        }
+        position = limit;
     }
+}
+
+LineSpan EntryReader::whole_lines()
+{
+    while (whole_end <= position && classified_end < block_end)
+        classify_chunk(*this);
+    LineSpan span;
+    if (position >= whole_end)
+        return span;
+    span.bytes = reinterpret_cast<const char*>(block() + position);
+    span.size = whole_end - position;
+    span.words = classes + position / CLASS_WORD_BYTES;
+    span.offset = static_cast<unsigned>(position % CLASS_WORD_BYTES);
+    span.head[0] = line_head[0];
+    span.head[1] = line_head[1];
+    return span;
+}
+
+void EntryReader::set_line_head(const char* head)
+{
+    if (line_head[0] == static_cast<unsigned char>(head[0]) && line_head[1] == static_cast<unsigned char>(head[1]))
+        return;
+    line_head[0] = static_cast<unsigned char>(head[0]);
+    line_head[1] = static_cast<unsigned char>(head[1]);
+    std::size_t from = position / CLASS_WORD_BYTES;
+    std::size_t to = (classified_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+    if (from < to) {
+        classify_bytes(block() + from * CLASS_WORD_BYTES, to - from, line_head, classes + from);
+        if (to * CLASS_WORD_BYTES > block_end)
+            clear_past_end(*this);
+    }
+}
+
+void EntryReader::skip_lines(std::size_t bytes)
+{
+    assert(position + bytes <= whole_end);
+    position += bytes;
 }

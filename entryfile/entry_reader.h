@@ -1,41 +1,119 @@
-// Reads an entry file into CR LF terminated lines, one line buffer at a time.
+// Reads an entry file into CR LF terminated lines. A line is handed out as
+// a view into the block it was read with, not as a copy: reader.line points
+// at its first byte and stays valid until the next read_line(). Only a line
+// that crosses the end of a block is assembled, by moving its first part in
+// front of the next block, so that it too is contiguous.
+//
+// The line is NOT NUL-terminated: after Line it is reader.length bytes,
+// after NoLineBreak and Overflow reader.fill bytes. Bytes are handed out as
+// read, NUL bytes of the file included.
+//
+// Each block is classified once, a chunk at a time as reading reaches it
+// (byte_classes.h): the reader finds line ends and the Ctrl-Z that way, and
+// a caller with a fast path of its own can take the whole lines of the
+// block at once (whole_lines(), skip_lines()).
+//
+// Test hooks: ZELKO_READ_SIZE=N in the environment makes each read() ask
+// for at most N bytes (so are block ends put anywhere); ZELKO_KERNEL picks
+// the byte-class kernel (byte_classes.h).
 #pragma once
 
 #include <cstddef>
 
-inline constexpr std::size_t LINE_BUFFER_SIZE = 1024;
+#include "byte_classes.h"
+
+inline constexpr std::size_t LINE_BUFFER_SIZE = 1024;  // a line holds at most 1023 bytes, CR LF included
 inline constexpr unsigned char END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends the input
 
+// The read area: room in front of the block for the first part of a line
+// that crosses the block end, the page-aligned block that read() fills,
+// and slack behind it so that a kernel's loads of the last 64 bytes stay
+// inside.
+inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
+inline constexpr std::size_t CARRY_ROOM = 4096;
+inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
+static_assert(CARRY_ROOM >= LINE_BUFFER_SIZE - 1 && CARRY_ROOM % 4096 == 0);
+// The block is classified a chunk at a time, just before its lines are
+// looked at, so that its bytes and classes are still in the nearest cache.
+inline constexpr std::size_t CLASS_CHUNK_BYTES = 8192;
+static_assert(READ_BLOCK_SIZE % CLASS_CHUNK_BYTES == 0 && CLASS_CHUNK_BYTES % CLASS_WORD_BYTES == 0);
+static_assert(CLASS_CHUNK_BYTES >= LINE_BUFFER_SIZE);
+
 enum class LineRead {
-    Line,         // the buffer holds one complete line, CR LF included
+    Line,         // reader.line is one complete line of reader.length bytes, CR LF included
     End,          // end of file, or a Ctrl-Z
     ReadError,    // the file could not be read
-    NoLineBreak,  // the file ends inside a line; the buffer holds its bytes
-    Overflow,     // the line does not fit the buffer; it holds the first 1023 bytes
+    NoLineBreak,  // the file ends inside a line; reader.line holds its reader.fill bytes
+    Overflow,     // the line is longer than 1023 bytes; reader.line holds its first 1023
+};
+
+// Whole lines of the current block, classified: from the reader's position
+// (a line start) up to the end of the last CR LF classified. Lines in it may
+// still be too long or malformed; that is for whoever takes them to check.
+// The kernels saw the two bytes before the span's first line as a CR LF: the
+// end of the line before, or one that stands for it before the first line
+// of the file.
+struct LineSpan {
+    const char* bytes = nullptr;           // the first byte, at a line start
+    std::size_t size = 0;                  // 0, or up to just after a CR LF
+    const ByteClasses* words = nullptr;    // words[0] holds the classes of the 64 bytes
+    unsigned offset = 0;                   //   from bytes - offset (offset 0 to 63)
+    unsigned char head[2] = {};            // the line head the classes were made with
 };
 
 struct EntryReader {
     int fd = -1;
 
-    // The current line, NUL-terminated behind the last byte stored. Bytes
-    // are stored as read, NUL bytes of the file included.
-    char line[LINE_BUFFER_SIZE] = {};
-    std::size_t fill = 0;    // bytes of the current line stored so far
+    // The current line (see the top of this file); not NUL-terminated.
+    const char* line = nullptr;
+    std::size_t fill = 0;    // after NoLineBreak and Overflow: the bytes of the line read
     std::size_t length = 0;  // after Line: the length including CR LF
 
-    // Input is taken from the file in blocks; a line is assembled from them.
-    // A block is cut short at a Ctrl-Z, and nothing after it is read.
-    unsigned char block[1 << 16];
-    std::size_t block_start = 0;
-    std::size_t block_end = 0;
-    bool ended = false;  // the block ends at a Ctrl-Z
+    // The most one read() asks for, 1 to READ_BLOCK_SIZE: a test hook, so
+    // that tests can put block ends anywhere. open_entry_file sets it to
+    // READ_BLOCK_SIZE, or to ZELKO_READ_SIZE from the environment.
+    std::size_t read_size = READ_BLOCK_SIZE;
 
-    // Reads up to the next CR LF. After NoLineBreak and Overflow the buffer
-    // holds the bytes read so far, for the report; reading cannot go on.
+    // Reads up to the next CR LF. After NoLineBreak and Overflow reading
+    // cannot go on.
     LineRead read_line();
 
-    // Empties the buffer for the next line.
+    // Forgets the current line; kept for the callers that empty the buffer
+    // after each line. Reading does not depend on it.
     void reset();
+
+    // Whole lines from the current position, for a fast path: up to the
+    // last CR LF classified so far, after classifying the next chunk of the
+    // block if there is none yet; size 0 if the block has no more.
+    LineSpan whole_lines();
+
+    // Moves the position on by bytes of the span whole_lines() returned,
+    // which must end on a line end: those lines count as read.
+    void skip_lines(std::size_t bytes);
+
+    // The line head (two bytes after a line's ':') that the line-start
+    // class looks for (byte_classes.h); the rest of the block already
+    // classified is classified again for it.
+    void set_line_head(const char* head);
+    unsigned char line_head[2] = {};
+
+    // Where the reader stands: offsets into the block (the carried part of
+    // a line that crosses a block end lies before it, at negative offsets).
+    long line_start = 0;         // the first byte of the line being read
+    std::size_t position = 0;    // the next byte to look at
+    std::size_t block_end = 0;   // bytes of the block; cut short at a Ctrl-Z
+    std::size_t classified_end = 0;  // the bytes of the block classified so far
+    std::size_t whole_end = 0;   // the end of the last CR LF classified, 0 if none
+    bool ended = false;          // the block ends at a Ctrl-Z: nothing after it is read
+
+    unsigned char* block() { return area + CARRY_ROOM; }
+    const unsigned char* block() const { return area + CARRY_ROOM; }
+
+    // The room, the block and its slack (alignas: the block starts a page;
+    // a read() into an address a few bytes past one is several times
+    // slower); classes[w] describes block bytes 64 w to 64 w + 63.
+    alignas(4096) unsigned char area[CARRY_ROOM + READ_BLOCK_SIZE + BLOCK_SLACK];
+    ByteClasses classes[READ_BLOCK_SIZE / CLASS_WORD_BYTES];
 };
 
 // Opens a file for reading in binary. False if it cannot be opened or is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -31,24 +32,34 @@ std::string write_temporary(const std::string& bytes)
 struct Reading {
     std::vector<std::string> lines;
     LineRead last = LineRead::Line;
-    std::string held;  // after the last read: the bytes left in the buffer, up to its NUL
+    std::string held;  // after the last read: the bytes of the line read so far
 };
 
-// Reads every line of a file, up to the first outcome that is not a line.
-Reading read_lines(const std::string& bytes)
+// Reads every line of a file, up to the first outcome that is not a line,
+// asking read() for at most read_size bytes at a time.
+Reading read_lines(const std::string& bytes, std::size_t read_size = READ_BLOCK_SIZE)
 {
     static EntryReader reader;
     Reading reading;
     EXPECT_TRUE(open_entry_file(reader, write_temporary(bytes).c_str()));
+    reader.read_size = read_size;
     while ((reading.last = reader.read_line()) == LineRead::Line) {
-        EXPECT_EQ(reader.line[reader.length], '\0');
+        // A view into the reader's read area, not a copy.
+        EXPECT_GE(reinterpret_cast<const unsigned char*>(reader.line), reader.area);
+        EXPECT_LE(reinterpret_cast<const unsigned char*>(reader.line) + reader.length,
+                  reader.block() + READ_BLOCK_SIZE);
         reading.lines.emplace_back(reader.line, reader.length);
         reader.reset();
     }
-    reading.held = std::string(reader.line, reader.fill);
-    EXPECT_EQ(reader.line[reader.fill], '\0');
+    if (reading.last == LineRead::NoLineBreak || reading.last == LineRead::Overflow)
+        reading.held = std::string(reader.line, reader.fill);
     close_entry_file(reader);
     return reading;
+}
+
+bool operator==(const Reading& a, const Reading& b)
+{
+    return a.lines == b.lines && a.last == b.last && a.held == b.held;
 }
 
 TEST(EntryReader, SplitsLinesAtCrLfOnly)
@@ -78,7 +89,7 @@ TEST(EntryReader, LinesCrossingBlockBoundariesAreWhole)
     // Lines of many lengths, so CR and LF fall on every side of a block end.
     std::string bytes;
     std::vector<std::string> lines;
-    for (int i = 0; bytes.size() < 3 * sizeof(EntryReader::block); ++i) {
+    for (int i = 0; bytes.size() < 3 * READ_BLOCK_SIZE; ++i) {
         lines.push_back(":" + std::string(static_cast<std::size_t>(i % 1000), 'x') + "\r\n");
         bytes += lines.back();
     }
@@ -96,8 +107,8 @@ TEST(EntryReader, LongestLineFitsTheBuffer)
 
 TEST(EntryReader, OverlongLineOverflows)
 {
-    // One byte more than the longest line: the buffer holds what was stored,
-    // 1022 text bytes and the CR, for the report.
+    // One byte more than the longest line: the reader hands out the first
+    // 1023 bytes, 1022 text bytes and the CR, for the report.
     Reading reading = read_lines(":a;/b/\r\n" + std::string(1022, 'x') + "\r\n");
     EXPECT_EQ(reading.lines, std::vector<std::string>{":a;/b/\r\n"});
     EXPECT_EQ(reading.last, LineRead::Overflow);
@@ -110,8 +121,8 @@ TEST(EntryReader, FileEndingInsideALineIsReported)
     EXPECT_EQ(partial.last, LineRead::NoLineBreak);
     EXPECT_EQ(partial.held, ":c;/d/");
 
-    // A full buffer at the end of the file is a missing line break, not an
-    // overflow; followed by Ctrl-Z it is dropped.
+    // A longest line without its line break at the end of the file is a
+    // missing line break, not an overflow; followed by Ctrl-Z it is dropped.
     Reading full = read_lines(std::string(1023, 'x'));
     EXPECT_EQ(full.last, LineRead::NoLineBreak);
     EXPECT_EQ(full.held, std::string(1023, 'x'));
@@ -122,10 +133,136 @@ TEST(EntryReader, FileEndingInsideALineIsReported)
 
 TEST(EntryReader, NulBytesAreHeldLikeAnyOther)
 {
-    // The report prints the line up to its NUL; the buffer holds it all.
+    // The report prints the line up to its NUL; the reader hands out it all.
     Reading reading = read_lines(std::string(":a\0b;/c/", 8));
     EXPECT_EQ(reading.last, LineRead::NoLineBreak);
     EXPECT_EQ(reading.held, std::string(":a\0b;/c/", 8));
+}
+
+TEST(EntryReader, EveryReadSizeReadsTheSame)
+{
+    // Block ends at every place a line can have them: the outcome, and the
+    // bytes handed out, do not depend on where read() stopped.
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += ":" + std::string(static_cast<std::size_t>(i * 37 % 90), 'x') + (i % 3 ? "\n\r" : "") + ";/a/\r\n";
+    const std::string inputs[] = {
+        lines,
+        lines + ":tail",
+        lines + "abc\x1A:after;/x/\r\n",
+        lines + std::string(1021, 'y') + "\r\n" + std::string(1022, 'z') + "\r\n",
+        lines + std::string(1023, 'w'),
+        lines + std::string(1023, 'w') + "\x1A",
+        std::string(":a\0b;/\t/\r\n", 10) + lines,
+        "\r\n\r\n\n\r\n\r\r\n" + lines,
+    };
+    for (const std::string& input : inputs) {
+        Reading whole = read_lines(input);
+        EXPECT_NE(whole.lines.size(), 0u);
+        for (std::size_t size : {1, 2, 3, 7, 63, 64, 65, 127, 1000, 1023, 1024, 1025, 4096})
+            EXPECT_TRUE(read_lines(input, size) == whole) << "read size " << size << ": " << escaped(input.substr(0, 80));
+    }
+}
+
+TEST(EntryReader, CtrlZInALaterBlockEndsTheInput)
+{
+    std::string many;
+    while (many.size() < READ_BLOCK_SIZE + 100)
+        many += ":a;/b/\r\n";
+    Reading ended = read_lines(many + "\x1A:c;/d/\r\n");
+    EXPECT_EQ(ended.last, LineRead::End);
+    EXPECT_EQ(ended.lines.size(), many.size() / 8);
+    EXPECT_EQ(ended.lines.back(), ":a;/b/\r\n");
+}
+
+TEST(EntryReader, BlockIsPageAlignedWithRoomInFront)
+{
+    static EntryReader reader;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(reader.block()) % 4096, 0u);
+    EXPECT_GE(reader.block() - reader.area, static_cast<std::ptrdiff_t>(LINE_BUFFER_SIZE - 1));
+}
+
+TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)
+{
+    // The span from the position to the last CR LF of the block, with the
+    // classes of its bytes; skipping it moves on to the next line.
+    std::string bytes;
+    std::vector<std::string> lines;
+    for (int i = 0; bytes.size() < 3 * READ_BLOCK_SIZE; ++i) {
+        lines.push_back(":" + std::string(static_cast<std::size_t>(i * 7 % 300), 'x') + "\r;/\n/\r\n");
+        bytes += lines.back();
+    }
+    for (std::size_t read_size : {READ_BLOCK_SIZE, std::size_t{1000}, std::size_t{64}, std::size_t{5}}) {
+        static EntryReader reader;
+        ASSERT_TRUE(open_entry_file(reader, write_temporary(bytes).c_str()));
+        reader.read_size = read_size;
+        std::string seen;
+        std::size_t spans = 0;
+        for (;;) {
+            LineSpan span = reader.whole_lines();
+            if (span.size > 0) {
+                ++spans;
+                std::string text(span.bytes, span.size);
+                ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+                ASSERT_EQ(bytes.compare(seen.size(), text.size(), text), 0);
+                for (std::size_t i = 0; i < span.size; ++i) {
+                    std::size_t bit = span.offset + i;
+                    const ByteClasses& c = span.words[bit / 64];
+                    std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+                    ASSERT_EQ((c.framing & mask) != 0, is_framing_byte(static_cast<unsigned char>(span.bytes[i])));
+                    ASSERT_EQ((c.delimiter & mask) != 0, span.bytes[i] == '/' || span.bytes[i] == ';');
+                }
+                // The two bytes before a span are a CR LF, for a fast path.
+                ASSERT_EQ(std::string(span.bytes - 2, 2), "\r\n");
+                seen += text;
+                reader.skip_lines(span.size);
+                continue;
+            }
+            LineRead read = reader.read_line();
+            if (read == LineRead::End)
+                break;
+            ASSERT_EQ(read, LineRead::Line);
+            seen.append(reader.line, reader.length);
+        }
+        close_entry_file(reader);
+        EXPECT_EQ(seen, bytes) << read_size;
+        if (read_size >= 1000) {
+            EXPECT_GT(spans, 2u);
+        }
+    }
+}
+
+TEST(EntryReader, ANewLineHeadClassifiesTheRestAgain)
+{
+    // Lines of the head "ab", then of "cd", in one chunk: the starts of the
+    // "cd" lines are marked once the head is "cd", also in the part of the
+    // block classified before.
+    std::string ab, cd;
+    for (int i = 0; i < 20; ++i) {
+        ab += ":ab;/x/\r\n";
+        cd += ":cd;/y/\r\n";
+    }
+    static EntryReader reader;
+    ASSERT_TRUE(open_entry_file(reader, write_temporary(ab + cd).c_str()));
+    reader.set_line_head("ab");
+    ASSERT_EQ(reader.read_line(), LineRead::Line);
+    auto line_starts = [](const LineSpan& span) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < span.size; ++i) {
+            std::size_t bit = span.offset + i;
+            count += span.words[bit / 64].line_start >> (bit % 64) & 1;
+        }
+        return count;
+    };
+    LineSpan span = reader.whole_lines();
+    ASSERT_EQ(span.size, ab.size() + cd.size() - 9);
+    EXPECT_EQ(span.head[0], 'a');
+    EXPECT_EQ(line_starts(span), 19u);  // "ab" lines 2 to 20
+    reader.set_line_head("cd");
+    span = reader.whole_lines();
+    EXPECT_EQ(span.head[0], 'c');
+    EXPECT_EQ(line_starts(span), 20u);  // now "cd" lines 1 to 20
+    close_entry_file(reader);
 }
 
 TEST(EntryReader, ReadErrorIsNotEndOfInput)

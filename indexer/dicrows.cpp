@@ -5,6 +5,7 @@
 // they found; this file alone turns that into messages and the exit status.
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "console.h"
@@ -15,6 +16,7 @@
 #include "index_file.h"
 #include "kana_rows.h"
 #include "replace_file.h"
+#include "row_proof.h"
 #include "row_report.h"
 #include "row_tracker.h"
 #include "syntax_check.h"
@@ -60,13 +62,34 @@ static void report_step(const RowStep& step, const RowTracker& tracker, long lin
     }
 }
 
+// The fast path is on unless ZELKO_FAST_PATH=off (a test hook: the
+// whole-program comparison runs both ways and expects the same bytes).
+static bool fast_path_wanted()
+{
+    const char* wanted = std::getenv("ZELKO_FAST_PATH");
+    return !wanted || std::strcmp(wanted, "off") != 0;
+}
+
 // Reads every entry into the tracker; returns the total length of the
-// accepted lines.
+// accepted lines. The fast path takes the run of lines it can prove well
+// formed and in the current row; every other line goes through the
+// reference path below, which alone reports, warns and changes rows.
 static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
 {
+    const bool fast = fast_path_wanted();
+    reader.set_line_head(KANA_ROWS[tracker.cur]);
     long line_number = 0;
     std::int64_t offset = 0;
     for (;;) {
+        while (fast) {
+            LineSpan span = reader.whole_lines();
+            RowProof proof = prove_row_lines(span, tracker.cur);
+            reader.skip_lines(proof.bytes);
+            line_number += proof.lines;
+            offset += static_cast<std::int64_t>(proof.bytes);
+            if (proof.bytes == 0 || proof.bytes < span.size)
+                break;  // a line for the reference path, or the end of the block
+        }
         switch (reader.read_line()) {
         case LineRead::Line:
             break;
@@ -90,20 +113,25 @@ static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
         int row = row_of(key);
         if (row < 0)
             fail_entry(BAD_FIRST_CHARACTER, line_number, reader.line, reader.length, {key, 2});
+        int row_before = tracker.cur;
         report_step(tracker.add_entry(row, offset), tracker, line_number, reader.line, reader.length);
+        if (tracker.cur != row_before)
+            reader.set_line_head(KANA_ROWS[tracker.cur]);  // for the fast path's classes
         line_number += 1;
         offset += static_cast<std::int64_t>(reader.length);
         reader.reset();
     }
 }
 
+// Here rather than in main: a static there would need a thread-safe guard.
+static EntryReader reader;
+static RowTracker tracker;
+
 int main(int argc, char** argv)
 {
     console_start();
     bool with_report = parse_options(argc, argv);
 
-    static EntryReader reader;
-    static RowTracker tracker;
     if (!open_entry_file(reader, DICTIONARY_FILE_NAME)) {
         out_text(DICTIONARY_CANNOT_OPEN);
         end_run(RunEnd::Failure);

@@ -205,6 +205,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
             setup.before_start(getpid());
         if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
+        for (const auto& [name, value] : setup.environment)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& arg : setup.args)

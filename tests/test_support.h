@@ -47,6 +47,7 @@ struct RunSetup {
     // rename) waits until the test has sent it signal_in_fsync (none for 0).
     bool stop_in_fsync = false;
     int signal_in_fsync = 0;
+    std::vector<std::pair<std::string, std::string>> environment;  // name, value: set for the program
 };
 
 struct RunResult {
