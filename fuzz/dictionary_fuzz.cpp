@@ -1,6 +1,7 @@
-// A dictionary through the reader, the syntax checks, the row lookup and the
-// row tracker, as dicrows takes it; every outcome must be one of the
-// reported ones, and the records must stay what an index can hold.
+// A dictionary through the reader, the fast path, the syntax checks, the
+// row lookup and the row tracker, as dicrows takes it: every line the fast
+// path proves must be one the checks accept in the current row, and the
+// records must stay what an index can hold.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,35 @@
 #include "index_format.h"
 #include "kana_rows.h"
 #include "memory_file.h"
+#include "row_proof.h"
 #include "row_tracker.h"
 #include "syntax_check.h"
+
+static constexpr SyntaxRules DICTIONARY_RULES{true, 0};
+
+// The row of a line that passes the checks, or -1.
+static int row_of_line(const char* line, std::size_t length)
+{
+    if (check_header_syntax(line, length, DICTIONARY_RULES) != SyntaxRule::None)
+        return -1;
+    char key[3] = {line[1], line[2], '\0'};
+    return row_of(key);
+}
+
+// Each line of the proven bytes is one that the reference path accepts in row.
+static void expect_proven(const char* bytes, std::size_t size, int row)
+{
+    std::size_t start = 0;
+    for (std::size_t at = 1; at < size; ++at) {
+        if (bytes[at] != '\n' || bytes[at - 1] != '\r')
+            continue;
+        std::size_t length = at + 1 - start;
+        assert(length <= 1023);
+        assert(row_of_line(bytes + start, length) == row);
+        start = at + 1;
+    }
+    assert(start == size);  // the proof ends on a line boundary
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
@@ -23,12 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::int64_t offset = 0;
     bool accepted = true;
-    while (accepted && reader.read_line() == LineRead::Line) {
+    reader.set_line_head(KANA_ROWS[tracker.cur]);
+    while (accepted) {
+        LineSpan span = reader.whole_lines();
+        RowProof proof = prove_row_lines(span, tracker.cur);
+        expect_proven(span.bytes, proof.bytes, tracker.cur);
+        reader.skip_lines(proof.bytes);
+        offset += static_cast<std::int64_t>(proof.bytes);
+        if (proof.bytes > 0 && proof.bytes == span.size)
+            continue;
+        if (reader.read_line() != LineRead::Line)
+            break;
         assert(reader.length >= 2 && reader.length <= 1023);
-        accepted = check_header_syntax(reader.line, reader.length, SyntaxRules{true, 0}) == SyntaxRule::None;
-        char key[3] = {reader.line[1], reader.line[2], '\0'};
-        int row = accepted ? row_of(key) : -1;
+        int row = row_of_line(reader.line, reader.length);
+        int row_before = tracker.cur;
         accepted = row >= 0 && tracker.add_entry(row, offset).kind != RowStep::Kind::RowGoesBack;
+        if (tracker.cur != row_before)
+            reader.set_line_head(KANA_ROWS[tracker.cur]);
         offset += static_cast<std::int64_t>(reader.length);
         reader.reset();
     }
