@@ -12,16 +12,6 @@
 
 namespace {
 
-// One scratch directory for the inputs of this test program, removed at exit.
-const std::string& scratch()
-{
-    static const std::string dir = make_scratch_directory();
-    static const struct Remover {
-        ~Remover() { std::filesystem::remove_all(dir); }
-    } remover;
-    return dir;
-}
-
 std::string write_temporary(const std::string& bytes)
 {
     std::string path = scratch() + "/input";
