@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "clean_pass.h"
 #include "definition_check.h"
 #include "dictionary_check.h"
 #include "line_source.h"
@@ -242,10 +244,21 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
         run.outcome.unreadable = true;
         return run.outcome;
     }
-    start_lines(source, fd);
+    // The quick pass reads the file a first time, which only a regular
+    // file can give again.
+    struct stat info;
+    bool rereadable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     start_dictionary(dictionary);
-    start_definition(definition);
-    check_pieces(run);
+    if (kind == FileKind::Dictionary && rereadable && take_clean_dictionary(path, dictionary)) {
+        // Nothing but the end is left to report.
+        finish_dictionary(dictionary, findings);
+        print_findings(run);
+    } else {
+        start_lines(source, fd);
+        start_dictionary(dictionary);
+        start_definition(definition);
+        check_pieces(run);
+    }
     close(fd);
     if (run.too_many)
         print_stop(path, run.outcome.errors);
