@@ -81,14 +81,10 @@ static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
     long line_number = 0;
     std::int64_t offset = 0;
     for (;;) {
-        while (fast) {
-            LineSpan span = reader.whole_lines();
-            RowProof proof = prove_row_lines(span, tracker.cur);
-            reader.skip_lines(proof.bytes);
+        if (fast) {
+            RowProof proof = take_proven_lines(reader, tracker.cur);
             line_number += proof.lines;
             offset += static_cast<std::int64_t>(proof.bytes);
-            if (proof.bytes == 0 || proof.bytes < span.size)
-                break;  // a line for the reference path, or the end of the block
         }
         switch (reader.read_line()) {
         case LineRead::Line:

@@ -30,6 +30,11 @@ struct RowProof {
 // proven. row is 0 to ROW_COUNT - 1.
 RowProof prove_row_lines(const LineSpan& span, int row);
 
+// Takes from the reader, in row, every line the fast path proves, block
+// after block, until it meets a line it leaves to the reference path (or
+// the end of what was read). Returns the bytes and lines taken.
+RowProof take_proven_lines(EntryReader& reader, int row);
+
 // The same function is built twice: for any processor, and (on x86-64) for
 // one with the bit instructions of x86-64-v3 (BMI1, BMI2, POPCNT, LZCNT).
 // prove_row_lines takes the second where the AVX2 byte-class kernel runs.

@@ -104,8 +104,7 @@ static void report_row_too_large(const DictionaryCheck& check, const RowStep& st
                 static_cast<long long>(ROW_SIZE_LIMIT), lines_of(check, step.row).text);
 }
 
-// Notes the rows a step marked empty, for the warning at the end.
-static void note_empty_rows(DictionaryCheck& check, const RowStep& step)
+void note_empty_rows(DictionaryCheck& check, const RowStep& step)
 {
     for (int row = step.first_skipped; row < step.first_skipped + step.skipped; ++row)
         check.empty[row] = true;

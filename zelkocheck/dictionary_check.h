@@ -50,6 +50,9 @@ void report_entry(const EntryVerdict& verdict, const Where& where, std::size_t l
 // grows too large is reported and the rows go on.
 void take_entry(DictionaryCheck& check, int row, const Where& where, std::size_t length, Findings& findings);
 
+// Notes the rows a step of the tracker marked empty, for the warning at the end.
+void note_empty_rows(DictionaryCheck& check, const RowStep& step);
+
 // At the end of the input: the size of the whole dictionary, and the rows
 // without entries as one warning.
 void finish_dictionary(DictionaryCheck& check, Findings& findings);
