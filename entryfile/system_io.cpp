@@ -1,5 +1,6 @@
 #include "system_io.h"
 
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -15,11 +16,17 @@ ssize_t read_some(int fd, void* bytes, std::size_t count)
     return got;
 }
 
-ssize_t read_fully(int fd, void* bytes, std::size_t count)
+// Reads until count bytes are in or the file ends, from offset, or from
+// the file's position where offset is negative: the bytes read, or -1.
+static ssize_t read_until_full(int fd, void* bytes, std::size_t count, off_t offset)
 {
     std::size_t got = 0;
     while (got < count) {
-        ssize_t n = read_some(fd, static_cast<char*>(bytes) + got, count - got);
+        char* into = static_cast<char*>(bytes) + got;
+        ssize_t n;
+        do
+            n = offset < 0 ? read(fd, into, count - got) : pread(fd, into, count - got, offset + static_cast<off_t>(got));
+        while (n < 0 && errno == EINTR);
         if (n < 0)
             return -1;
         if (n == 0)
@@ -29,20 +36,15 @@ ssize_t read_fully(int fd, void* bytes, std::size_t count)
     return static_cast<ssize_t>(got);
 }
 
+ssize_t read_fully(int fd, void* bytes, std::size_t count)
+{
+    return read_until_full(fd, bytes, count, -1);
+}
+
 ssize_t read_fully_at(int fd, void* bytes, std::size_t count, off_t offset)
 {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = pread(fd, static_cast<char*>(bytes) + got, count - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
+    assert(offset >= 0);
+    return read_until_full(fd, bytes, count, offset);
 }
 
 bool write_all(int fd, const void* bytes, std::size_t count)
