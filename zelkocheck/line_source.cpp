@@ -117,6 +117,25 @@ static Piece held_overflow(LineSource& s)
     return Piece::Overflow;
 }
 
+// The next bytes for the line being assembled, at most as many as still fit:
+// true with from and span set, or false with stop set to the piece that
+// ends the line here (a read error, the end of the input, an overflow).
+static bool next_span(LineSource& s, const unsigned char*& from, std::size_t& span, Piece& stop)
+{
+    std::size_t count;
+    int got = ready(s, from, count);
+    if (got <= 0) {
+        stop = got < 0 ? Piece::ReadError : input_ended(s);
+        return false;
+    }
+    if (s.fill == LINE_BUFFER_SIZE - 1) {
+        stop = held_overflow(s);
+        return false;
+    }
+    span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+    return true;
+}
+
 // In CR LF mode: the index just after the LF that ends the line within the
 // count bytes at from, or 0 if none does. LFs without a CR before them in
 // the line are noted on the way.
@@ -144,15 +163,10 @@ static Piece next_crlf_line(LineSource& s)
     assert(s.replay_at == s.replay_end);  // bytes are given back only when LF mode starts
     for (;;) {
         const unsigned char* from;
-        std::size_t count;
-        int got = ready(s, from, count);
-        if (got < 0)
-            return Piece::ReadError;
-        if (got == 0)
-            return input_ended(s);
-        if (s.fill == LINE_BUFFER_SIZE - 1)
-            return held_overflow(s);
-        std::size_t span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+        std::size_t span;
+        Piece stop;
+        if (!next_span(s, from, span, stop))
+            return stop;
         std::size_t end = crlf_end(s, from, span);
         if (end == 0) {
             append(s, from, span);
@@ -195,15 +209,10 @@ static Piece next_lf_line(LineSource& s)
 {
     for (;;) {
         const unsigned char* from;
-        std::size_t count;
-        int got = ready(s, from, count);
-        if (got < 0)
-            return Piece::ReadError;
-        if (got == 0)
-            return input_ended(s);
-        if (s.fill == LINE_BUFFER_SIZE - 1)
-            return held_overflow(s);
-        std::size_t span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+        std::size_t span;
+        Piece stop;
+        if (!next_span(s, from, span, stop))
+            return stop;
         const void* lf = std::memchr(from, '\n', span);
         std::size_t take = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - from) + 1 : span;
         append(s, from, take);
