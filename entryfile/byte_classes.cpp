@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cpu_features.h"
+
 bool classify_bytes_reference(const unsigned char* bytes, std::size_t words, const unsigned char* head,
                               ByteClasses* out)
 {
@@ -80,8 +82,7 @@ bool byte_class_kernel_available(ByteClassKernel kernel)
     case ByteClassKernel::Sse2:
         return true;  // part of every x86-64
     case ByteClassKernel::Avx2:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
+        return cpu_features().avx2;
 #else
     case ByteClassKernel::Sse2:
     case ByteClassKernel::Avx2:

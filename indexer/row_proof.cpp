@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cpu_features.h"
 #include "kana_rows.h"
 #include "syntax_check.h"
 
@@ -201,16 +202,10 @@ bool variant_available(RowProofVariant variant)
         return true;
     case RowProofVariant::X86_64_V3:
 #if defined(ZELKO_X86_KERNELS)
-        __builtin_cpu_init();
-#if defined(__clang__)
-        // clang's list has no name for LZCNT; every processor with AVX2,
-        // BMI2 and FMA has it.
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("fma");
-#else
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("abm");
-#endif
+    {
+        CpuFeatures features = cpu_features();
+        return features.avx2 && features.bit_manipulation;
+    }
 #else
         break;
 #endif
