@@ -18,6 +18,7 @@
 namespace {
 
 const std::string DICROWS = DICROWS_PATH;
+const std::string DICROWS_PRELOADABLE = DICROWS_PRELOADABLE_PATH;  // the same, linked dynamically
 
 // A dictionary line as stored, from its UTF-8 text.
 std::string entry(const std::string& text)
@@ -572,7 +573,7 @@ TEST(Dicrows, SignalDuringTheReplacementEndsTheRunAndLeavesTheOldIndex)
         setup.files = {{"zelko.dic", THREE_ROWS}, {"zelko.idx", OLD_INDEX}};
         setup.stop_in_fsync = true;
         setup.signal_in_fsync = c.signal;
-        RunResult run = run_program(DICROWS, setup);
+        RunResult run = run_program(DICROWS_PRELOADABLE, setup);
         EXPECT_EQ(run.signal, c.signal) << c.why;
         EXPECT_EQ(run.status, c.signal != 0 ? -1 : 0) << c.why;
         EXPECT_EQ(names(run), (Names{"zelko.dic", "zelko.idx"})) << c.why;
