@@ -10,17 +10,10 @@ bool classify_bytes_reference(const unsigned char* bytes, std::size_t words, con
 {
     bool end_mark = false;
     for (std::size_t word = 0; word < words; ++word) {
-        ByteClasses classes{};
-        for (unsigned i = 0; i < CLASS_WORD_BYTES; ++i) {
-            const unsigned char* at = bytes + word * CLASS_WORD_BYTES + i;
-            std::uint64_t bit = std::uint64_t{1} << i;
-            bool line_start = at[0] == ':' && at[-2] == '\r' && at[-1] == '\n' && at[1] == head[0] && at[2] == head[1];
-            classes.framing |= is_framing_byte(at[0]) ? bit : 0;
-            classes.delimiter |= at[0] == '/' || at[0] == ';' ? bit : 0;
-            classes.line_start |= line_start ? bit : 0;
-            end_mark |= at[0] == 0x1A;
-        }
-        out[word] = classes;
+        const unsigned char* from = bytes + word * CLASS_WORD_BYTES;
+        out[word] = classify_word_reference(from, head);
+        for (unsigned i = 0; i < CLASS_WORD_BYTES; ++i)
+            end_mark |= from[i] == 0x1A;
     }
     return end_mark;
 }
@@ -82,7 +75,10 @@ bool byte_class_kernel_available(ByteClassKernel kernel)
     case ByteClassKernel::Sse2:
         return true;  // part of every x86-64
     case ByteClassKernel::Avx2:
-        return cpu_features().avx2;
+    {
+        CpuFeatures features = cpu_features();
+        return features.avx2 && features.bit_manipulation;
+    }
 #else
     case ByteClassKernel::Sse2:
     case ByteClassKernel::Avx2:

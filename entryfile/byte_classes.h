@@ -4,19 +4,23 @@
 // There are three classes, because moving a mask out of a vector register
 // is what such a pass spends its time on:
 // - the framing bytes: CR, LF, ':', TAB, NUL, Ctrl-Z (every byte 0x00 to
-//   0x1A, and ':'), and ';'. A line of the usual form ":head;/word/.../"
-//   CR LF holds four of them: its ':', its ';' and its CR LF;
+//   0x1A, and ':'), and ';'; and with them the bytes out of place beside a
+//   delimiter: a '/' right after a '/', and a byte other than '/' right
+//   after a ';'. A line of the usual form ":head;/word/.../" CR LF holds
+//   four of them: its ':', its ';' and its CR LF;
 // - the delimiters '/' and ';' (so a ';' is framing and a delimiter, a '/'
-//   a delimiter only);
-// - the line starts of a row: a ':' after a CR LF and before the row's
-//   kana (the "line head", two bytes).
+//   a delimiter only, unless it is the second of "//");
+// - the line starts of a row: a ':' after "/" CR LF (the end of a line
+//   before it) and before the row's kana (the "line head", two bytes).
 // Ctrl-Z, which ends the input, is reported on its own.
 //
 // Kernels: a portable byte-at-a-time loop (the reference), and on x86-64 an
 // SSE2 and an AVX2 loop, each in a source file of its own compiled with its
-// own flags. The widest one the processor has is chosen once, at the first
-// call; ZELKO_KERNEL=reference|sse2|avx2 in the environment, or
-// force_byte_class_kernel(), chooses another (for tests and the benchmark).
+// own flags (byte_words_sse2.h and byte_words_avx2.h hold their words for
+// the files that share them). The widest one the processor has is chosen
+// once, at the first call; ZELKO_KERNEL=reference|sse2|avx2 in the
+// environment, or force_byte_class_kernel(), chooses another (for tests and
+// the benchmark).
 #pragma once
 
 #include <cstddef>
@@ -31,18 +35,46 @@ struct ByteClasses {
     std::uint64_t line_start;  // a ':' after a CR LF and before the line head
 };
 
-// True for the bytes of the framing class.
+// True for the bytes that are framing wherever they stand.
 constexpr bool is_framing_byte(unsigned char b)
 {
     return b <= 0x1A || b == ':' || b == ';';
 }
 
+// The classes of the byte at at, from it and its neighbours (at[-3] to
+// at[2]), as every kernel makes them.
+constexpr bool is_framing_at(const unsigned char* at)
+{
+    return is_framing_byte(at[0]) || (at[0] == '/' && at[-1] == '/') || (at[-1] == ';' && at[0] != '/');
+}
+constexpr bool is_delimiter_at(const unsigned char* at)
+{
+    return at[0] == '/' || at[0] == ';';
+}
+constexpr bool is_line_start_at(const unsigned char* at, const unsigned char* head)
+{
+    return at[0] == ':' && at[-3] == '/' && at[-2] == '\r' && at[-1] == '\n' && at[1] == head[0] && at[2] == head[1];
+}
+
+// The classes of the 64 bytes from bytes, one byte at a time: the reference
+// that the kernels are held to.
+constexpr ByteClasses classify_word_reference(const unsigned char* bytes, const unsigned char* head)
+{
+    ByteClasses classes{};
+    for (unsigned i = 0; i < CLASS_WORD_BYTES; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        classes.framing |= is_framing_at(bytes + i) ? bit : 0;
+        classes.delimiter |= is_delimiter_at(bytes + i) ? bit : 0;
+        classes.line_start |= is_line_start_at(bytes + i, head) ? bit : 0;
+    }
+    return classes;
+}
+
 enum class ByteClassKernel { Reference, Sse2, Avx2 };
 
 // Classifies words * 64 bytes from bytes (which need not be aligned) into
-// out[0 .. words - 1], with head the two bytes of the line head. The two
-// bytes before bytes and the two after the last are read as the neighbours
-// of a line start.
+// out[0 .. words - 1], with head the two bytes of the line head. The three
+// bytes before bytes and the two after the last are read as neighbours.
 // Returns true if the bytes classified hold a Ctrl-Z (0x1A).
 bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigned char* head, ByteClasses* out);
 
@@ -50,7 +82,10 @@ bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigne
 bool classify_bytes_with(ByteClassKernel kernel, const unsigned char* bytes, std::size_t words,
                          const unsigned char* head, ByteClasses* out);
 
-// Whether this build and this processor can run the kernel.
+// Whether this build and this processor can run the kernel. The AVX2 one
+// needs the bit instructions of x86-64-v3 too (BMI1, BMI2, POPCNT, LZCNT),
+// which the fast path built with it uses; every processor with AVX2 has
+// them.
 bool byte_class_kernel_available(ByteClassKernel kernel);
 
 // The kernel classify_bytes uses; makes the choice if none was made yet.

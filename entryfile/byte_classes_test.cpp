@@ -33,31 +33,35 @@ TEST(ByteClasses, TheReferenceMarksEachClass)
     alignas(64) unsigned char storage[64 * 3];
     unsigned char* bytes = storage + 64;
     for (int b = 0; b < 256; b += 64) {
-        for (int i = 0; i < 64 + 4; ++i)
-            bytes[i - 1] = static_cast<unsigned char>(b + i - 1);
+        for (int i = 0; i < 64 + 6; ++i)
+            bytes[i - 3] = static_cast<unsigned char>(b + i - 3);
         ByteClasses c;
         bool end_mark = classify_bytes_reference(bytes, 1, HEAD, &c);
         EXPECT_EQ(end_mark, b == 0);
         EXPECT_EQ(c.line_start, 0u);
         for (int i = 0; i < 64; ++i) {
             unsigned char byte = static_cast<unsigned char>(b + i);
-            EXPECT_EQ((c.framing >> i & 1) != 0, byte <= 0x1A || byte == ':' || byte == ';') << byte;
+            // (the byte after a ';' is framing too: it is no '/')
+            EXPECT_EQ((c.framing >> i & 1) != 0, byte <= 0x1A || byte == ':' || byte == ';' || byte == ';' + 1)
+                << byte;
             EXPECT_EQ((c.delimiter >> i & 1) != 0, byte == '/' || byte == ';') << byte;
         }
     }
     using namespace std::string_literals;
-    // Line starts after a CR LF and before the head only (the text follows
-    // no CR LF, so its first ':' is none).
-    std::string text = ":\x82\xA0" "b;/c\t/\r\n:\x82\xA2;/\r\n:\x82\xA0;;/\r\n:\x82\xA0/\r:\x82\xA0;/\r\n"s;
+    // Line starts after "/" CR LF and before the head only (the text follows
+    // no CR LF, so its first ':' is none); a byte other than '/' after a ';'
+    // and the second '/' of "//" are framing.
+    std::string text = ":\x82\xA0" "b;/c\t/\r\n:\x82\xA2;/\r\n:\x82\xA0;;/\r\n:\x82\xA0/\r:\x82\xA0;/\r\n"
+                       ":\x82\xA0;x//\r\n:\x82\xA0;/x\r\n:\x82\xA0;/\r\n"s;
     std::memset(storage, 'x', sizeof storage);
     std::memcpy(bytes + 64 - text.size(), text.data(), text.size());
     std::memcpy(bytes + 64, ":\x82\xA0", 3);
     ByteClasses c;
     EXPECT_FALSE(classify_bytes_reference(bytes, 1, HEAD, &c));
     const unsigned shift = static_cast<unsigned>(64 - text.size());
-    const char FRAMING[] = "1...1..1.111..1.111..11.111...11..1.11";
-    const char DELIMITER[] = "....11..1.....11.....111.....1....11..";
-    const char LINE_START[] = "..................1.......1...........";
+    const char FRAMING[] = "1...1..1.111..1.111..11.111...11..1.11" "1..11.111" "1..1..111..1.11";
+    const char DELIMITER[] = "....11..1.....11.....111.....1....11.." "...1.11.." "...11......11..";
+    const char LINE_START[] = "..................1.......1..........." "1........" "1..............";
     EXPECT_EQ(bits_shown(c.framing >> shift, text.size()), FRAMING);
     EXPECT_EQ(bits_shown(c.delimiter >> shift, text.size()), DELIMITER);
     EXPECT_EQ(bits_shown(c.line_start >> shift, text.size()), LINE_START);
@@ -82,13 +86,13 @@ TEST(ByteClasses, EveryKernelAgreesWithTheReference)
         for (int round = 0; round < 1000; ++round) {
             std::size_t words = next() % 40;
             unsigned char* bytes = storage.data() + 64 + next() % 64;
-            for (std::size_t i = 0; i < words * 64 + 5; ++i)
-                bytes[i - 1] = next() % 3 ? alphabet[next() % sizeof alphabet] : static_cast<unsigned char>(next());
+            for (std::size_t i = 0; i < words * 64 + 6; ++i)
+                bytes[i - 3] = next() % 3 ? alphabet[next() % sizeof alphabet] : static_cast<unsigned char>(next());
             // Lines ends before ':' and the head, or nearly so, here and there.
-            for (std::size_t i = 0; i + 5 < words * 64 && next() % 2; i += next() % 97) {
-                std::memcpy(bytes + i, "\r\n:\x82\xA0", 5);
+            for (std::size_t i = 0; i + 6 < words * 64 && next() % 2; i += next() % 97) {
+                std::memcpy(bytes + i, "/\r\n:\x82\xA0", 6);
                 if (next() % 3 == 0)
-                    bytes[i + 1 + next() % 4] = alphabet[next() % sizeof alphabet];
+                    bytes[i + next() % 6] = alphabet[next() % sizeof alphabet];
             }
             std::vector<ByteClasses> want(words + 1), got(words + 1);
             bool want_mark = classify_bytes_reference(bytes, words, HEAD, want.data());
@@ -96,7 +100,7 @@ TEST(ByteClasses, EveryKernelAgreesWithTheReference)
             EXPECT_EQ(got_mark, want_mark) << byte_class_kernel_name(kernel);
             for (std::size_t w = 0; w < words; ++w)
                 ASSERT_TRUE(got[w] == want[w]) << byte_class_kernel_name(kernel) << " word " << w << ": "
-                                               << escaped(std::string(bytes + w * 64 - 1, bytes + w * 64 + 67));
+                                               << escaped(std::string(bytes + w * 64 - 3, bytes + w * 64 + 67));
         }
     }
     EXPECT_GE(kernels_run, 1);

@@ -59,17 +59,24 @@ bool ends_line(const EntryReader& r, long at)
     return r.block()[at] == '\n' && at > r.line_start && r.block()[at - 1] == '\r';
 }
 
-// Classifies the next chunk of the block: the bytes a caller is about to
-// look at, so that they and their classes are still in the nearest cache
-// when it does. Each byte of the block is classified once; a Ctrl-Z cuts
+// The reader looks at no line starts (a fast path classifies its spans
+// itself): no line head at all.
+constexpr unsigned char NO_LINE_HEAD[2] = {0, 0};
+
+// Classifies the block from the position on through byte need - 1 (or
+// what is left of it): the bytes read_line is about to look at, and no
+// more, so that they and their classes are still in the nearest cache when
+// it does, and nothing a fast path takes is classified here. A Ctrl-Z cuts
 // the block short.
-void classify_chunk(EntryReader& r)
+void classify_through(EntryReader& r, std::size_t need)
 {
     std::size_t words_end = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
-    std::size_t from = r.classified_end / CLASS_WORD_BYTES;
-    std::size_t to = std::min(words_end, from + CLASS_CHUNK_BYTES / CLASS_WORD_BYTES);
+    std::size_t from = std::max(r.classified_end, r.position) / CLASS_WORD_BYTES;
+    std::size_t to = std::min(words_end, (need + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES);
+    if (to <= from)
+        return;
     unsigned char* bytes = r.block() + from * CLASS_WORD_BYTES;
-    if (classify_bytes(bytes, to - from, r.line_head, r.classes + from)) {
+    if (classify_bytes(bytes, to - from, NO_LINE_HEAD, r.classes + from)) {
         std::size_t size = std::min(to * CLASS_WORD_BYTES, r.block_end) - from * CLASS_WORD_BYTES;
         if (const void* mark = std::memchr(bytes, END_OF_FILE_MARK, size)) {
             r.block_end = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - r.block());
@@ -80,17 +87,6 @@ void classify_chunk(EntryReader& r)
     if (to == words_end)
         clear_past_end(r);
     r.classified_end = std::min(to * CLASS_WORD_BYTES, r.block_end);
-    // The whole lines now reach to the last line end classified.
-    for (std::size_t w = to; w-- > from;) {
-        for (std::uint64_t framing = r.classes[w].framing; framing;
-             framing &= ~(std::uint64_t{1} << (63 - std::countl_zero(framing)))) {
-            long at = static_cast<long>(w * CLASS_WORD_BYTES) + 63 - std::countl_zero(framing);
-            if (ends_line(r, at)) {
-                r.whole_end = static_cast<std::size_t>(at) + 1;
-                return;
-            }
-        }
-    }
 }
 
 // Moves the part of the current line read so far in front of the block and
@@ -120,8 +116,7 @@ int next_block(EntryReader& r)
     // that which the kernels read as neighbours: defined, in no class.
     std::size_t words = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
     std::memset(block + r.block_end, ' ', words * CLASS_WORD_BYTES + 3 - r.block_end);
-    classify_chunk(r);
-    return r.block_end > 0 ? 1 : 0;
+    return 1;
 }
 
 }  // namespace
@@ -172,6 +167,16 @@ LineRead EntryReader::read_line()
                 return fill > 0 && !ended ? LineRead::NoLineBreak : LineRead::End;
             }
         }
+        // Look for the line's CR LF as far as the line may reach, and
+        // classify that far first, the byte waiting after a full line too:
+        // a Ctrl-Z there cuts the block.
+        std::size_t limit = block_end;
+        if (line_start + LONGEST_LINE < static_cast<long>(limit))
+            limit = static_cast<std::size_t>(line_start + LONGEST_LINE);
+        classify_through(*this, std::max(limit, position + 1));
+        limit = std::min(limit, block_end);
+        if (position == block_end)
+            continue;
         long stored = static_cast<long>(position) - line_start;
         if (stored == LONGEST_LINE) {  // a byte is waiting but the line is full
             line = reinterpret_cast<const char*>(block() + line_start);
@@ -179,15 +184,6 @@ LineRead EntryReader::read_line()
             return LineRead::Overflow;
         }
 
-        // Look for the line's CR LF as far as the line may reach.
-        std::size_t limit = block_end;
-        if (line_start + LONGEST_LINE < static_cast<long>(limit))
-            limit = static_cast<std::size_t>(line_start + LONGEST_LINE);
-        while (classified_end < limit)
-            classify_chunk(*this);
-        limit = std::min(limit, block_end);  // a Ctrl-Z may have cut the block
-        if (position == block_end)
-            continue;
         // An LF that ends a line follows its CR, and both are framing bytes:
         // only framing bytes after framing bytes are looked at.
         // (The byte before the position may lie before the block, in the
@@ -213,33 +209,26 @@ LineRead EntryReader::read_line()
 
 LineSpan EntryReader::whole_lines()
 {
-    while (whole_end <= position && classified_end < block_end)
-        classify_chunk(*this);
     LineSpan span;
-    if (position >= whole_end)
-        return span;
-    span.bytes = reinterpret_cast<const char*>(block() + position);
-    span.size = whole_end - position;
-    span.words = classes + position / CLASS_WORD_BYTES;
-    span.offset = static_cast<unsigned>(position % CLASS_WORD_BYTES);
-    span.head[0] = line_head[0];
-    span.head[1] = line_head[1];
-    return span;
-}
-
-void EntryReader::set_line_head(const char* head)
-{
-    if (line_head[0] == static_cast<unsigned char>(head[0]) && line_head[1] == static_cast<unsigned char>(head[1]))
-        return;
-    line_head[0] = static_cast<unsigned char>(head[0]);
-    line_head[1] = static_cast<unsigned char>(head[1]);
-    std::size_t from = position / CLASS_WORD_BYTES;
-    std::size_t to = (classified_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
-    if (from < to) {
-        classify_bytes(block() + from * CLASS_WORD_BYTES, to - from, line_head, classes + from);
-        if (to * CLASS_WORD_BYTES > block_end)
-            clear_past_end(*this);
+    whole_end = position;
+    const unsigned char* bytes = block();
+    std::size_t end = std::min(block_end, position + WHOLE_LINES_BYTES);
+    // Back from there to the last LF that ends a CR LF: lines are short.
+    while (end > position) {
+        const void* found = memrchr(bytes + position, '\n', end - position);
+        if (!found)
+            return span;
+        std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+        if (at > position && bytes[at - 1] == '\r') {
+            whole_end = at + 1;
+            span.bytes = reinterpret_cast<const char*>(bytes + position);
+            span.size = whole_end - position;
+            span.offset = static_cast<unsigned>(position % CLASS_WORD_BYTES);
+            return span;
+        }
+        end = at;
     }
+    return span;
 }
 
 void EntryReader::skip_lines(std::size_t bytes)

@@ -8,10 +8,10 @@
 // after NoLineBreak and Overflow reader.fill bytes. Bytes are handed out as
 // read, NUL bytes of the file included.
 //
-// Each block is classified once, a chunk at a time as reading reaches it
-// (byte_classes.h): the reader finds line ends and the Ctrl-Z that way, and
-// a caller with a fast path of its own can take the whole lines of the
-// block at once (whole_lines(), skip_lines()).
+// read_line classifies the bytes it looks at as it reaches them
+// (byte_classes.h), and finds line ends and the Ctrl-Z that way. A caller with a fast path of its own takes the whole lines of the
+// block instead (whole_lines(), skip_lines()) and classifies them itself as
+// it reads them, so that no byte is classified twice on its common path.
 //
 // Test hooks: ZELKO_READ_SIZE=N in the environment makes each read() ask
 // for at most N bytes (so are block ends put anywhere); ZELKO_KERNEL picks
@@ -33,11 +33,11 @@ inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
 inline constexpr std::size_t CARRY_ROOM = 4096;
 inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
 static_assert(CARRY_ROOM >= LINE_BUFFER_SIZE - 1 && CARRY_ROOM % 4096 == 0);
-// The block is classified a chunk at a time, just before its lines are
-// looked at, so that its bytes and classes are still in the nearest cache.
-inline constexpr std::size_t CLASS_CHUNK_BYTES = 8192;
-static_assert(READ_BLOCK_SIZE % CLASS_CHUNK_BYTES == 0 && CLASS_CHUNK_BYTES % CLASS_WORD_BYTES == 0);
-static_assert(CLASS_CHUNK_BYTES >= LINE_BUFFER_SIZE);
+// whole_lines() hands out at most this many bytes, so that a fast path that
+// gives up on a span looks again at no more than that, and the span's
+// bytes are still in the nearest cache when it does.
+inline constexpr std::size_t WHOLE_LINES_BYTES = 8192;
+static_assert(WHOLE_LINES_BYTES >= LINE_BUFFER_SIZE);
 
 enum class LineRead {
     Line,         // reader.line is one complete line of reader.length bytes, CR LF included
@@ -47,18 +47,18 @@ enum class LineRead {
     Overflow,     // the line is longer than 1023 bytes; reader.line holds its first 1023
 };
 
-// Whole lines of the current block, classified: from the reader's position
-// (a line start) up to the end of the last CR LF classified. Lines in it may
-// still be too long or malformed; that is for whoever takes them to check.
-// The kernels saw the two bytes before the span's first line as a CR LF: the
-// end of the line before, or one that stands for it before the first line
-// of the file.
+// Whole lines of the current block: from the reader's position (a line
+// start) up to the end of a CR LF. Lines in it may still be too long or
+// malformed, and it may reach past a Ctrl-Z (which no well-formed line
+// holds); that is for whoever takes them to check. The two bytes before its
+// first line are a CR LF: the end of the line before, or one that stands
+// for it before the first line of the file. The three bytes before the
+// 64-byte word of its first byte (bytes - offset) and the 66 from the start
+// of the word of its last byte can be read, for a kernel's words.
 struct LineSpan {
-    const char* bytes = nullptr;           // the first byte, at a line start
-    std::size_t size = 0;                  // 0, or up to just after a CR LF
-    const ByteClasses* words = nullptr;    // words[0] holds the classes of the 64 bytes
-    unsigned offset = 0;                   //   from bytes - offset (offset 0 to 63)
-    unsigned char head[2] = {};            // the line head the classes were made with
+    const char* bytes = nullptr;  // the first byte, at a line start
+    std::size_t size = 0;         // 0, or up to just after a CR LF
+    unsigned offset = 0;          // where bytes lies in its word of the block (0 to 63)
 };
 
 struct EntryReader {
@@ -83,19 +83,13 @@ struct EntryReader {
     void reset();
 
     // Whole lines from the current position, for a fast path: up to the
-    // last CR LF classified so far, after classifying the next chunk of the
-    // block if there is none yet; size 0 if the block has no more.
+    // last CR LF of the block within WHOLE_LINES_BYTES of the position;
+    // size 0 if there is none.
     LineSpan whole_lines();
 
     // Moves the position on by bytes of the span whole_lines() returned,
     // which must end on a line end: those lines count as read.
     void skip_lines(std::size_t bytes);
-
-    // The line head (two bytes after a line's ':') that the line-start
-    // class looks for (byte_classes.h); the rest of the block already
-    // classified is classified again for it.
-    void set_line_head(const char* head);
-    unsigned char line_head[2] = {};
 
     // Where the reader stands: offsets into the block (the carried part of
     // a line that crosses a block end lies before it, at negative offsets).
@@ -103,7 +97,7 @@ struct EntryReader {
     std::size_t position = 0;    // the next byte to look at
     std::size_t block_end = 0;   // bytes of the block; cut short at a Ctrl-Z
     std::size_t classified_end = 0;  // the bytes of the block classified so far
-    std::size_t whole_end = 0;   // the end of the last CR LF classified, 0 if none
+    std::size_t whole_end = 0;   // the end of the span whole_lines() handed out last
     bool ended = false;          // the block ends at a Ctrl-Z: nothing after it is read
 
     unsigned char* block() { return area + CARRY_ROOM; }

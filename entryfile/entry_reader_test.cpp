@@ -174,8 +174,9 @@ TEST(EntryReader, BlockIsPageAlignedWithRoomInFront)
 
 TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)
 {
-    // The span from the position to the last CR LF of the block, with the
-    // classes of its bytes; skipping it moves on to the next line.
+    // The span from the position to the last CR LF of the block within
+    // WHOLE_LINES_BYTES, where its word is; skipping it moves on to the
+    // next line.
     std::string bytes;
     std::vector<std::string> lines;
     for (int i = 0; bytes.size() < 3 * READ_BLOCK_SIZE; ++i) {
@@ -195,13 +196,8 @@ TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)
                 std::string text(span.bytes, span.size);
                 ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
                 ASSERT_EQ(bytes.compare(seen.size(), text.size(), text), 0);
-                for (std::size_t i = 0; i < span.size; ++i) {
-                    std::size_t bit = span.offset + i;
-                    const ByteClasses& c = span.words[bit / 64];
-                    std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-                    ASSERT_EQ((c.framing & mask) != 0, is_framing_byte(static_cast<unsigned char>(span.bytes[i])));
-                    ASSERT_EQ((c.delimiter & mask) != 0, span.bytes[i] == '/' || span.bytes[i] == ';');
-                }
+                ASSERT_LE(span.size, WHOLE_LINES_BYTES);
+                ASSERT_EQ(span.offset, reinterpret_cast<std::uintptr_t>(span.bytes) % 64);
                 // The two bytes before a span are a CR LF, for a fast path.
                 ASSERT_EQ(std::string(span.bytes - 2, 2), "\r\n");
                 seen += text;
@@ -220,39 +216,6 @@ TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)
             EXPECT_GT(spans, 2u);
         }
     }
-}
-
-TEST(EntryReader, ANewLineHeadClassifiesTheRestAgain)
-{
-    // Lines of the head "ab", then of "cd", in one chunk: the starts of the
-    // "cd" lines are marked once the head is "cd", also in the part of the
-    // block classified before.
-    std::string ab, cd;
-    for (int i = 0; i < 20; ++i) {
-        ab += ":ab;/x/\r\n";
-        cd += ":cd;/y/\r\n";
-    }
-    static EntryReader reader;
-    ASSERT_TRUE(open_entry_file(reader, write_temporary(ab + cd).c_str()));
-    reader.set_line_head("ab");
-    ASSERT_EQ(reader.read_line(), LineRead::Line);
-    auto line_starts = [](const LineSpan& span) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < span.size; ++i) {
-            std::size_t bit = span.offset + i;
-            count += span.words[bit / 64].line_start >> (bit % 64) & 1;
-        }
-        return count;
-    };
-    LineSpan span = reader.whole_lines();
-    ASSERT_EQ(span.size, ab.size() + cd.size() - 9);
-    EXPECT_EQ(span.head[0], 'a');
-    EXPECT_EQ(line_starts(span), 19u);  // "ab" lines 2 to 20
-    reader.set_line_head("cd");
-    span = reader.whole_lines();
-    EXPECT_EQ(span.head[0], 'c');
-    EXPECT_EQ(line_starts(span), 20u);  // now "cd" lines 1 to 20
-    close_entry_file(reader);
 }
 
 TEST(EntryReader, ReadErrorIsNotEndOfInput)

@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::int64_t offset = 0;
     bool accepted = true;
-    reader.set_line_head(KANA_ROWS[tracker.cur]);
     while (accepted) {
         LineSpan span = reader.whole_lines();
         RowProof proof = prove_row_lines(span, tracker.cur);
@@ -64,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             break;
         assert(reader.length >= 2 && reader.length <= 1023);
         int row = row_of_line(reader.line, reader.length);
-        int row_before = tracker.cur;
         accepted = row >= 0 && tracker.add_entry(row, offset).kind != RowStep::Kind::RowGoesBack;
-        if (tracker.cur != row_before)
-            reader.set_line_head(KANA_ROWS[tracker.cur]);
         offset += static_cast<std::int64_t>(reader.length);
         reader.reset();
     }

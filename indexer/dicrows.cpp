@@ -77,7 +77,6 @@ static bool fast_path_wanted()
 static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
 {
     const bool fast = fast_path_wanted();
-    reader.set_line_head(KANA_ROWS[tracker.cur]);
     long line_number = 0;
     std::int64_t offset = 0;
     for (;;) {
@@ -109,10 +108,7 @@ static std::int64_t read_dictionary(EntryReader& reader, RowTracker& tracker)
         int row = row_of(key);
         if (row < 0)
             fail_entry(BAD_FIRST_CHARACTER, line_number, reader.line, reader.length, {key, 2});
-        int row_before = tracker.cur;
         report_step(tracker.add_entry(row, offset), tracker, line_number, reader.line, reader.length);
-        if (tracker.cur != row_before)
-            reader.set_line_head(KANA_ROWS[tracker.cur]);  // for the fast path's classes
         line_number += 1;
         offset += static_cast<std::int64_t>(reader.length);
         reader.reset();

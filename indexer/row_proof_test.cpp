@@ -57,7 +57,8 @@ std::vector<std::size_t> reference_lines(const std::string& span)
 }
 
 // Runs the fast path on span, laid out offset bytes into a word, with
-// other bytes before and after it, classified by kernel.
+// other bytes before and after it, with the words of kernel; it must find
+// what it finds with the reference kernel's.
 RowProof prove(const std::string& span, unsigned offset, int row, ByteClassKernel kernel, Random& random)
 {
     std::size_t words = (offset + span.size() + 63) / 64;
@@ -71,24 +72,16 @@ RowProof prove(const std::string& span, unsigned offset, int row, ByteClassKerne
     bytes[static_cast<long>(offset) - 2] = '\r';
     bytes[static_cast<long>(offset) - 1] = '\n';
     std::memcpy(bytes + offset, span.data(), span.size());
-    static std::vector<ByteClasses> classes;
-    classes.assign(words, ByteClasses{});
-    const auto* head = reinterpret_cast<const unsigned char*>(KANA_ROWS[row]);
-    classify_bytes_with(kernel, bytes, words, head, classes.data());
     LineSpan view;
     view.bytes = reinterpret_cast<const char*>(bytes + offset);
     view.size = span.size();
-    view.words = classes.data();
     view.offset = offset;
-    view.head[0] = head[0];
-    view.head[1] = head[1];
-    // Both builds of the proof, which must agree.
-    RowProof proof = prove_row_lines_with(RowProofVariant::Generic, view, row);
-    if (row_proof_variant_available(RowProofVariant::X86_64_V3)) {
-        RowProof other = prove_row_lines_with(RowProofVariant::X86_64_V3, view, row);
-        EXPECT_EQ(other.bytes, proof.bytes);
-        EXPECT_EQ(other.lines, proof.lines);
-        EXPECT_EQ(other.by_classes, proof.by_classes);
+    RowProof proof = prove_row_lines_with(kernel, view, row);
+    if (kernel != ByteClassKernel::Reference) {
+        RowProof reference = prove_row_lines_with(ByteClassKernel::Reference, view, row);
+        EXPECT_EQ(proof.bytes, reference.bytes);
+        EXPECT_EQ(proof.lines, reference.lines);
+        EXPECT_EQ(proof.by_classes, reference.by_classes);
     }
     return proof;
 }

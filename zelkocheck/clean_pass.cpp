@@ -29,7 +29,6 @@ bool take_line(DictionaryCheck& check)
 // Every line of the open file; false at the first that needs a closer look.
 bool take_lines(DictionaryCheck& check)
 {
-    reader.set_line_head(KANA_ROWS[check.tracker.cur]);
     for (;;) {
         check.offset += static_cast<std::int64_t>(take_proven_lines(reader, check.tracker.cur).bytes);
         LineRead read = reader.read_line();
@@ -37,11 +36,8 @@ bool take_lines(DictionaryCheck& check)
             return !reader.ended;
         if (read != LineRead::Line)
             return false;
-        int row_before = check.tracker.cur;
         if (!take_line(check))
             return false;
-        if (check.tracker.cur != row_before)
-            reader.set_line_head(KANA_ROWS[check.tracker.cur]);
         reader.reset();
     }
 }
