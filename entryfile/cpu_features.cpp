@@ -1,6 +1,7 @@
 #include "cpu_features.h"
 
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+// (The C library's header is C that g++ takes and clang++ does not.)
+#if defined(__x86_64__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 
 CpuFeatures cpu_features()
