@@ -1,5 +1,5 @@
-// The bytes of an entry file that the rules look at, found for a whole read
-// block at once in one pass: one bit for each byte of the block and class.
+// The bytes of an entry file that the rules look at, found 64 at a time in
+// one pass: one bit for each byte and class.
 //
 // There are three classes, because moving a mask out of a vector register
 // is what such a pass spends its time on:

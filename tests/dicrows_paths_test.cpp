@@ -145,6 +145,8 @@ std::vector<Dictionary> dictionaries()
     }
     made.push_back({"no line break at the end", before + ":" + a + ";/x/", 1});
     made.push_back({"ctrl-z between lines", before + "\x1A" + after, 0});
+    // (what follows a Ctrl-Z is never read, however faulty)
+    made.push_back({"ctrl-z before a faulty line", before + "\x1A:" + a + "\t;/x/\r\n" + after, 0});
     made.push_back({"partial line before ctrl-z", before + ":" + a + ";/x\x1A" + after, 0});
     // A row too large (row 68 of 16500 bytes), and one exactly at the limit.
     made.push_back({"row too large", rows(67, 67, 300, random) + rows(68, 68, 16500, random) + after, 1});
