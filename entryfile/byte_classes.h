@@ -32,7 +32,7 @@ inline constexpr std::size_t CLASS_WORD_BYTES = 64;
 struct ByteClasses {
     std::uint64_t framing;    // a byte 0x00 to 0x1A (CR, LF, TAB, NUL, Ctrl-Z, ...), ':' or ';'
     std::uint64_t delimiter;  // '/' or ';'
-    std::uint64_t line_start;  // a ':' after a CR LF and before the line head
+    std::uint64_t line_start;  // a ':' after "/" CR LF and before the line head
 };
 
 // True for the bytes that are framing wherever they stand.

@@ -46,8 +46,8 @@ struct HalfClasses {
     const __m256i slash = equal_avx2(b, '/');
     half.delimiter = bits_avx2(_mm256_or_si256(slash, semicolon));
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(b, _mm256_set1_epi8(0x1A)), b);
-    const __m256i out_of_place =
-        _mm256_or_si256(_mm256_and_si256(slash, equal_avx2(before, '/')), _mm256_andnot_si256(slash, equal_avx2(before, ';')));
+    const __m256i out_of_place = _mm256_or_si256(_mm256_and_si256(slash, equal_avx2(before, '/')),
+                                                 _mm256_andnot_si256(slash, equal_avx2(before, ';')));
     half.framing =
         bits_avx2(_mm256_or_si256(_mm256_or_si256(control, colon), _mm256_or_si256(semicolon, out_of_place)));
     __m256i line_start = _mm256_and_si256(colon, equal_avx2(before, '\n'));

@@ -9,9 +9,10 @@
 // read, NUL bytes of the file included.
 //
 // read_line classifies the bytes it looks at as it reaches them
-// (byte_classes.h), and finds line ends and the Ctrl-Z that way. A caller with a fast path of its own takes the whole lines of the
-// block instead (whole_lines(), skip_lines()) and classifies them itself as
-// it reads them, so that no byte is classified twice on its common path.
+// (byte_classes.h), and finds line ends and the Ctrl-Z that way. A caller
+// with a fast path of its own takes the whole lines of the block instead
+// (whole_lines(), skip_lines()) and classifies them itself as it reads
+// them, so that no byte is classified twice on its common path.
 //
 // Test hooks: ZELKO_READ_SIZE=N in the environment makes each read() ask
 // for at most N bytes (so are block ends put anywhere); ZELKO_KERNEL picks

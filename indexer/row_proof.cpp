@@ -43,7 +43,8 @@ RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, const unsig
 RowProof prove_row_lines_reference(const LineSpan& span, int row)
 {
     const auto* kana = reinterpret_cast<const unsigned char*>(KANA_ROWS[row]);
-    return prove_lines_of_row(span, row, [kana](const unsigned char* word) { return classify_word_reference(word, kana); });
+    return prove_lines_of_row(span, row,
+                              [kana](const unsigned char* word) { return classify_word_reference(word, kana); });
 }
 
 RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row)
