@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "findings_texts.h"
 #include "test_support.h"
 
 namespace {
@@ -25,9 +26,7 @@ std::vector<std::string> check_lines(const std::vector<std::string>& lines)
             continue;
         findings.count = 0;
         report_definition(check, verdict, Where{number, 1, line.data(), line.size() - 2}, line.size(), findings);
-        for (int f = 0; f < findings.count; ++f)
-            texts.push_back(std::to_string(findings.item[f].line) + ":" + std::to_string(findings.item[f].column) +
-                            " " + findings.item[f].text);
+        append_finding_texts(findings, texts);
     }
     return texts;
 }

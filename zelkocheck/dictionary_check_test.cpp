@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "findings_texts.h"
 #include "index_format.h"
 #include "test_support.h"
 
@@ -23,9 +24,7 @@ std::vector<std::string> take_lines(DictionaryCheck& check, const std::vector<st
         findings.count = 0;
         Where where{first + static_cast<long>(i), 1, line.data(), line.size() - 2};
         take_entry(check, verdict.row, where, line.size(), findings);
-        for (int f = 0; f < findings.count; ++f)
-            texts.push_back(std::to_string(findings.item[f].line) + ":" + std::to_string(findings.item[f].column) +
-                            " " + findings.item[f].text);
+        append_finding_texts(findings, texts);
     }
     return texts;
 }
