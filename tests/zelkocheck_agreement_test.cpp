@@ -421,26 +421,30 @@ std::string file_of(Random& random, Lines& made)
     return bytes;
 }
 
-std::string dictionary_file(Random& random, std::vector<std::string>& slips)
+// A file of the lines made, with none or a few slips, each made by slip.
+template <typename Slip>
+std::string slipped_file(Random& random, Lines made, std::vector<std::string>& slips, Slip slip)
 {
-    Lines made = valid_dictionary(random);
     int count = random.percent(35) ? 0 : 1 + random.below(3);
     for (int i = 0; i < count; ++i)
-        made.slips.push_back(random.percent(75) ? line_slip(random, made.lines, true) : key_slip(random, made.lines));
+        made.slips.push_back(slip(made.lines));
     std::string bytes = file_of(random, made);
     slips = made.slips;
     return bytes;
 }
 
+std::string dictionary_file(Random& random, std::vector<std::string>& slips)
+{
+    return slipped_file(random, valid_dictionary(random), slips, [&random](std::vector<std::string>& lines) {
+        return random.percent(75) ? line_slip(random, lines, true) : key_slip(random, lines);
+    });
+}
+
 std::string definition_file(Random& random, std::vector<std::string>& slips)
 {
-    Lines made = valid_definition(random);
-    int count = random.percent(35) ? 0 : 1 + random.below(3);
-    for (int i = 0; i < count; ++i)
-        made.slips.push_back(random.percent(50) ? line_slip(random, made.lines, false) : definition_slip(random, made.lines));
-    std::string bytes = file_of(random, made);
-    slips = made.slips;
-    return bytes;
+    return slipped_file(random, valid_definition(random), slips, [&random](std::vector<std::string>& lines) {
+        return random.percent(50) ? line_slip(random, lines, false) : definition_slip(random, lines);
+    });
 }
 
 // ---------------------------------------------------------------------------
