@@ -66,6 +66,16 @@ struct Run {
     std::size_t lookups = 0;
     double seconds = 0;
     std::vector<long> found;  // entries found, per reading done
+    Clock::time_point start = Clock::now();
+
+    // Counts one lookup that found found entries; false once the time is up.
+    bool done(long found_now, double budget)
+    {
+        found.push_back(found_now);
+        ++lookups;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return seconds <= budget;
+    }
 };
 
 Run with_index(const zelko::Dictionary& dictionary, const std::vector<std::string>& readings, double budget)
@@ -74,7 +84,6 @@ Run with_index(const zelko::Dictionary& dictionary, const std::vector<std::strin
     static zelko::Entry entry;
     zelko::Error error;
     Run run;
-    Clock::time_point start = Clock::now();
     for (const std::string& reading : readings) {
         if (!zelko::start_lookup(dictionary, reading.data(), reading.size(), zelko::Match::Exact, lookup, error)) {
             std::fprintf(stderr, "lookup_measure: %s\n", error.text);
@@ -88,10 +97,7 @@ Run with_index(const zelko::Dictionary& dictionary, const std::vector<std::strin
             std::fprintf(stderr, "lookup_measure: %s\n", error.text);
             std::exit(1);
         }
-        run.found.push_back(found);
-        ++run.lookups;
-        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (run.seconds > budget)
+        if (!run.done(found, budget))
             break;
     }
     return run;
@@ -100,7 +106,6 @@ Run with_index(const zelko::Dictionary& dictionary, const std::vector<std::strin
 Run with_scan(const std::string& path, const std::vector<std::string>& readings, double budget)
 {
     Run run;
-    Clock::time_point start = Clock::now();
     for (const std::string& reading : readings) {
         long found = 0;
         each_line(path, [&](const char* line, std::size_t length) {
@@ -109,10 +114,7 @@ Run with_scan(const std::string& path, const std::vector<std::string>& readings,
                 line[reading.size() + 2] == '/' && std::memcmp(line + 1, reading.data(), reading.size()) == 0)
                 ++found;
         });
-        run.found.push_back(found);
-        ++run.lookups;
-        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (run.seconds > budget)
+        if (!run.done(found, budget))
             break;
     }
     return run;
