@@ -140,7 +140,7 @@ bool check_dictionary(const char* path, const zelko::Index& index, DictionarySum
             break;
         case LineRead::Overflow:
             ok = refuse(problem, "line %ld (offset %lld) is too long: an entry line holds at most %zu bytes before its CR LF",
-                        number, as_ll(offset), LINE_BUFFER_SIZE - 3);
+                        number, as_ll(offset), LONGEST_LINE_TEXT);
             break;
         }
     }

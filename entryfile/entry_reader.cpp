@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long LONGEST_LINE = static_cast<long>(LINE_BUFFER_SIZE) - 1;
+constexpr long LONGEST = static_cast<long>(LONGEST_LINE);
 
 // The bits of word w that stand for bytes from..to-1 of the block.
 std::uint64_t bits_between(std::size_t w, std::size_t from, std::size_t to)
@@ -98,7 +98,7 @@ int next_block(EntryReader& r)
         return 0;
     unsigned char* block = r.block();
     std::size_t carried = static_cast<std::size_t>(static_cast<long>(r.block_end) - r.line_start);
-    assert(carried <= static_cast<std::size_t>(LONGEST_LINE));
+    assert(carried <= LONGEST_LINE);
     if (carried > 0)
         std::memmove(block - carried, block + r.line_start, carried);
     r.line_start = -static_cast<long>(carried);
@@ -171,14 +171,14 @@ LineRead EntryReader::read_line()
         // classify that far first, the byte waiting after a full line too:
         // a Ctrl-Z there cuts the block.
         std::size_t limit = block_end;
-        if (line_start + LONGEST_LINE < static_cast<long>(limit))
-            limit = static_cast<std::size_t>(line_start + LONGEST_LINE);
+        if (line_start + LONGEST < static_cast<long>(limit))
+            limit = static_cast<std::size_t>(line_start + LONGEST);
         classify_through(*this, std::max(limit, position + 1));
         limit = std::min(limit, block_end);
         if (position == block_end)
             continue;
         long stored = static_cast<long>(position) - line_start;
-        if (stored == LONGEST_LINE) {  // a byte is waiting but the line is full
+        if (stored == LONGEST) {  // a byte is waiting but the line is full
             line = reinterpret_cast<const char*>(block() + line_start);
             fill = static_cast<std::size_t>(stored);
             return LineRead::Overflow;

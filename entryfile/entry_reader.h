@@ -22,9 +22,9 @@
 #include <cstddef>
 
 #include "byte_classes.h"
+#include "entry_line.h"
+#include "line_span.h"
 
-inline constexpr std::size_t LINE_BUFFER_SIZE = 1024;  // a line holds at most 1023 bytes, CR LF included
-inline constexpr unsigned char END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends the input
 
 // The read area: room in front of the block for the first part of a line
 // that crosses the block end, the page-aligned block that read() fills,
@@ -33,33 +33,19 @@ inline constexpr unsigned char END_OF_FILE_MARK = 0x1A;  // Ctrl-Z ends the inpu
 inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
 inline constexpr std::size_t CARRY_ROOM = 4096;
 inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
-static_assert(CARRY_ROOM >= LINE_BUFFER_SIZE - 1 && CARRY_ROOM % 4096 == 0);
+static_assert(CARRY_ROOM >= LONGEST_LINE && CARRY_ROOM % 4096 == 0);
 // whole_lines() hands out at most this many bytes, so that a fast path that
 // gives up on a span looks again at no more than that, and the span's
 // bytes are still in the nearest cache when it does.
 inline constexpr std::size_t WHOLE_LINES_BYTES = 8192;
-static_assert(WHOLE_LINES_BYTES >= LINE_BUFFER_SIZE);
+static_assert(WHOLE_LINES_BYTES > LONGEST_LINE);
 
 enum class LineRead {
     Line,         // reader.line is one complete line of reader.length bytes, CR LF included
     End,          // end of file, or a Ctrl-Z
     ReadError,    // the file could not be read
     NoLineBreak,  // the file ends inside a line; reader.line holds its reader.fill bytes
-    Overflow,     // the line is longer than 1023 bytes; reader.line holds its first 1023
-};
-
-// Whole lines of the current block: from the reader's position (a line
-// start) up to the end of a CR LF. Lines in it may still be too long or
-// malformed, and it may reach past a Ctrl-Z (which no well-formed line
-// holds); that is for whoever takes them to check. The two bytes before its
-// first line are a CR LF: the end of the line before, or one that stands
-// for it before the first line of the file. The three bytes before the
-// 64-byte word of its first byte (bytes - offset) and the 66 from the start
-// of the word of its last byte can be read, for a kernel's words.
-struct LineSpan {
-    const char* bytes = nullptr;  // the first byte, at a line start
-    std::size_t size = 0;         // 0, or up to just after a CR LF
-    unsigned offset = 0;          // where bytes lies in its word of the block (0 to 63)
+    Overflow,     // the line is longer than LONGEST_LINE bytes; reader.line holds its first LONGEST_LINE
 };
 
 struct EntryReader {

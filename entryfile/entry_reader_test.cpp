@@ -169,7 +169,7 @@ TEST(EntryReader, BlockIsPageAlignedWithRoomInFront)
 {
     static EntryReader reader;
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(reader.block()) % 4096, 0u);
-    EXPECT_GE(reader.block() - reader.area, static_cast<std::ptrdiff_t>(LINE_BUFFER_SIZE - 1));
+    EXPECT_GE(reader.block() - reader.area, static_cast<std::ptrdiff_t>(LONGEST_LINE));
 }
 
 TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)

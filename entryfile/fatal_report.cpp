@@ -1,5 +1,6 @@
 #include "fatal_report.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "console.h"
@@ -26,4 +27,30 @@ void print_entry_line(long line_number, const char* line, std::size_t length)
         out_text(detail);
     }
     end_run(RunEnd::Failure);
+}
+
+const char* syntax_rule_message(SyntaxRule rule)
+{
+    switch (rule) {
+    case SyntaxRule::Tab:
+        return ENTRY_HAS_TAB;
+    case SyntaxRule::NoLeadingColon:
+        return ENTRY_NO_LEADING_COLON;
+    case SyntaxRule::InnerColon:
+        return ENTRY_INNER_COLON;
+    case SyntaxRule::NoHeaderSemicolon:
+        return ENTRY_NO_HEADER_SEMICOLON;
+    case SyntaxRule::TwoSemicolons:
+        return ENTRY_TWO_SEMICOLONS;
+    case SyntaxRule::EmptyWord:
+        return ENTRY_EMPTY_WORD;
+    case SyntaxRule::NoFinalSlash:
+        return ENTRY_NO_FINAL_SLASH;
+    case SyntaxRule::WrongWordCount:
+        return ENTRY_NOT_FIVE_WORDS;
+    case SyntaxRule::None:
+        break;
+    }
+    assert(false && "a passing line has no message");
+    return "";
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "syntax_check.h"
+
 // Prints "[Line:N]" and the line's length bytes up to their first NUL byte,
 // then "\n": the second line of the fatal report and of the order report.
 void print_entry_line(long line_number, const char* line, std::size_t length);
@@ -13,3 +15,6 @@ void print_entry_line(long line_number, const char* line, std::size_t length);
 // is filled with the bytes of quoted. Then ends the run as a failure.
 [[noreturn]] void fail_entry(const char* detail, long line_number, const char* line, std::size_t length,
                              std::string_view quoted = {});
+
+// The detail line of the fatal report for a broken rule (not None).
+const char* syntax_rule_message(SyntaxRule rule);

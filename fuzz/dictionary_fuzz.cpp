@@ -33,7 +33,7 @@ static void expect_proven(const char* bytes, std::size_t size, int row)
         if (bytes[at] != '\n' || bytes[at - 1] != '\r')
             continue;
         std::size_t length = at + 1 - start;
-        assert(length <= 1023);
+        assert(length <= LONGEST_LINE);
         assert(row_of_line(bytes + start, length) == row);
         start = at + 1;
     }
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             continue;
         if (reader.read_line() != LineRead::Line)
             break;
-        assert(reader.length >= 2 && reader.length <= 1023);
+        assert(reader.length >= 2 && reader.length <= LONGEST_LINE);
         int row = row_of_line(reader.line, reader.length);
         accepted = row >= 0 && tracker.add_entry(row, offset).kind != RowStep::Kind::RowGoesBack;
         offset += static_cast<std::int64_t>(reader.length);

@@ -16,7 +16,7 @@
 #include "index_file.h"
 #include "kana_rows.h"
 #include "replace_file.h"
-#include "row_proof.h"
+#include "proven_lines.h"
 #include "row_report.h"
 #include "row_tracker.h"
 #include "syntax_check.h"

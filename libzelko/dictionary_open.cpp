@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include "dictionary_read.h"
-#include "entry_reader.h"
+#include "entry_line.h"
 #include "failure.h"
 #include "small_file.h"
 #include "zelko/dictionary.h"
 
 namespace zelko {
 
-static_assert(ENTRY_LINE_MAX == LINE_BUFFER_SIZE - 1);
+static_assert(ENTRY_LINE_MAX == LONGEST_LINE);
 
 // A copy of path for later messages, cut to the room.
 static void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)
@@ -28,7 +28,7 @@ static void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)
 // taken). Reads at most one line's room.
 static bool nothing_after(const Dictionary& dictionary, std::int64_t size, bool& ok, Error& error)
 {
-    char tail[LINE_BUFFER_SIZE];
+    char tail[LONGEST_LINE + 1];
     std::size_t want = size - dictionary.end < std::int64_t{sizeof tail} ? static_cast<std::size_t>(size - dictionary.end)
                                                                        : sizeof tail;
     ssize_t got = read_dictionary_at(dictionary.fd, tail, want, dictionary.end);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dictionary_read.h"
-#include "entry_reader.h"
+#include "entry_line.h"
 #include "failure.h"
 #include "kana_rows.h"
 #include "sjis_bytes.h"

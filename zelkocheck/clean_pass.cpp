@@ -4,7 +4,7 @@
 
 #include "entry_reader.h"
 #include "kana_rows.h"
-#include "row_proof.h"
+#include "proven_lines.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ struct DictionaryCheck {
     bool empty[ROW_COUNT] = {};       // passed over by the entries: a missing row
     // The first entry line of the current row, shown with the row when it
     // turns out too large.
-    char row_start[LINE_BUFFER_SIZE] = {};
+    char row_start[LONGEST_LINE + 1] = {};
     std::size_t row_start_length = 0;
 };
 

@@ -122,9 +122,9 @@ void warn_of_nul(const Run& run, Piece piece)
 // A line too long: passed over up to its line end, then reported.
 void report_overlong(Run& run)
 {
-    Where where = where_of(Piece::Overflow, static_cast<long>(LINE_TEXT_MAX) + 1);
+    Where where = where_of(Piece::Overflow, static_cast<long>(LONGEST_LINE_TEXT) + 1);
     Skipped skipped = skip_overlong(source);
-    add_finding(findings, Severity::Error, where, Message::LineTooLong, skipped.text_length, LINE_TEXT_MAX);
+    add_finding(findings, Severity::Error, where, Message::LineTooLong, skipped.text_length, LONGEST_LINE_TEXT);
     if (skipped.bare_lf) {
         where.column = static_cast<long>(skipped.text_length) + 1;
         add_finding(findings, Severity::Error, where, Message::LfLineEnds, run.program);

@@ -26,7 +26,7 @@ struct Finding {
     long line = 0;
     long column = 0;
     char text[FINDING_TEXT_SIZE] = {};          // UTF-8
-    char shown[LINE_BUFFER_SIZE] = {};          // the line's bytes, kept here since the
+    char shown[LONGEST_LINE + 1] = {};          // the line's bytes, kept here since the
     std::size_t shown_length = 0;               // line may be gone when it is printed
 };
 

@@ -95,7 +95,7 @@ static void consume(LineSource& s, std::size_t count)
 // Appends bytes to the line being assembled; the caller guarantees room.
 static void append(LineSource& s, const unsigned char* from, std::size_t count)
 {
-    assert(s.fill + count <= LINE_BUFFER_SIZE - 1);
+    assert(s.fill + count <= LONGEST_LINE);
     std::memcpy(s.assembled + s.fill, from, count);
     s.fill += count;
 }
@@ -109,7 +109,7 @@ static Piece input_ended(LineSource& s)
     return s.fill > 0 && !s.ctrl_z ? Piece::NoLineBreak : Piece::End;
 }
 
-// The 1023 bytes of a line that does not fit, with a byte waiting after them.
+// The LONGEST_LINE bytes of a line that does not fit, with a byte waiting after them.
 static Piece held_overflow(LineSource& s)
 {
     s.line = s.assembled;
@@ -128,11 +128,11 @@ static bool next_span(LineSource& s, const unsigned char*& from, std::size_t& sp
         stop = got < 0 ? Piece::ReadError : input_ended(s);
         return false;
     }
-    if (s.fill == LINE_BUFFER_SIZE - 1) {
+    if (s.fill == LONGEST_LINE) {
         stop = held_overflow(s);
         return false;
     }
-    span = std::min(count, LINE_BUFFER_SIZE - 1 - s.fill);
+    span = std::min(count, LONGEST_LINE - s.fill);
     return true;
 }
 
@@ -193,7 +193,7 @@ static Piece lf_line_done(LineSource& s, std::size_t text)
 {
     s.line = s.assembled;
     s.next_line_number = s.line_number + 1;
-    if (text > LINE_TEXT_MAX) {
+    if (text > LONGEST_LINE_TEXT) {
         s.length = text;
         s.overflow_complete = true;
         return Piece::Overflow;
@@ -246,7 +246,7 @@ Skipped skip_overlong(LineSource& s)
         skipped.text_length = s.length;
         return skipped;
     }
-    assert(s.fill == LINE_BUFFER_SIZE - 1);
+    assert(s.fill == LONGEST_LINE);
     std::size_t text = s.fill;
     char last = s.assembled[s.fill - 1];
     for (;;) {

@@ -9,9 +9,6 @@
 
 #include "entry_reader.h"
 
-// The longest text of a line, without its CR LF.
-inline constexpr std::size_t LINE_TEXT_MAX = LINE_BUFFER_SIZE - 3;  // 1021
-
 enum class Piece {
     Line,         // a complete line: line holds length bytes, CR LF included
     End,          // end of file or a Ctrl-Z
@@ -53,10 +50,10 @@ struct LineSource {
     unsigned char block[1 << 16];
     std::size_t block_at = 0;
     std::size_t block_end = 0;
-    unsigned char replay[LINE_BUFFER_SIZE];  // bytes given back, read before the block
+    unsigned char replay[LONGEST_LINE + 1];  // bytes given back, read before the block
     std::size_t replay_at = 0;
     std::size_t replay_end = 0;
-    char assembled[LINE_BUFFER_SIZE + 2];  // a line that is not one run of the block
+    char assembled[LONGEST_LINE + 3];  // a line that is not one run of the block
     std::size_t fill = 0;
 };
 

@@ -9,7 +9,7 @@
 // points just after the line).
 static void print_line_and_caret(const Finding& finding)
 {
-    static char shown[shown_size(LINE_BUFFER_SIZE)];
+    static char shown[shown_size(LONGEST_LINE + 1)];
     std::size_t mark = finding.column > 0 ? static_cast<std::size_t>(finding.column - 1) : 0;
     Shown line = show_sjis(finding.shown, finding.shown_length, shown, Quoting::Plain, mark);
     put(shown, line.size);

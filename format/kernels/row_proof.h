@@ -1,4 +1,4 @@
-// The fast path of dicrows: proves, for a run of whole lines at once, what
+// The fast path of the dictionary: proves, for a run of whole lines at once, what
 // the byte-by-byte checks would find line by line, classifying the bytes
 // itself (byte_classes.h) as it reads them.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "byte_classes.h"
-#include "entry_reader.h"
+#include "line_span.h"
 
 struct RowProof {
     std::size_t bytes = 0;  // the proven lines' bytes, from the start of the span
@@ -32,8 +32,3 @@ RowProof prove_row_lines(const LineSpan& span, int row);
 // (byte_class_kernel_available): for tests. prove_row_lines uses the
 // kernel that classify_bytes uses.
 RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row);
-
-// Takes from the reader, in row, every line the fast path proves, block
-// after block, until it meets a line it leaves to the reference path (or
-// the end of what was read). Returns the bytes and lines taken.
-RowProof take_proven_lines(EntryReader& reader, int row);

@@ -1,5 +1,6 @@
 #include "row_proof.h"
 
+#include "entry_line.h"
 #include "row_pass.h"
 #include "syntax_check.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t LONGEST_LINE = LINE_BUFFER_SIZE - 1;
 constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 }  // namespace
@@ -68,18 +68,4 @@ RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int 
 RowProof prove_row_lines(const LineSpan& span, int row)
 {
     return prove_row_lines_with(byte_class_kernel(), span, row);
-}
-
-RowProof take_proven_lines(EntryReader& reader, int row)
-{
-    RowProof taken;
-    for (;;) {
-        LineSpan span = reader.whole_lines();
-        RowProof proof = prove_row_lines(span, row);
-        reader.skip_lines(proof.bytes);
-        taken.bytes += proof.bytes;
-        taken.lines += proof.lines;
-        if (proof.bytes == 0 || proof.bytes < span.size)
-            return taken;  // a line for the reference path, or the end of the block
-    }
 }

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "entry_messages.h"
 #include "line_shape.h"
 
 SyntaxRule check_header_syntax(const char* line, std::size_t length, const SyntaxRules& rules)
@@ -30,30 +29,4 @@ SyntaxRule check_header_syntax(const char* line, std::size_t length, const Synta
     if (rules.required_words > 0 && shape.slashes - 1 != rules.required_words)
         return SyntaxRule::WrongWordCount;
     return SyntaxRule::None;
-}
-
-const char* syntax_rule_message(SyntaxRule rule)
-{
-    switch (rule) {
-    case SyntaxRule::Tab:
-        return ENTRY_HAS_TAB;
-    case SyntaxRule::NoLeadingColon:
-        return ENTRY_NO_LEADING_COLON;
-    case SyntaxRule::InnerColon:
-        return ENTRY_INNER_COLON;
-    case SyntaxRule::NoHeaderSemicolon:
-        return ENTRY_NO_HEADER_SEMICOLON;
-    case SyntaxRule::TwoSemicolons:
-        return ENTRY_TWO_SEMICOLONS;
-    case SyntaxRule::EmptyWord:
-        return ENTRY_EMPTY_WORD;
-    case SyntaxRule::NoFinalSlash:
-        return ENTRY_NO_FINAL_SLASH;
-    case SyntaxRule::WrongWordCount:
-        return ENTRY_NOT_FIVE_WORDS;
-    case SyntaxRule::None:
-        break;
-    }
-    assert(false && "a passing line has no message");
-    return "";
 }

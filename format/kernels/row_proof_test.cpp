@@ -10,13 +10,13 @@
 
 #include "byte_classes.h"
 #include "kana_rows.h"
+#include "entry_line.h"
 #include "syntax_check.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr SyntaxRules DICTIONARY_RULES{true, 0};
-constexpr std::size_t LONGEST_LINE = LINE_BUFFER_SIZE - 1;
 
 const ByteClassKernel KERNELS[] = {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2};
 

@@ -28,5 +28,3 @@ enum class SyntaxRule {
 // such a NUL has no words at all, so it breaks NoFinalSlash.
 SyntaxRule check_header_syntax(const char* line, std::size_t length, const SyntaxRules& rules);
 
-// The detail line of the fatal report for a broken rule (not None).
-const char* syntax_rule_message(SyntaxRule rule);
