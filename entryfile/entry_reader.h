@@ -1,22 +1,20 @@
-// Reads an entry file into CR LF terminated lines. A line is handed out as
-// a view into the block it was read with, not as a copy: reader.line points
-// at its first byte and stays valid until the next read_line(). Only a line
-// that crosses the end of a block is assembled, by moving its first part in
-// front of the next block, so that it too is contiguous.
+// Reads an entry file into CR LF terminated lines, as find_line_end
+// (entry_line.h) splits them. A line is handed out as a view into the block
+// it was read with, not as a copy: reader.line points at its first byte and
+// stays valid until the next read_line(). Only a line that crosses the end
+// of a block is assembled, by moving its first part in front of the next
+// block, so that it too is contiguous.
 //
 // The line is NOT NUL-terminated: after Line it is reader.length bytes,
 // after NoLineBreak and Overflow reader.fill bytes. Bytes are handed out as
 // read, NUL bytes of the file included.
 //
-// read_line classifies the bytes it looks at as it reaches them
-// (byte_classes.h), and finds line ends and the Ctrl-Z that way. A caller
-// with a fast path of its own takes the whole lines of the block instead
-// (whole_lines(), skip_lines()) and classifies them itself as it reads
-// them, so that no byte is classified twice on its common path.
+// A caller with a fast path of its own takes the whole lines of the block
+// instead (whole_lines(), skip_lines()), and classifies them itself as it
+// reads them (byte_classes.h).
 //
-// Test hooks: ZELKO_READ_SIZE=N in the environment makes each read() ask
-// for at most N bytes (so are block ends put anywhere); ZELKO_KERNEL picks
-// the byte-class kernel (byte_classes.h).
+// Test hook: ZELKO_READ_SIZE=N in the environment makes each read() ask
+// for at most N bytes (so are block ends put anywhere).
 #pragma once
 
 #include <cstddef>
@@ -28,8 +26,8 @@
 
 // The read area: room in front of the block for the first part of a line
 // that crosses the block end, the page-aligned block that read() fills,
-// and slack behind it so that a kernel's loads of the last 64 bytes stay
-// inside.
+// and slack behind it so that a fast path kernel's loads of the last 64
+// bytes stay inside.
 inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
 inline constexpr std::size_t CARRY_ROOM = 4096;
 inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
@@ -83,7 +81,6 @@ struct EntryReader {
     long line_start = 0;         // the first byte of the line being read
     std::size_t position = 0;    // the next byte to look at
     std::size_t block_end = 0;   // bytes of the block; cut short at a Ctrl-Z
-    std::size_t classified_end = 0;  // the bytes of the block classified so far
     std::size_t whole_end = 0;   // the end of the span whole_lines() handed out last
     bool ended = false;          // the block ends at a Ctrl-Z: nothing after it is read
 
@@ -92,9 +89,8 @@ struct EntryReader {
 
     // The room, the block and its slack (alignas: the block starts a page;
     // a read() into an address a few bytes past one is several times
-    // slower); classes[w] describes block bytes 64 w to 64 w + 63.
+    // slower).
     alignas(4096) unsigned char area[CARRY_ROOM + READ_BLOCK_SIZE + BLOCK_SLACK];
-    ByteClasses classes[READ_BLOCK_SIZE / CLASS_WORD_BYTES];
 };
 
 // Opens a file for reading in binary. False if it cannot be opened or is

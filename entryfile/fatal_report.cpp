@@ -13,8 +13,8 @@ void print_entry_line(long line_number, const char* line, std::size_t length)
     out_text("\n");
 }
 
-[[noreturn]] void fail_entry(const char* detail, long line_number, const char* line, std::size_t length,
-                             std::string_view quoted)
+void print_fatal_report(const char* detail, long line_number, const char* line, std::size_t length,
+                        std::string_view quoted)
 {
     out_text(ENTRY_FORMAT_BANNER);
     print_entry_line(line_number, line, length);
@@ -26,7 +26,6 @@ void print_entry_line(long line_number, const char* line, std::size_t length)
     } else {
         out_text(detail);
     }
-    end_run(RunEnd::Failure);
 }
 
 const char* syntax_rule_message(SyntaxRule rule)

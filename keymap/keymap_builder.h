@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "definition_line.h"
 #include "key_table.h"
 #include "keymap_format.h"
 
@@ -32,9 +33,9 @@ struct DefinitionProblem {
     std::string_view quoted;  // the bytes the message shows in brackets, within the line
 };
 
-// Takes one line that passed the syntax checks for five words: an option
-// line, or a key line whose record is appended.
-DefinitionProblem add_definition_line(KeymapBuilder& builder, const char* line, std::size_t length);
+// Takes one judged line that passed the syntax rules: an option line, or
+// a key line whose record is appended.
+DefinitionProblem add_definition_line(KeymapBuilder& builder, const DefinitionLine& judged);
 
 // Writes the count byte; returns the number of bytes of the keymap.
 std::size_t finish_keymap(KeymapBuilder& builder);

@@ -1,8 +1,8 @@
 // padgen: compiles a keymap definition file into zelko.kmp.
 //
-// The rules (reader, syntax checks, word checks, keymap builder, file
-// replacement) return what they found; this file alone turns that into
-// messages and the exit status.
+// The definition pass, the keymap builder and the file replacement return
+// what they found; this file turns that into messages, and main alone ends
+// the run.
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -10,22 +10,18 @@
 
 #include "console.h"
 #include "def_name.h"
+#include "definition_pass.h"
 #include "entry_messages.h"
-#include "entry_reader.h"
 #include "fatal_report.h"
 #include "keymap_builder.h"
 #include "keymap_format.h"
 #include "padgen_messages.h"
 #include "replace_file.h"
-#include "syntax_check.h"
 
-static const SyntaxRules DEFINITION_RULES{false, WORDS_PER_KEY};
-
-// Ends the run with a message about the definition file.
-[[noreturn]] static void fail_with_name(const char* message, const std::string& name)
+// A message about the definition file.
+static void say_of_name(const char* message, const std::string& name)
 {
     out_format(message, name.c_str());
-    end_run(RunEnd::Failure);
 }
 
 // True if the file opens as a text file. fopen would also open a
@@ -60,30 +56,36 @@ static const char* definition_message(DefinitionProblem::Kind kind)
     return "";
 }
 
-// Compiles every line of the definition into the builder.
-static void read_definition(EntryReader& reader, KeymapBuilder& builder, const std::string& name)
+// Compiles every line of the definition into the builder. False (with
+// the report printed) at the first line that is refused, or when the file
+// cannot be read.
+static bool read_definition(EntryReader& reader, KeymapBuilder& builder, const std::string& name)
 {
     for (;;) {
-        switch (reader.read_line()) {
-        case LineRead::Line:
+        DefinitionStep step = definition_step(reader);
+        switch (step.kind) {
+        case DefinitionStep::Kind::End:
+            return true;
+        case DefinitionStep::Kind::ReadError:
+            say_of_name(DEF_CANNOT_READ, name);
+            return false;
+        case DefinitionStep::Kind::Refused:
+            print_fatal_report(step.read == LineRead::Overflow ? ENTRY_LINE_OVERFLOW : ENTRY_NO_LINE_BREAK,
+                               builder.key_lines, step.line, step.size);
+            return false;
+        case DefinitionStep::Kind::Line:
             break;
-        case LineRead::End:
-            return;
-        case LineRead::ReadError:
-            fail_with_name(DEF_CANNOT_READ, name);
-        case LineRead::NoLineBreak:
-            fail_entry(ENTRY_NO_LINE_BREAK, builder.key_lines, reader.line, reader.fill);
-        case LineRead::Overflow:
-            fail_entry(ENTRY_LINE_OVERFLOW, builder.key_lines, reader.line, reader.fill);
         }
-        SyntaxRule broken = check_header_syntax(reader.line, reader.length, DEFINITION_RULES);
-        if (broken != SyntaxRule::None)
-            fail_entry(syntax_rule_message(broken), builder.key_lines, reader.line, reader.length);
-        DefinitionProblem problem = add_definition_line(builder, reader.line, reader.length);
-        if (problem.kind != DefinitionProblem::Kind::None)
-            fail_entry(definition_message(problem.kind), builder.key_lines, reader.line, reader.length,
-                       problem.quoted);
-        reader.reset();
+        if (step.judged.kind == DefinitionLine::Kind::Refused) {
+            print_fatal_report(syntax_rule_message(step.judged.rule), builder.key_lines, step.line, step.size);
+            return false;
+        }
+        DefinitionProblem problem = add_definition_line(builder, step.judged);
+        if (problem.kind != DefinitionProblem::Kind::None) {
+            print_fatal_report(definition_message(problem.kind), builder.key_lines, step.line, step.size,
+                               problem.quoted);
+            return false;
+        }
     }
 }
 
@@ -99,14 +101,21 @@ int main(int argc, char** argv)
 
     // A name too long for the system fails here as well.
     std::string name = resolve_def_name(argv[1]);
+    const char* refusal = nullptr;
     if (access(name.c_str(), F_OK) != 0)
-        fail_with_name(DEF_NOT_FOUND, name);
-    if (!opens_as_text(name.c_str()))
-        fail_with_name(DEF_ILLEGAL_NAME, name);
-    if (!open_entry_file(reader, name.c_str()))
-        fail_with_name(DEF_CANNOT_OPEN, name);
-    read_definition(reader, builder, name);
+        refusal = DEF_NOT_FOUND;
+    else if (!opens_as_text(name.c_str()))
+        refusal = DEF_ILLEGAL_NAME;
+    else if (!open_entry_file(reader, name.c_str()))
+        refusal = DEF_CANNOT_OPEN;
+    if (refusal) {
+        say_of_name(refusal, name);
+        end_run(RunEnd::Failure);
+    }
+    bool read = read_definition(reader, builder, name);
     close_entry_file(reader);
+    if (!read)
+        end_run(RunEnd::Failure);
 
     std::size_t size = finish_keymap(builder);
     ReplaceResult written = replace_file(KEYMAP_FILE_NAME, builder.image, size);

@@ -2,43 +2,28 @@
 
 #include <cstring>
 
-#include "entry_reader.h"
-#include "kana_rows.h"
-#include "proven_lines.h"
+#include "dictionary_pass.h"
 
 namespace {
 
 // The state is large, and there is one file at a time.
-EntryReader reader;
+DictionaryPass pass;
 
-// One line the fast path left: true if it is a plain entry of a row at or
-// after the current one, taken into check.
-bool take_line(DictionaryCheck& check)
+// Whether a step leaves nothing for the full pass to report: lines taken
+// in order, none of the reference path's with a NUL byte, the end not at a
+// Ctrl-Z. Rows passed over are noted for the warning at the end.
+bool clean(const DictionaryStep& step, DictionaryCheck& check)
 {
-    EntryVerdict verdict = entry_verdict(reader.line, reader.length);
-    if (verdict.refused() || std::memchr(reader.line, '\0', reader.length))
-        return false;
-    RowStep step = check.tracker.add_entry(verdict.row, check.offset);
-    if (step.kind != RowStep::Kind::Accepted)
-        return false;
-    note_empty_rows(check, step);
-    check.offset += static_cast<std::int64_t>(reader.length);
-    return true;
-}
-
-// Every line of the open file; false at the first that needs a closer look.
-bool take_lines(DictionaryCheck& check)
-{
-    for (;;) {
-        check.offset += static_cast<std::int64_t>(take_proven_lines(reader, check.tracker.cur).bytes);
-        LineRead read = reader.read_line();
-        if (read == LineRead::End)
-            return !reader.ended;
-        if (read != LineRead::Line)
+    switch (step.kind) {
+    case DictionaryStep::Kind::Taken:
+        if (!step.proven && std::memchr(step.bytes, '\0', step.size))
             return false;
-        if (!take_line(check))
-            return false;
-        reader.reset();
+        note_empty_rows(check, step.row);
+        return true;
+    case DictionaryStep::Kind::End:
+        return !pass.reader.ended;
+    default:
+        return false;
     }
 }
 
@@ -46,9 +31,17 @@ bool take_lines(DictionaryCheck& check)
 
 bool take_clean_dictionary(const char* path, DictionaryCheck& check)
 {
-    if (!open_entry_file(reader, path))
+    if (!start_dictionary_pass(pass, path))
         return false;
-    bool clean = take_lines(check);
-    close_entry_file(reader);
-    return clean;
+    bool clean_so_far = true;
+    for (;;) {
+        DictionaryStep step = dictionary_step(pass);
+        clean_so_far = clean(step, check);
+        if (!clean_so_far || step.kind == DictionaryStep::Kind::End)
+            break;
+    }
+    close_entry_file(pass.reader);
+    check.tracker = pass.tracker;
+    check.offset = pass.offset;
+    return clean_so_far;
 }

@@ -18,10 +18,11 @@ void start_definition(DefinitionCheck& check)
 DefinitionVerdict definition_verdict(DefinitionCheck& check, const char* line, std::size_t length, long line_number)
 {
     DefinitionVerdict verdict;
-    verdict.rule = check_header_syntax(line, length, DEFINITION_RULES);
-    if (verdict.rule != SyntaxRule::None)
+    verdict.judged = judge_definition_line(line, length);
+    verdict.rule = verdict.judged.rule;
+    if (verdict.judged.kind == DefinitionLine::Kind::Refused)
         return verdict;
-    verdict.problem = add_definition_line(check.builder, line, length);
+    verdict.problem = add_definition_line(check.builder, verdict.judged);
     if (verdict.problem.kind == DefinitionProblem::Kind::None) {
         // The key this line defined, if it is a key line: the one newly marked.
         for (int key = 0; key < KEY_COUNT; ++key) {
@@ -30,21 +31,6 @@ DefinitionVerdict definition_verdict(DefinitionCheck& check, const char* line, s
         }
     }
     return verdict;
-}
-
-// The five words of a line that passed the syntax rules for five words:
-// the bytes between its first six slashes, before any NUL.
-static void split_words(const char* line, std::size_t length, std::string_view (&words)[WORDS_PER_KEY])
-{
-    std::size_t seen = strnlen(line, length);
-    std::size_t slash = static_cast<std::size_t>(static_cast<const char*>(std::memchr(line, '/', seen)) - line);
-    for (std::string_view& word : words) {
-        const void* next = std::memchr(line + slash + 1, '/', seen - slash - 1);
-        assert(next);
-        std::size_t end = static_cast<std::size_t>(static_cast<const char*>(next) - line);
-        word = std::string_view(line + slash + 1, end - slash - 1);
-        slash = end;
-    }
 }
 
 // The 1-based column of part, which lies within the line at where.text.
@@ -102,7 +88,7 @@ static void report_options(int first, const std::string_view (&words)[WORDS_PER_
 {
     for (int w = first; w < WORDS_PER_KEY; ++w) {
         std::string_view word = words[w];
-        if (word.empty() || word == "-G" || word == "-g")
+        if (is_option_word(word))
             continue;
         where.column = column_in(where, word);
         char quoted[QUOTE_SIZE];
@@ -122,8 +108,7 @@ void report_definition(DefinitionCheck& check, const DefinitionVerdict& verdict,
     const DefinitionProblem& problem = verdict.problem;
     Where at_name = where;
     at_name.column = 2;
-    std::string_view words[WORDS_PER_KEY];
-    split_words(where.text, length, words);
+    const std::string_view (&words)[WORDS_PER_KEY] = verdict.judged.words;
     switch (problem.kind) {
     case DefinitionProblem::Kind::BadHeader: {
         // The name is the first three bytes of the header-text, or all of

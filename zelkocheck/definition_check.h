@@ -6,11 +6,9 @@
 #include <cstddef>
 
 #include "findings.h"
+#include "definition_line.h"
 #include "keymap_builder.h"
 #include "keymap_format.h"
-#include "syntax_check.h"
-
-inline constexpr SyntaxRules DEFINITION_RULES{false, WORDS_PER_KEY};
 
 struct DefinitionCheck {
     KeymapBuilder builder;
@@ -24,6 +22,7 @@ void start_definition(DefinitionCheck& check);
 // builder refused.
 struct DefinitionVerdict {
     SyntaxRule rule = SyntaxRule::None;
+    DefinitionLine judged;
     DefinitionProblem problem;
     bool refused() const { return rule != SyntaxRule::None || problem.kind != DefinitionProblem::Kind::None; }
 };

@@ -19,20 +19,7 @@ void start_dictionary(DictionaryCheck& check)
     check.row_start_length = 0;
 }
 
-EntryVerdict entry_verdict(const char* line, std::size_t length)
-{
-    EntryVerdict verdict;
-    verdict.rule = check_header_syntax(line, length, DICTIONARY_RULES);
-    if (verdict.rule != SyntaxRule::None)
-        return verdict;
-    // A line that passes has two bytes after ':', neither of them NUL.
-    assert(length >= 5);
-    char key[3] = {line[1], line[2], '\0'};
-    verdict.row = row_of(key);
-    return verdict;
-}
-
-void report_entry(const EntryVerdict& verdict, const Where& where, std::size_t length, Findings& findings)
+void report_entry(const DictionaryLine& verdict, const Where& where, std::size_t length, Findings& findings)
 {
     assert(verdict.refused());
     if (verdict.rule != SyntaxRule::None) {

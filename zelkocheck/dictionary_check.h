@@ -7,11 +7,9 @@
 #include <cstdint>
 
 #include "findings.h"
+#include "dictionary_line.h"
 #include "kana_rows.h"
 #include "row_tracker.h"
-#include "syntax_check.h"
-
-inline constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 struct DictionaryCheck {
     RowTracker tracker;
@@ -31,21 +29,10 @@ struct DictionaryCheck {
 // Makes check fresh for a new dictionary.
 void start_dictionary(DictionaryCheck& check);
 
-// A line's own problem: the first syntax rule it breaks, or a row key that
-// heads no row.
-struct EntryVerdict {
-    SyntaxRule rule = SyntaxRule::None;
-    int row = -1;  // the row, when the line passes
-    bool refused() const { return rule != SyntaxRule::None || row < 0; }
-};
-
-// The verdict on a line of length bytes, its CR LF included.
-EntryVerdict entry_verdict(const char* line, std::size_t length);
-
 // Adds the problem of a refused line; where names the line and its text.
-void report_entry(const EntryVerdict& verdict, const Where& where, std::size_t length, Findings& findings);
+void report_entry(const DictionaryLine& verdict, const Where& where, std::size_t length, Findings& findings);
 
-// Takes a line that passed entry_verdict (length bytes, CR LF included)
+// Takes a line that judge_dictionary_line passed (length bytes, CR LF included)
 // into the rows: an entry whose row comes back is passed over, a row that
 // grows too large is reported and the rows go on.
 void take_entry(DictionaryCheck& check, int row, const Where& where, std::size_t length, Findings& findings);

@@ -19,7 +19,7 @@ std::vector<std::string> take_lines(DictionaryCheck& check, const std::vector<st
     static Findings findings;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = sjis(lines[i]) + "\r\n";
-        EntryVerdict verdict = entry_verdict(line.data(), line.size());
+        DictionaryLine verdict = judge_dictionary_line(line.data(), line.size());
         EXPECT_FALSE(verdict.refused()) << lines[i];
         findings.count = 0;
         Where where{first + static_cast<long>(i), 1, line.data(), line.size() - 2};
@@ -43,7 +43,7 @@ TEST(DictionaryCheck, VerdictIsTheSyntaxRuleOrTheRowKey)
     };
     for (const auto& c : cases) {
         std::string line = sjis(c.line) + "\r\n";
-        EntryVerdict verdict = entry_verdict(line.data(), line.size());
+        DictionaryLine verdict = judge_dictionary_line(line.data(), line.size());
         EXPECT_EQ(verdict.rule, c.rule) << c.why;
         if (c.rule == SyntaxRule::None) {
             EXPECT_EQ(verdict.row, c.row) << c.why;

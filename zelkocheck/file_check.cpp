@@ -43,7 +43,7 @@ Findings findings;
 
 struct Verdict {
     bool refused = false;
-    EntryVerdict entry;
+    DictionaryLine entry;
     DefinitionVerdict definition;
 };
 
@@ -56,7 +56,7 @@ Verdict verdict_of(const Run& run, Piece piece)
         return verdict;
     }
     if (run.kind == FileKind::Dictionary) {
-        verdict.entry = entry_verdict(source.line, source.length);
+        verdict.entry = judge_dictionary_line(source.line, source.length);
         verdict.refused = verdict.entry.refused();
     } else {
         verdict.definition = definition_verdict(definition, source.line, source.length, source.line_number);
