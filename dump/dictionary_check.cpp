@@ -4,13 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dictionary_line.h"
 #include "entry_reader.h"
 #include "problem.h"
-#include "syntax_check.h"
 
 namespace {
-
-constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 long long as_ll(std::int64_t n)
 {
@@ -62,11 +60,12 @@ struct Walk {
     bool take_line(std::int64_t offset, const char* line, std::size_t length)
     {
         long number = summary.lines + 1;
-        SyntaxRule rule = check_header_syntax(line, length, DICTIONARY_RULES);
-        int row = rule == SyntaxRule::NoLeadingColon ? -1 : zelko::row_of_reading(line + 1, length - 1);
-        if (rule != SyntaxRule::None && rule != SyntaxRule::NoLeadingColon)
-            return refuse(problem, "line %ld (offset %lld) is no entry: %s", number, as_ll(offset), broken_rule(rule));
-        if (row < 0)
+        DictionaryLine judged = judge_dictionary_line(line, length);
+        if (judged.rule != SyntaxRule::None && judged.rule != SyntaxRule::NoLeadingColon)
+            return refuse(problem, "line %ld (offset %lld) is no entry: %s", number, as_ll(offset),
+                          broken_rule(judged.rule));
+        const int row = judged.row;
+        if (judged.refused())
             return refuse(problem, "line %ld (offset %lld) is no entry of any row: it does not begin with \":\" and a row head",
                           number, as_ll(offset));
         char label[zelko::ROW_LABEL_SIZE];

@@ -1,15 +1,14 @@
-// A keymap definition through the reader, the syntax checks and the keymap
-// builder, as padgen takes it; the image must stay within its bounds and
+// A keymap definition through the definition pass and the keymap builder,
+// as padgen takes it; the image must stay within its bounds and
 // decode as the format says.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 
-#include "entry_reader.h"
+#include "definition_pass.h"
 #include "keymap_builder.h"
 #include "keymap_format.h"
 #include "memory_file.h"
-#include "syntax_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
@@ -20,12 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!open_entry_file(reader, file.path))
         return 0;
 
-    bool accepted = true;
-    while (accepted && reader.read_line() == LineRead::Line) {
-        accepted = check_header_syntax(reader.line, reader.length, SyntaxRules{false, WORDS_PER_KEY}) ==
-                       SyntaxRule::None &&
-                   add_definition_line(builder, reader.line, reader.length).kind == DefinitionProblem::Kind::None;
-        reader.reset();
+    for (bool accepted = true; accepted;) {
+        DefinitionStep step = definition_step(reader);
+        accepted = step.kind == DefinitionStep::Kind::Line && step.judged.kind != DefinitionLine::Kind::Refused &&
+                   add_definition_line(builder, step.judged).kind == DefinitionProblem::Kind::None;
     }
     close_entry_file(reader);
     close_memory_file(file);

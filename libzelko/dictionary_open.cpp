@@ -37,13 +37,7 @@ static bool nothing_after(const Dictionary& dictionary, std::int64_t size, bool&
         return false;
     }
     ok = true;
-    for (ssize_t i = 0; i < got; ++i) {
-        if (tail[i] == END_OF_FILE_MARK)
-            return true;
-        if (tail[i] == '\n' && i > 0 && tail[i - 1] == '\r')
-            return false;
-    }
-    return false;
+    return find_line_end(tail, static_cast<std::size_t>(got)).kind == LineEnd::Kind::EndMark;
 }
 
 bool open_dictionary(const char* index_path, const char* dictionary_path, Dictionary& dictionary, Error& error)

@@ -1,23 +1,21 @@
 // The lookup of a reading: its row's blocks are read a chunk at a time and
-// split into entry lines, each checked as the index builder checks it.
+// split into entry lines, each judged as the index builder judges it.
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "dictionary_line.h"
 #include "dictionary_read.h"
 #include "entry_line.h"
 #include "failure.h"
 #include "kana_rows.h"
 #include "sjis_bytes.h"
-#include "syntax_check.h"
 #include "zelko/dictionary.h"
 
 namespace zelko {
 
 static_assert(LOOKUP_CHUNK % BLOCK_SIZE == 0 && LOOKUP_CHUNK >= BLOCK_SIZE);
-
-static constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 // True when the text ends inside a double-byte character.
 static bool ends_inside_character(const char* text, std::size_t size)
@@ -49,7 +47,6 @@ bool start_lookup(const Dictionary& dictionary, const char* reading, std::size_t
     lookup.read_at = row.SS * BLOCK_SIZE;
     lookup.buffer_offset = lookup.read_at;
     lookup.begin = lookup.fill = 0;
-    lookup.ctrl_z_at = -1;
     lookup.done = false;
     return true;
 }
@@ -101,7 +98,6 @@ Step read_chunk(Lookup& lookup, Error& error)
         return Step::Failed;
     }
     lookup.read_at += got;
-    std::size_t fresh = kept;  // where the bytes of this read begin
     lookup.fill += static_cast<std::size_t>(got);
     // The first chunk starts at the row's start block: pass over the lines
     // of the rows before it.
@@ -109,31 +105,8 @@ Step read_chunk(Lookup& lookup, Error& error)
     if (lookup.buffer_offset < start) {
         assert(start - lookup.buffer_offset <= static_cast<std::int64_t>(lookup.fill));
         lookup.begin = static_cast<std::size_t>(start - lookup.buffer_offset);
-        fresh = lookup.begin;
     }
-    // A Ctrl-Z in the row is looked for once per chunk, not once per line.
-    if (lookup.ctrl_z_at < 0)
-        if (const void* mark = std::memchr(lookup.buffer + fresh, END_OF_FILE_MARK, lookup.fill - fresh))
-            lookup.ctrl_z_at = lookup.buffer_offset + (static_cast<const char*>(mark) - lookup.buffer);
     return Step::Entry;
-}
-
-// The length of the line at the front of the unread bytes, up to and
-// including the LF of its CR LF; 0 when it is not complete in the buffer.
-std::size_t complete_line(const Lookup& lookup)
-{
-    const char* from = lookup.buffer + lookup.begin;
-    std::size_t span = lookup.fill - lookup.begin;
-    for (std::size_t at = 0; at < span;) {
-        const void* lf = std::memchr(from + at, '\n', span - at);
-        if (!lf)
-            return 0;
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1;
-        if (length >= 2 && from[length - 2] == '\r')
-            return length;
-        at = length;
-    }
-    return 0;
 }
 
 // Splits a line that passed the syntax checks into its header-text and words.
@@ -172,30 +145,32 @@ Step next_entry(Lookup& lookup, Entry& entry, Error& error)
             lookup.done = true;
             break;
         }
-        std::size_t length = complete_line(lookup);
-        if (length == 0) {
-            if (lookup.fill - lookup.begin >= ENTRY_LINE_MAX)
-                return misplaced(lookup, error, offset, "is longer than an entry line may be");
+        const char* line = lookup.buffer + lookup.begin;
+        LineEnd line_end = find_line_end(line, lookup.fill - lookup.begin);
+        switch (line_end.kind) {
+        case LineEnd::Kind::Line:
+            break;
+        case LineEnd::Kind::TooLong:
+            return misplaced(lookup, error, offset, "is longer than an entry line may be");
+        case LineEnd::Kind::EndMark:
+            return misplaced(lookup, error, offset, "holds a Ctrl-Z");
+        case LineEnd::Kind::Partial:
             if (lookup.read_at == end)
                 return misplaced(lookup, error, offset, "goes on after the row's end");
             if (read_chunk(lookup, error) == Step::Failed)
                 return Step::Failed;
             continue;
         }
-        const char* line = lookup.buffer + lookup.begin;
+        const std::size_t length = line_end.length;
         lookup.begin += length;
-        if (length > ENTRY_LINE_MAX)
-            return misplaced(lookup, error, offset, "is longer than an entry line may be");
-        if (lookup.ctrl_z_at >= offset && lookup.ctrl_z_at < offset + static_cast<std::int64_t>(length))
-            return misplaced(lookup, error, offset, "holds a Ctrl-Z");
-        if (check_header_syntax(line, length, DICTIONARY_RULES) != SyntaxRule::None)
+        DictionaryLine judged = judge_dictionary_line(line, length);
+        if (judged.rule != SyntaxRule::None)
             return misplaced(lookup, error, offset, "is no entry line");
-        int row = row_of_reading(line + 1, length - 1);
-        if (row != lookup.row) {
+        if (judged.row != lookup.row) {
             char why[ROW_LABEL_SIZE + 32] = "is no entry of any row";
-            if (row >= 0) {
+            if (judged.row >= 0) {
                 char label[ROW_LABEL_SIZE];
-                row_label(row, label);
+                row_label(judged.row, label);
                 std::snprintf(why, sizeof why, "is an entry of %s", label);
             }
             return misplaced(lookup, error, offset, why);

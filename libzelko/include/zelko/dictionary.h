@@ -72,7 +72,6 @@ struct Lookup {
     std::int64_t read_at = 0;          // the next offset to read
     std::int64_t buffer_offset = 0;    // the offset of buffer[0]
     std::size_t begin = 0, fill = 0;   // the unread bytes are buffer[begin, fill)
-    std::int64_t ctrl_z_at = -1;       // the first Ctrl-Z read, or -1
     char buffer[ENTRY_LINE_MAX + LOOKUP_CHUNK];
 };
 
