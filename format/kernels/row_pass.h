@@ -34,7 +34,7 @@
 // The lines from the span's start that the reference path accepts in the
 // row and that hold no framing byte but their ':', their ';' and their CR
 // LF, one at a time with the reference checks (row_proof.cpp).
-RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, const unsigned char* kana);
+RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, int row);
 
 // The builds (the SSE2 and AVX2 ones only in builds for x86-64).
 RowProof prove_row_lines_reference(const LineSpan& span, int row);
@@ -155,7 +155,7 @@ template <class Classify>
     const std::size_t framing_count = pass.counts & 0xFFFFFFFF, lines = (pass.counts >> 32) + 1;
     if (pass.bad == 0 && framing_count == 4 * lines)
         return {span.size, static_cast<long>(lines), true};
-    return prove_lines_one_by_one(span.bytes, span.size, kana);
+    return prove_lines_one_by_one(span.bytes, span.size, row);
 }
 
 }  // namespace

@@ -1,41 +1,39 @@
 #include "row_proof.h"
 
+#include "dictionary_line.h"
 #include "entry_line.h"
 #include "row_pass.h"
-#include "syntax_check.h"
+
+// Whether the line holds a framing byte (byte_classes.h) but its ':', its
+// ';' and its CR LF: a TAB, a NUL or a Ctrl-Z, which the reference path
+// reads or reports on its own terms.
+static bool has_stray_framing(const char* line, std::size_t length)
+{
+    for (std::size_t at = 1; at + 2 < length; ++at) {
+        auto byte = static_cast<unsigned char>(line[at]);
+        if (is_framing_byte(byte) && byte != ';')
+            return true;
+    }
+    return false;
+}
 
 // Line by line (a span with a row change, or with a problem): each line as
-// the reference path splits it, taken while the reference checks pass, the
-// line holds no framing byte but its ':', its ';' and its CR LF, and it is
-// of the row. It stops at the first line that fails: always on a line
-// boundary.
-
-namespace {
-
-constexpr SyntaxRules DICTIONARY_RULES{true, 0};
-
-}  // namespace
-
-RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, const unsigned char* kana)
+// the line rules split it, taken while the reference path's judge accepts
+// it in the row and it holds no stray framing byte. It stops at the first
+// line that fails: always on a line boundary.
+RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, int row)
 {
     RowProof proof;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < size && at - start < LONGEST_LINE; ++at) {
-        auto byte = static_cast<unsigned char>(bytes[at]);
-        if (!is_framing_byte(byte) || byte == ';' || at == start)
-            continue;  // (the rules count the ';')
-        if (byte != '\r' || at + 1 >= size || bytes[at + 1] != '\n')
-            break;  // a framing byte out of place
-        std::size_t length = at + 2 - start;
-        const char* line = bytes + start;
-        if (length > LONGEST_LINE || line[0] != ':' || static_cast<unsigned char>(line[1]) != kana[0] ||
-            static_cast<unsigned char>(line[2]) != kana[1] ||
-            check_header_syntax(line, length, DICTIONARY_RULES) != SyntaxRule::None)
+    while (proof.bytes < size) {
+        const char* line = bytes + proof.bytes;
+        LineEnd end = find_line_end(line, size - proof.bytes);
+        if (end.kind != LineEnd::Kind::Line)
             break;
-        proof.bytes = at + 2;
+        DictionaryLine judged = judge_dictionary_line(line, end.length);
+        if (judged.refused() || judged.row != row || has_stray_framing(line, end.length))
+            break;
+        proof.bytes += end.length;
         proof.lines += 1;
-        start = at + 2;
-        at += 1;
     }
     return proof;
 }

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "byte_classes.h"
-#include "kana_rows.h"
+#include "dictionary_line.h"
 #include "entry_line.h"
-#include "syntax_check.h"
+#include "kana_rows.h"
 #include "test_support.h"
 
 namespace {
 
-constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 const ByteClassKernel KERNELS[] = {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2};
 
@@ -31,27 +30,24 @@ struct Random {
 // in the row, or not (an error, a row change, an overflow, the end).
 bool reference_accepts(const char* line, std::size_t length, int row)
 {
-    if (length > LONGEST_LINE || std::memchr(line, END_OF_FILE_MARK, length))
+    if (find_line_end(line, length).kind != LineEnd::Kind::Line)
         return false;
-    if (check_header_syntax(line, length, DICTIONARY_RULES) != SyntaxRule::None)
-        return false;
-    char key[3] = {line[1], line[2], '\0'};
-    return row_of(key) == row;
+    DictionaryLine judged = judge_dictionary_line(line, length);
+    return !judged.refused() && judged.row == row;
 }
 
 // The lengths of the lines the reader would hand out from the span, up to
-// the first that it would not (too long), as read_line splits them.
+// the first that it would not (too long, or cut by a Ctrl-Z), as the line
+// rules split them: the kernels are held to them.
 std::vector<std::size_t> reference_lines(const std::string& span)
 {
     std::vector<std::size_t> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < span.size(); ++at) {
-        if (at - start == LONGEST_LINE)
+    for (std::size_t start = 0; start < span.size();) {
+        LineEnd end = find_line_end(span.data() + start, span.size() - start);
+        if (end.kind != LineEnd::Kind::Line)
             break;
-        if (span[at] == '\n' && at > start && span[at - 1] == '\r') {
-            lines.push_back(at - start + 1);
-            start = at + 1;
-        }
+        lines.push_back(end.length);
+        start += end.length;
     }
     return lines;
 }
