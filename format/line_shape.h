@@ -14,8 +14,10 @@ struct LineShape {
     int slashes = 0;
 };
 
+// With the kernel chosen (kernels.h).
 LineShape shape_of(const char* line, std::size_t length);
 
-// The same, a byte at a time: for platforms without vector instructions,
-// and as the reference the fast scan is tested against.
+// The kernels: a byte at a time, the reference that the others are tested
+// against; and on x86-64 32 bytes at a time, with SSE2.
 LineShape shape_of_bytes(const char* line, std::size_t length);
+LineShape shape_of_sse2(const char* line, std::size_t length);

@@ -32,3 +32,9 @@ RowProof prove_row_lines(const LineSpan& span, int row);
 // (byte_class_kernel_available): for tests. prove_row_lines uses the
 // kernel that classify_bytes uses.
 RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row);
+
+// The builds, for the table of kernels.h (the SSE2 and AVX2 ones only in
+// builds for x86-64).
+RowProof prove_row_lines_reference(const LineSpan& span, int row);
+RowProof prove_row_lines_sse2(const LineSpan& span, int row);
+RowProof prove_row_lines_avx2(const LineSpan& span, int row);

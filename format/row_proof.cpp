@@ -2,6 +2,7 @@
 
 #include "dictionary_line.h"
 #include "entry_line.h"
+#include "kernels.h"
 #include "row_pass.h"
 
 // Whether the line holds a framing byte (byte_classes.h) but its ':', its
@@ -47,23 +48,10 @@ RowProof prove_row_lines_reference(const LineSpan& span, int row)
 
 RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row)
 {
-    switch (kernel) {
-#if defined(ZELKO_X86_KERNELS)
-    case ByteClassKernel::Avx2:
-        return prove_row_lines_avx2(span, row);
-    case ByteClassKernel::Sse2:
-        return prove_row_lines_sse2(span, row);
-#else
-    case ByteClassKernel::Avx2:
-    case ByteClassKernel::Sse2:
-#endif
-    case ByteClassKernel::Reference:
-        break;
-    }
-    return prove_row_lines_reference(span, row);
+    return kernel_set(kernel).prove(span, row);
 }
 
 RowProof prove_row_lines(const LineSpan& span, int row)
 {
-    return prove_row_lines_with(byte_class_kernel(), span, row);
+    return chosen_kernel_set().prove(span, row);
 }

@@ -36,11 +36,6 @@
 // LF, one at a time with the reference checks (row_proof.cpp).
 RowProof prove_lines_one_by_one(const char* bytes, std::size_t size, int row);
 
-// The builds (the SSE2 and AVX2 ones only in builds for x86-64).
-RowProof prove_row_lines_reference(const LineSpan& span, int row);
-RowProof prove_row_lines_sse2(const LineSpan& span, int row);
-RowProof prove_row_lines_avx2(const LineSpan& span, int row);
-
 namespace {
 
 using Bits = std::uint64_t;

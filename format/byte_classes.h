@@ -17,14 +17,13 @@
 // Kernels: a portable byte-at-a-time loop (the reference), and on x86-64 an
 // SSE2 and an AVX2 loop, each in a source file of its own compiled with its
 // own flags (byte_words_sse2.h and byte_words_avx2.h hold their words for
-// the files that share them). The widest one the processor has is chosen
-// once, at the first call; ZELKO_KERNEL=reference|sse2|avx2 in the
-// environment, or force_byte_class_kernel(), chooses another (for tests and
-// the benchmark).
+// the files that share them), chosen as kernels.h says.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "kernels.h"
 
 inline constexpr std::size_t CLASS_WORD_BYTES = 64;
 
@@ -70,8 +69,6 @@ constexpr ByteClasses classify_word_reference(const unsigned char* bytes, const 
     return classes;
 }
 
-enum class ByteClassKernel { Reference, Sse2, Avx2 };
-
 // Classifies words * 64 bytes from bytes (which need not be aligned) into
 // out[0 .. words - 1], with head the two bytes of the line head. The three
 // bytes before bytes and the two after the last are read as neighbours.
@@ -82,23 +79,7 @@ bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigne
 bool classify_bytes_with(ByteClassKernel kernel, const unsigned char* bytes, std::size_t words,
                          const unsigned char* head, ByteClasses* out);
 
-// Whether this build and this processor can run the kernel. The AVX2 one
-// needs the bit instructions of x86-64-v3 too (BMI1, BMI2, POPCNT, LZCNT),
-// which the fast path built with it uses; every processor with AVX2 has
-// them.
-bool byte_class_kernel_available(ByteClassKernel kernel);
-
-// The kernel classify_bytes uses; makes the choice if none was made yet.
-ByteClassKernel byte_class_kernel();
-
-// Makes classify_bytes use kernel from now on. False (and no change) if it
-// is not available.
-bool force_byte_class_kernel(ByteClassKernel kernel);
-
-// "reference", "sse2" or "avx2".
-const char* byte_class_kernel_name(ByteClassKernel kernel);
-
-// The kernels themselves, for the dispatch in byte_classes.cpp. The SSE2
+// The kernels themselves, for the table of kernels.h. The SSE2
 // and AVX2 ones exist only in builds for x86-64 (ZELKO_X86_KERNELS).
 bool classify_bytes_reference(const unsigned char* bytes, std::size_t words, const unsigned char* head,
                               ByteClasses* out);
