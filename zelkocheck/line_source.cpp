@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "entry_line.h"
 #include "system_io.h"
 
 static constexpr unsigned char UTF8_BOM[3] = {0xEF, 0xBB, 0xBF};
@@ -136,54 +137,74 @@ static bool next_span(LineSource& s, const unsigned char*& from, std::size_t& sp
     return true;
 }
 
-// In CR LF mode: the index just after the LF that ends the line within the
-// count bytes at from, or 0 if none does. LFs without a CR before them in
-// the line are noted on the way.
-static std::size_t crlf_end(LineSource& s, const unsigned char* from, std::size_t count)
+// Notes the LFs without a CR before them among the first count bytes of
+// the piece, where lines end for an editor but not for the programs.
+static void note_bare_lfs(LineSource& s, std::size_t count)
 {
-    std::size_t at = 0;
-    while (const void* found = std::memchr(from + at, '\n', count - at)) {
-        std::size_t lf = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
-        std::size_t in_line = s.fill + lf;
-        char before = lf > 0 ? static_cast<char>(from[lf - 1]) : s.fill > 0 ? s.assembled[s.fill - 1] : '\0';
-        if (in_line > 0 && before == '\r')
-            return lf + 1;
+    for (const char* at = s.line; (at = static_cast<const char*>(std::memchr(at, '\n', count - (at - s.line))));
+         ++at) {
+        if (at > s.line && at[-1] == '\r')
+            continue;
+        long index = at - s.line;
         if (s.first_bare_lf < 0)
-            s.first_bare_lf = static_cast<long>(in_line);
-        s.last_bare_lf = static_cast<long>(in_line);
+            s.first_bare_lf = index;
+        s.last_bare_lf = index;
         s.bare_lfs += 1;
-        at = lf + 1;
     }
-    return 0;
 }
 
-// A line that lies in one run of the block is handed out where it lies.
+// In CR LF mode lines end as the line rules say (find_line_end). A line
+// that lies in one run of the block is handed out where it lies; one that
+// does not is assembled, with the byte after a full line if there is one,
+// so that the rules can tell a line too long.
 static Piece next_crlf_line(LineSource& s)
 {
     assert(s.replay_at == s.replay_end);  // bytes are given back only when LF mode starts
     for (;;) {
         const unsigned char* from;
-        std::size_t span;
-        Piece stop;
-        if (!next_span(s, from, span, stop))
+        std::size_t count;
+        int got = ready(s, from, count);
+        if (got <= 0) {
+            Piece stop = got < 0 ? Piece::ReadError : input_ended(s);
+            note_bare_lfs(s, s.fill);
             return stop;
-        std::size_t end = crlf_end(s, from, span);
-        if (end == 0) {
-            append(s, from, span);
-            consume(s, span);
-            continue;
         }
-        if (s.fill == 0) {
-            s.line = reinterpret_cast<const char*>(from);
-            s.length = end;
-        } else {
-            append(s, from, end);
-            s.line = s.assembled;
-            s.length = s.fill;
+        const char* start = reinterpret_cast<const char*>(from);
+        std::size_t before = s.fill;  // bytes of the line assembled before this run
+        std::size_t take = count;
+        if (before > 0) {
+            take = std::min(count, LONGEST_LINE + 1 - before);
+            std::memcpy(s.assembled + before, from, take);
+            start = s.assembled;
         }
-        consume(s, end);
-        s.next_line_number = s.line_number + 1 + s.bare_lfs;
-        return Piece::Line;
+        LineEnd end = find_line_end(start, before + take);
+        // The block is cut at a Ctrl-Z, so a line never meets one here.
+        assert(end.kind != LineEnd::Kind::EndMark);
+        switch (end.kind) {
+        case LineEnd::Kind::Line:
+            consume(s, end.length - before);
+            s.line = start;
+            s.length = end.length;
+            s.fill = before > 0 ? end.length : 0;
+            note_bare_lfs(s, end.length - 1);
+            s.next_line_number = s.line_number + 1 + s.bare_lfs;
+            return Piece::Line;
+        case LineEnd::Kind::TooLong:
+            if (before == 0)
+                std::memcpy(s.assembled, from, LONGEST_LINE);
+            consume(s, LONGEST_LINE - before);
+            s.fill = LONGEST_LINE;
+            held_overflow(s);
+            note_bare_lfs(s, LONGEST_LINE);
+            return Piece::Overflow;
+        case LineEnd::Kind::EndMark:
+        case LineEnd::Kind::Partial:
+            break;
+        }
+        if (before == 0)
+            std::memcpy(s.assembled, from, take);
+        consume(s, take);
+        s.fill = before + take;
     }
 }
 
