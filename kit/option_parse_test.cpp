@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,18 @@ constexpr CommandRules UP_TO_TWO_FILES = {"tool", "usage: tool\n", OPTIONS, 3, 0
 constexpr CommandRules ONE_OR_MORE = {"tool", "usage: tool\n", OPTIONS, 3, 1, "no reading to look up", ANY_NUMBER,
                                       false};
 
+// What parse_options found, copied out of the arguments it points into.
 struct Parsed {
     ParsedLine line;
     std::vector<std::string> operands;
+    std::optional<std::string> value[OPTIONS_MAX];
     std::string problem;
 };
+
+std::optional<std::string> text_or_none(const char* text)
+{
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
 
 Parsed parse(const CommandRules& rules, const std::vector<std::string>& args)
 {
@@ -33,6 +41,8 @@ Parsed parse(const CommandRules& rules, const std::vector<std::string>& args)
     Parsed parsed;
     parsed.line = parse_options(static_cast<int>(kept.size()), argv.data(), rules, Problem{text, sizeof text});
     parsed.problem = text;
+    for (int i = 0; i < OPTIONS_MAX; ++i)
+        parsed.value[i] = text_or_none(parsed.line.value[i]);
     if (parsed.line.action == LineAction::Run) {
         for (int i = 0; i < parsed.line.operand_count; ++i)
             parsed.operands.push_back(argv[static_cast<std::size_t>(parsed.line.first_operand + i)]);
@@ -110,8 +120,8 @@ TEST(ParseOptions, OptionsThenOperands)
             EXPECT_EQ(parsed.operands, c.operands) << c.why;
             EXPECT_EQ(parsed.line.given[PREFIX], c.prefix) << c.why;
             EXPECT_EQ(parsed.line.given[DIRECTORY], c.directory != nullptr) << c.why;
-            EXPECT_STREQ(parsed.line.value[DIRECTORY], c.directory) << c.why;
-            EXPECT_STREQ(parsed.line.value[MAX_ERRORS], c.max_errors) << c.why;
+            EXPECT_EQ(parsed.value[DIRECTORY], text_or_none(c.directory)) << c.why;
+            EXPECT_EQ(parsed.value[MAX_ERRORS], text_or_none(c.max_errors)) << c.why;
         }
         EXPECT_EQ(parsed.problem, c.problem) << c.why;
     }

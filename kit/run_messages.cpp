@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "run_end.h"
+
 int answer_command_line(const CommandRules& rules, LineAction action, const char* problem)
 {
     switch (action) {
@@ -25,7 +27,7 @@ int answer_command_line(const CommandRules& rules, LineAction action, const char
 
 void say_file_problem(const char* program, const char* file, const char* problem)
 {
-    std::fflush(stdout);
+    flush_standard_output();
     std::fprintf(stderr, "%s: %s: %s\n", program, file, problem);
 }
 

@@ -487,6 +487,33 @@ TEST(DumpPrograms, LostStandardOutputIsAFailure)
     }
 }
 
+TEST(DumpPrograms, AFileProblemAfterALostWriteIsSaidWithIt)
+{
+    // The rows are shown, and lost, before the dictionary is refused: both
+    // are said, the lost write with its own reason, and the worse status wins.
+    struct Case {
+        Files files;
+        std::vector<std::string> directories;
+        int status;
+        const char* problem;
+    } cases[] = {
+        {{{"zelko.idx", small_index()}, {"zelko.dic", small_dictionary().substr(0, 5111)}}, {}, 1,
+         "zelko.dic: the dictionary ends at offset 5111, inside the range of row 69 (あ), offsets 5111 to 5122"},
+        {{{"zelko.idx", small_index()}}, {"zelko.dic"}, 2, "zelko.dic: is a directory"},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.args = {"zelko.idx", "zelko.dic"};
+        setup.files = c.files;
+        setup.directories = c.directories;
+        setup.stdout_to_full = true;
+        RunResult run = run_program(IDXDUMP_PATH, setup);
+        EXPECT_EQ(run.status, c.status) << c.problem;
+        EXPECT_EQ(run.err, std::string("idxdump: ") + c.problem +
+                               "\nidxdump: cannot write standard output: No space left on device\n");
+    }
+}
+
 TEST(DumpPrograms, AReaderThatGoesAwayEndsThemQuietly)
 {
     // As any filter ends in "dump | head": killed by SIGPIPE (status 141

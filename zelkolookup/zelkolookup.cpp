@@ -85,7 +85,7 @@ Status look_up(const zelko::Dictionary& dictionary, const char* reading, bool pr
         case zelko::Step::Done:
             return status;
         case zelko::Step::Failed:
-            std::fflush(stdout);  // what was found stands before the failure
+            flush_standard_output();  // what was found stands before the failure
             std::fprintf(stderr, "zelkolookup: %s\n", error.text);
             return TROUBLE;
         }
