@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -291,31 +292,62 @@ TEST(Idxdump, DamagedIndexesAndMismatchesAreRefused)
 
 TEST(DumpPrograms, CommandLineAndFileProblems)
 {
+    const std::string USAGE_KMPDUMP = "usage: kmpdump [keymap]\n";
+    const std::string USAGE_IDXDUMP = "usage: idxdump [index [dictionary]]\n";
+    const std::string EMPTY_INDEX(560, '\0');
     struct Case {
         const char* program;
         std::vector<std::string> args;
         Files files;
         std::vector<std::string> directories;
         int status;
-        const char* out;
-        const char* err;
+        const char* out;  // not compared if nullptr
+        std::string err;
+        const char* locked = nullptr;          // a file of the directory that the run may not read
+        const char* standard_input = nullptr;  // a name in the directory
     } cases[] = {
-        {KMPDUMP_PATH, {}, {}, {}, 1, "", "kmpdump: zelko.kmp: cannot open: No such file or directory\n"},
-        {IDXDUMP_PATH, {}, {}, {}, 1, "", "idxdump: zelko.idx: cannot open: No such file or directory\n"},
-        {KMPDUMP_PATH, {"keys"}, {}, {"keys"}, 1, "", "kmpdump: keys: is a directory\n"},
-        {IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", std::string(560, '\0')}}, {"zelko.dic"}, 1, nullptr,
+        // A file that cannot be read is status 2, as a wrong command line is.
+        {KMPDUMP_PATH, {}, {}, {}, 2, "", "kmpdump: zelko.kmp: cannot open: No such file or directory\n"},
+        {IDXDUMP_PATH, {}, {}, {}, 2, "", "idxdump: zelko.idx: cannot open: No such file or directory\n"},
+        {KMPDUMP_PATH, {"keys"}, {}, {"keys"}, 2, "", "kmpdump: keys: is a directory\n"},
+        {IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", EMPTY_INDEX}}, {"zelko.dic"}, 2, nullptr,
          "idxdump: zelko.dic: is a directory\n"},
-        {KMPDUMP_PATH, {"a", "b"}, {}, {}, 1, "", "kmpdump: too many arguments\nusage: kmpdump [keymap]\n"},
-        {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 1, "", "idxdump: too many arguments\nusage: idxdump [index [dictionary]]\n"},
-        {KMPDUMP_PATH, {"-x"}, {}, {}, 1, "", "kmpdump: unknown option -x\nusage: kmpdump [keymap]\n"},
+        {KMPDUMP_PATH, {}, {{"zelko.kmp", std::string(1, '\0')}}, {}, 2, "",
+         "kmpdump: zelko.kmp: cannot open: Permission denied\n", "zelko.kmp"},
+        {IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, {{"zelko.idx", EMPTY_INDEX}, {"zelko.dic", ""}}, {}, 2, nullptr,
+         "idxdump: zelko.dic: cannot open: Permission denied\n", "zelko.dic"},
+        {IDXDUMP_PATH, {}, {{"zelko.idx", EMPTY_INDEX}}, {}, 2, "", "idxdump: zelko.idx: cannot open: Permission denied\n",
+         "zelko.idx"},
+        {KMPDUMP_PATH, {"-"}, {}, {"sub"}, 2, "", "kmpdump: standard input: cannot read: Is a directory\n", nullptr,
+         "sub"},
+        {IDXDUMP_PATH, {"-"}, {}, {"sub"}, 2, "", "idxdump: standard input: cannot read: Is a directory\n", nullptr,
+         "sub"},
+
+        {KMPDUMP_PATH, {"a", "b"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
+        {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 2, "", "idxdump: too many arguments\n" + USAGE_IDXDUMP},
+        {KMPDUMP_PATH, {"-x"}, {}, {}, 2, "", "kmpdump: unknown option -x\n" + USAGE_KMPDUMP},
+        {IDXDUMP_PATH, {"--bogus", "zelko.idx"}, {}, {}, 2, "", "idxdump: unknown option --bogus\n" + USAGE_IDXDUMP},
+        // The options stand before the files: the first file ends them.
+        {KMPDUMP_PATH, {"zelko.kmp", "-x"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
+        {IDXDUMP_PATH, {"-h", "-x"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {KMPDUMP_PATH, {"-h"}, {}, {}, 0, "usage: kmpdump [keymap]\n", ""},
+        {KMPDUMP_PATH, {"--help"}, {}, {}, 0, "usage: kmpdump [keymap]\n", ""},
     };
     for (const auto& c : cases) {
         RunSetup setup;
         setup.args = c.args;
         setup.files = c.files;
         setup.directories = c.directories;
+        setup.standard_input = c.standard_input ? c.standard_input : "";
+        if (c.locked) {
+            // Root reads any file: the run is then made as nobody.
+            setup.ordinary_user = true;
+            setup.prepare = [&c](const std::string& dir) {
+                chmod(dir.c_str(), 0755);
+                chmod((dir + "/" + c.locked).c_str(), 0);
+            };
+        }
         RunResult shown = run_program(c.program, setup);
         EXPECT_EQ(shown.status, c.status) << c.err;
         if (c.out) {
@@ -351,10 +383,10 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
          "in", 0, rows + "standard input" + summary.substr(9), ""},
         {"a damaged keymap on standard input", KMPDUMP_PATH, {"-"}, {}, nullptr, 1, "",
          "kmpdump: standard input: the file is empty: it has no count byte\n"},
-        {"standard input twice", IDXDUMP_PATH, {"-", "-"}, {}, nullptr, 1, "",
+        {"standard input twice", IDXDUMP_PATH, {"-", "-"}, {}, nullptr, 2, "",
          "idxdump: standard input (-) can be only one of the files\nusage: idxdump [index [dictionary]]\n"},
         {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
-        {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 1, "",
+        {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 2, "",
          "kmpdump: --: cannot open: No such file or directory\n"},
         {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 1.0\n", ""},
         {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 1.0\n", ""},
@@ -374,9 +406,17 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
 // Where a run's standard output goes when it is not the usual pipe.
 enum class Sink { Full, ClosedPipe, SizeLimitedFile };
 
+struct SinkRun {
+    int status = -1;  // -1 when a signal ended the program
+    int signal = 0;   // the signal that did
+    std::string err;
+};
+
 // Runs program in a fresh directory holding file, its standard output
-// going to sink; the status (-1 for a signal) and standard error.
-std::pair<int, std::string> run_into(const char* program, const char* file, const std::string& bytes, Sink sink)
+// going to sink, with SIGPIPE and SIGXFSZ as the caller leaves them:
+// caller_signals (SIG_DFL or SIG_IGN) for both.
+SinkRun run_into(const char* program, const char* file, const std::string& bytes, Sink sink,
+                 void (*caller_signals)(int) = SIG_DFL)
 {
     std::string dir = make_scratch_directory();
     std::ofstream(dir + "/" + file, std::ios::binary) << bytes;
@@ -394,10 +434,9 @@ std::pair<int, std::string> run_into(const char* program, const char* file, cons
             _exit(127);
         dup2(out, 1);
         dup2(err_pipe[1], 2);
-        // The program must not rely on its caller for the signals it turns
-        // into write errors.
-        std::signal(SIGPIPE, SIG_DFL);
-        std::signal(SIGXFSZ, SIG_DFL);
+        // The program must not rely on its caller for the signals it sets.
+        std::signal(SIGPIPE, caller_signals);
+        std::signal(SIGXFSZ, caller_signals);
         if (sink == Sink::SizeLimitedFile) {
             rlimit limit{16, 16};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -411,14 +450,22 @@ std::pair<int, std::string> run_into(const char* program, const char* file, cons
         close(out_pipe[0]);
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
-    std::string err;
+    SinkRun run;
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    run.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
     char chunk[4096];
     for (ssize_t got; (got = read(err_pipe[0], chunk, sizeof chunk)) > 0;)
-        err.append(chunk, static_cast<std::size_t>(got));
+        run.err.append(chunk, static_cast<std::size_t>(got));
     close(err_pipe[0]);
     std::filesystem::remove_all(dir);
-    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, err};
+    return run;
 }
+
+// Each dump program with a file it shows without complaint.
+const std::tuple<const char*, const char*, const char*, std::string> SHOWN_FILES[] = {
+    {KMPDUMP_PATH, "kmpdump", "zelko.kmp", std::string(1, '\0')},
+    {IDXDUMP_PATH, "idxdump", "zelko.idx", std::string(560, '\0')},
+};
 
 TEST(DumpPrograms, LostStandardOutputIsAFailure)
 {
@@ -427,16 +474,55 @@ TEST(DumpPrograms, LostStandardOutputIsAFailure)
         const char* reason;
     } sinks[] = {
         {Sink::Full, "No space left on device"},
-        {Sink::ClosedPipe, "Broken pipe"},
         {Sink::SizeLimitedFile, "File too large"},
     };
-    for (const auto& [program, name, file, bytes] :
-         {std::tuple{KMPDUMP_PATH, "kmpdump", "zelko.kmp", std::string(1, '\0')},
-          std::tuple{IDXDUMP_PATH, "idxdump", "zelko.idx", std::string(560, '\0')}}) {
+    for (const auto& [program, name, file, bytes] : SHOWN_FILES) {
         for (const auto& c : sinks) {
-            auto [status, err] = run_into(program, file, bytes, c.sink);
-            EXPECT_EQ(status, 1) << name << ": " << c.reason;
-            EXPECT_EQ(err, std::string(name) + ": cannot write standard output: " + c.reason + "\n");
+            for (auto caller_signals : {SIG_DFL, SIG_IGN}) {
+                SinkRun run = run_into(program, file, bytes, c.sink, caller_signals);
+                EXPECT_EQ(run.status, 1) << name << ": " << c.reason;
+                EXPECT_EQ(run.err, std::string(name) + ": cannot write standard output: " + c.reason + "\n");
+            }
+        }
+    }
+}
+
+TEST(DumpPrograms, AFileProblemAfterALostWriteIsSaidWithIt)
+{
+    // The rows are shown, and lost, before the dictionary is refused: both
+    // are said, the lost write with its own reason, and the worse status wins.
+    struct Case {
+        Files files;
+        std::vector<std::string> directories;
+        int status;
+        const char* problem;
+    } cases[] = {
+        {{{"zelko.idx", small_index()}, {"zelko.dic", small_dictionary().substr(0, 5111)}}, {}, 1,
+         "zelko.dic: the dictionary ends at offset 5111, inside the range of row 69 (あ), offsets 5111 to 5122"},
+        {{{"zelko.idx", small_index()}}, {"zelko.dic"}, 2, "zelko.dic: is a directory"},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup;
+        setup.args = {"zelko.idx", "zelko.dic"};
+        setup.files = c.files;
+        setup.directories = c.directories;
+        setup.stdout_to_full = true;
+        RunResult run = run_program(IDXDUMP_PATH, setup);
+        EXPECT_EQ(run.status, c.status) << c.problem;
+        EXPECT_EQ(run.err, std::string("idxdump: ") + c.problem +
+                               "\nidxdump: cannot write standard output: No space left on device\n");
+    }
+}
+
+TEST(DumpPrograms, AReaderThatGoesAwayEndsThemQuietly)
+{
+    // As any filter ends in "dump | head": killed by SIGPIPE (status 141
+    // in a shell), with nothing said, even when the caller ignores SIGPIPE.
+    for (const auto& [program, name, file, bytes] : SHOWN_FILES) {
+        for (auto caller_signals : {SIG_DFL, SIG_IGN}) {
+            SinkRun run = run_into(program, file, bytes, Sink::ClosedPipe, caller_signals);
+            EXPECT_EQ(run.signal, SIGPIPE) << name << " exited with " << run.status;
+            EXPECT_EQ(run.err, "") << name;
         }
     }
 }

@@ -3,6 +3,7 @@
 // error and its exit status.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -376,12 +377,15 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
 
 TEST(Zelkocheck, HelpAndVersionGoToStandardOutput)
 {
-    RunResult help = run_program(ZELKOCHECK, setup_of({"--help"}, {}));
-    EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [FILE...]");
-    EXPECT_NE(help.out.find("--max-errors N  stop checking a file after N errors (default 50, 0: no limit)"),
-              std::string::npos);
-    EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.status, 0);
+    for (const char* asked : {"--help", "-h"}) {
+        RunResult help = run_program(ZELKOCHECK, setup_of({asked}, {}));
+        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [FILE...]") << asked;
+        EXPECT_NE(help.out.find("--max-errors N  stop checking a file after N errors (default 50, 0: no limit)"),
+                  std::string::npos)
+            << asked;
+        EXPECT_EQ(help.err, "") << asked;
+        EXPECT_EQ(help.status, 0) << asked;
+    }
 
     RunResult version = run_program(ZELKOCHECK, setup_of({"--version"}, {}));
     EXPECT_EQ(version.out, "zelkocheck (zelko tools) " ZELKO_VERSION "\n");
@@ -393,8 +397,19 @@ TEST(Zelkocheck, AFailedWriteOfTheReportIsStatus2)
     RunSetup setup = setup_of({"b.dic"}, {{"b.dic", file_of({":ア;/字/"})}});
     setup.stdout_to_full = true;
     RunResult run = run_program(ZELKOCHECK, setup);
-    EXPECT_EQ(run.err, "zelkocheck: cannot write the report: No space left on device\n");
+    EXPECT_EQ(run.err, "zelkocheck: cannot write standard output: No space left on device\n");
     EXPECT_EQ(run.status, 2);
+}
+
+TEST(Zelkocheck, AReaderThatGoesAwayEndsItQuietly)
+{
+    // As "zelkocheck b.dic | head -1" ends, or any filter: killed by
+    // SIGPIPE, with nothing said.
+    RunSetup setup = setup_of({"b.dic"}, {{"b.dic", file_of({":ア;/字/"})}});
+    setup.stdout_to_closed_pipe = true;
+    RunResult run = run_program(ZELKOCHECK, setup);
+    EXPECT_EQ(run.signal, SIGPIPE) << "exit status " << run.status;
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // dicrows makes of it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,10 +79,12 @@ TEST(Zelkolookup, CommandLine)
         const char* problem;  // on standard error, before the usage
     } cases[] = {
         {{"--help"}, 0, USAGE, nullptr},
+        {{"-h", "-x"}, 0, USAGE, nullptr},
         {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
         {{}, 2, "", "no reading to look up"},
         {{"-p"}, 2, "", "no reading to look up"},
         {{"-x", "かわ"}, 2, "", "unknown option -x"},
+        {{"-p", "--prefix", "かわ"}, 2, "", "unknown option --prefix"},
         {{"-d"}, 2, "", "-d needs a directory"},
     };
     for (const auto& c : cases) {
@@ -130,6 +133,19 @@ TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
     RunResult lost = run_program(ZELKOLOOKUP_PATH, full);
     EXPECT_EQ(lost.status, 2);
     EXPECT_EQ(lost.err, "zelkolookup: cannot write standard output: No space left on device\n");
+}
+
+TEST(Zelkolookup, AReaderThatGoesAwayEndsItQuietly)
+{
+    // As "zelkolookup -p か | head -1" ends, or any filter: killed by
+    // SIGPIPE (status 141 in a shell), with nothing said.
+    RunSetup setup;
+    setup.args = {"-p", "か"};
+    setup.files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}};
+    setup.stdout_to_closed_pipe = true;
+    RunResult run = run_program(ZELKOLOOKUP_PATH, setup);
+    EXPECT_EQ(run.signal, SIGPIPE) << "exit status " << run.status;
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -1,18 +1,12 @@
-// Every text that zelkocheck prints: UTF-8, each a printf format. The %s
+// Every text that zelkocheck prints about the files it checks (its command
+// line is in command_line.h): UTF-8, each a printf format. The %s
 // arguments are UTF-8 too (Shift-JIS from the file is shown converted).
 #pragma once
 
 enum class Message {
-    // The command line
-    Usage,
-    Version,
-    UnknownOption,
-    MissingNumber,
-    BadNumber,
-    UnknownKind,
+    // Files that cannot be read
     CannotOpen,
     CannotRead,
-    CannotWrite,
 
     // Problems of the whole file, each reported once
     ByteOrderMark,
@@ -66,21 +60,8 @@ struct MessageText {
 };
 
 inline constexpr MessageText MESSAGES[] = {
-    {Message::Usage,
-     "usage: zelkocheck [--max-errors N] [FILE...]\n"
-     "Reports every problem of a dictionary (FILE.dic) or a keymap definition\n"
-     "(FILE.def) as FILE:LINE:COLUMN: error: TEXT; without FILE it checks zelko.dic.\n"
-     "  --max-errors N  stop checking a file after N errors (default 50, 0: no limit)\n"
-     "  --help          print this text\n"
-     "  --version       print the version\n"},
-    {Message::Version, "zelkocheck (zelko tools) %s\n"},
-    {Message::UnknownOption, "zelkocheck: unknown option %s\n"},
-    {Message::MissingNumber, "zelkocheck: %s needs a number\n"},
-    {Message::BadNumber, "zelkocheck: %s takes a number from 0 up, not \"%s\"\n"},
-    {Message::UnknownKind, "zelkocheck: %s: the name must end in .dic (a dictionary) or .def (a keymap definition)\n"},
     {Message::CannotOpen, "zelkocheck: %s: cannot open: %s\n"},
     {Message::CannotRead, "zelkocheck: %s: cannot read: %s\n"},
-    {Message::CannotWrite, "zelkocheck: cannot write the report: %s\n"},
 
     {Message::ByteOrderMark, "the file starts with a UTF-8 byte order mark; %s reads it as part of the first line"},
     {Message::LooksLikeUtf8, "the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932"},

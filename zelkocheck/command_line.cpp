@@ -4,16 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// The command line refused, with what to say about it.
-static CommandLine wrong(CommandLine line, Message problem, const char* first, const char* second = nullptr)
-{
-    line.action = CommandLine::Action::Wrong;
-    line.problem = problem;
-    line.detail[0] = first;
-    line.detail[1] = second;
-    return line;
-}
-
 // A count of errors: decimal digits only, within an int.
 static bool read_count(const char* text, int& count)
 {
@@ -43,45 +33,25 @@ bool kind_of_name(const char* name, FileKind& kind)
     return true;
 }
 
-CommandLine parse_command_line(int argc, char** argv)
+CommandLine read_command_line(int argc, char* const* argv, Problem problem)
 {
-    static constexpr char MAX_ERRORS[] = "--max-errors";
     CommandLine line;
-    int at = 1;
-    for (; at < argc; ++at) {
-        const char* arg = argv[at];
-        if (std::strcmp(arg, "--") == 0) {
-            at += 1;
-            break;
-        }
-        if (arg[0] != '-' || arg[1] == '\0')
-            break;
-        if (std::strcmp(arg, "--help") == 0) {
-            line.action = CommandLine::Action::Help;
-            return line;
-        }
-        if (std::strcmp(arg, "--version") == 0) {
-            line.action = CommandLine::Action::Version;
-            return line;
-        }
-        const char* count = nullptr;
-        if (std::strcmp(arg, MAX_ERRORS) == 0) {
-            if (at + 1 == argc)
-                return wrong(line, Message::MissingNumber, MAX_ERRORS);
-            count = argv[++at];
-        } else if (std::strncmp(arg, MAX_ERRORS, sizeof MAX_ERRORS - 1) == 0 && arg[sizeof MAX_ERRORS - 1] == '=') {
-            count = arg + sizeof MAX_ERRORS;
-        } else {
-            return wrong(line, Message::UnknownOption, arg);
-        }
-        if (!read_count(count, line.max_errors))
-            return wrong(line, Message::BadNumber, MAX_ERRORS, count);
+    line.parsed = parse_options(argc, argv, ZELKOCHECK_COMMAND, problem);
+    if (line.parsed.action != LineAction::Run)
+        return line;
+    const char* count = line.parsed.value[MAX_ERRORS];
+    if (count && !read_count(count, line.max_errors)) {
+        refuse(problem, "%s takes a number from 0 up, not \"%s\"", ZELKOCHECK_OPTIONS[MAX_ERRORS].name, count);
+        line.parsed.action = LineAction::Wrong;
+        return line;
     }
-    line.first_file = at;
-    for (; at < argc; ++at) {
+    for (int at = line.parsed.first_operand; at < argc; ++at) {
         FileKind kind;
-        if (!kind_of_name(argv[at], kind))
-            return wrong(line, Message::UnknownKind, argv[at]);
+        if (!kind_of_name(argv[at], kind)) {
+            refuse(problem, "%s: the name must end in .dic (a dictionary) or .def (a keymap definition)", argv[at]);
+            line.parsed.action = LineAction::Wrong;
+            return line;
+        }
     }
     return line;
 }

@@ -1,26 +1,43 @@
 // The command line of zelkocheck:
-//   zelkocheck [--max-errors N] [FILE...]    also --help, --version, --
+//   zelkocheck [--max-errors N] [FILE...]    also -h, --help, --version, --
 #pragma once
 
-#include "check_messages.h"
+#include <iterator>
+
 #include "file_check.h"
+#include "option_parse.h"
 
 inline constexpr int DEFAULT_MAX_ERRORS = 50;
 inline constexpr const char* DEFAULT_FILE = "zelko.dic";  // the file dicrows reads
 
-struct CommandLine {
-    enum class Action { Check, Help, Version, Wrong };
-    Action action = Action::Check;
-    int max_errors = DEFAULT_MAX_ERRORS;  // 0: no limit
-    int first_file = 0;                   // the files are argv[first_file] to argv[argc - 1]
-    // Wrong: what to say, with up to two arguments from argv.
-    Message problem = Message::UnknownOption;
-    const char* detail[2] = {nullptr, nullptr};
+inline constexpr OptionRule ZELKOCHECK_OPTIONS[] = {{"--max-errors", "a number"}};
+enum ZelkocheckOption { MAX_ERRORS };  // by the order of ZELKOCHECK_OPTIONS
+
+inline constexpr CommandRules ZELKOCHECK_COMMAND = {
+    "zelkocheck",
+    "usage: zelkocheck [--max-errors N] [FILE...]\n"
+    "Reports every problem of a dictionary (FILE.dic) or a keymap definition\n"
+    "(FILE.def) as FILE:LINE:COLUMN: error: TEXT; without FILE it checks zelko.dic.\n"
+    "  --max-errors N  stop checking a file after N errors (default 50, 0: no limit)\n"
+    "  -h, --help      print this text\n"
+    "  --version       print the version\n",
+    ZELKOCHECK_OPTIONS,
+    static_cast<int>(std::size(ZELKOCHECK_OPTIONS)),
+    0,
+    nullptr,
+    ANY_NUMBER,
+    false,
 };
 
-// Reads the options, which stand before the files; "--" ends them. Every
-// file name must tell its kind.
-CommandLine parse_command_line(int argc, char** argv);
+struct CommandLine {
+    ParsedLine parsed;                    // the files are its operands
+    int max_errors = DEFAULT_MAX_ERRORS;  // 0: no limit
+};
+
+// Reads the options, which stand before the files, by ZELKOCHECK_COMMAND;
+// every file name must tell its kind and --max-errors take a count. Wrong
+// writes the problem into problem. argv must hold argc arguments.
+CommandLine read_command_line(int argc, char* const* argv, Problem problem);
 
 // The kind a file name tells by its ending (.dic or .def); false for any other.
 bool kind_of_name(const char* name, FileKind& kind);

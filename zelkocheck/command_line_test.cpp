@@ -7,57 +7,67 @@
 
 namespace {
 
-CommandLine parse(std::vector<std::string> args)
+struct Read {
+    CommandLine line;
+    std::string problem;
+};
+
+Read read(std::vector<std::string> args)
 {
-    static std::vector<std::string> kept;
-    kept = args;
-    kept.insert(kept.begin(), "zelkocheck");
-    static std::vector<char*> argv;
-    argv.clear();
-    for (auto& arg : kept)
+    args.insert(args.begin(), "zelkocheck");
+    std::vector<char*> argv;
+    for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return parse_command_line(static_cast<int>(kept.size()), argv.data());
+    char text[PROBLEM_ROOM] = "";
+    Read got;
+    got.line = read_command_line(static_cast<int>(args.size()), argv.data(), Problem{text, sizeof text});
+    got.problem = text;
+    return got;
 }
 
 TEST(CommandLine, TakesOptionsBeforeTheFiles)
 {
-    using A = CommandLine::Action;
+    using A = LineAction;
+    const char* const KIND = ": the name must end in .dic (a dictionary) or .def (a keymap definition)";
     struct Case {
         const char* why;
         std::vector<std::string> args;
         A action;
-        int max_errors;
-        int first_file;
-        Message problem;  // for Wrong
+        int max_errors;  // for Run
+        int first_file;  // for Run
+        std::string problem;  // for Wrong
     } cases[] = {
-        {"nothing: the default file", {}, A::Check, 50, 1, Message::UnknownOption},
-        {"files", {"a.dic", "b.def"}, A::Check, 50, 1, Message::UnknownOption},
-        {"a limit, then files", {"--max-errors", "7", "a.dic"}, A::Check, 7, 3, Message::UnknownOption},
-        {"a limit joined with =", {"--max-errors=0", "a.dic"}, A::Check, 0, 2, Message::UnknownOption},
-        {"-- ends the options", {"--", "--help.dic"}, A::Check, 50, 2, Message::UnknownOption},
-        {"an option after a file is a file", {"a.dic", "--max-errors"}, A::Wrong, 50, 1, Message::UnknownKind},
-        {"help wins over what follows", {"--help", "x"}, A::Help, 50, 0, Message::UnknownOption},
-        {"version", {"--version"}, A::Version, 50, 0, Message::UnknownOption},
-        {"an unknown option", {"-m"}, A::Wrong, 50, 0, Message::UnknownOption},
-        {"a limit missing", {"--max-errors"}, A::Wrong, 50, 0, Message::MissingNumber},
-        {"a limit that is no number", {"--max-errors", "5x"}, A::Wrong, 50, 0, Message::BadNumber},
-        {"a negative limit", {"--max-errors=-3"}, A::Wrong, 50, 0, Message::BadNumber},
-        {"a limit beyond any count", {"--max-errors", "99999999999999999999"}, A::Wrong, 50, 0, Message::BadNumber},
-        {"a file of no kind", {"a.dic", "a.txt"}, A::Wrong, 50, 1, Message::UnknownKind},
-        {"a kind is told by the exact ending", {"A.DIC"}, A::Wrong, 50, 1, Message::UnknownKind},
-        {"the ending alone is no name, but tells the kind", {".def"}, A::Check, 50, 1, Message::UnknownOption},
+        {"nothing: the default file", {}, A::Run, 50, 1, ""},
+        {"files", {"a.dic", "b.def"}, A::Run, 50, 1, ""},
+        {"a limit, then files", {"--max-errors", "7", "a.dic"}, A::Run, 7, 3, ""},
+        {"a limit joined with =", {"--max-errors=0", "a.dic"}, A::Run, 0, 2, ""},
+        {"-- ends the options", {"--", "--help.dic"}, A::Run, 50, 2, ""},
+        {"an option after a file is a file", {"a.dic", "--max-errors"}, A::Wrong, 0, 0, "--max-errors" + std::string(KIND)},
+        {"help wins over what follows", {"--help", "x"}, A::Help, 0, 0, ""},
+        {"-h is help", {"-h"}, A::Help, 0, 0, ""},
+        {"version", {"--version"}, A::Version, 0, 0, ""},
+        {"an unknown option", {"-m"}, A::Wrong, 0, 0, "unknown option -m"},
+        {"a limit missing", {"--max-errors"}, A::Wrong, 0, 0, "--max-errors needs a number"},
+        {"a limit that is no number", {"--max-errors", "5x"}, A::Wrong, 0, 0,
+         "--max-errors takes a number from 0 up, not \"5x\""},
+        {"a negative limit", {"--max-errors=-3"}, A::Wrong, 0, 0, "--max-errors takes a number from 0 up, not \"-3\""},
+        {"an empty limit", {"--max-errors="}, A::Wrong, 0, 0, "--max-errors takes a number from 0 up, not \"\""},
+        {"a limit beyond any count", {"--max-errors", "99999999999999999999"}, A::Wrong, 0, 0,
+         "--max-errors takes a number from 0 up, not \"99999999999999999999\""},
+        {"a file of no kind", {"a.dic", "a.txt"}, A::Wrong, 0, 0, "a.txt" + std::string(KIND)},
+        {"a kind is told by the exact ending", {"A.DIC"}, A::Wrong, 0, 0, "A.DIC" + std::string(KIND)},
+        {"standard input tells no kind", {"-"}, A::Wrong, 0, 0, "-" + std::string(KIND)},
+        {"the ending alone is no name, but tells the kind", {".def"}, A::Run, 50, 1, ""},
     };
     for (const auto& c : cases) {
-        CommandLine line = parse(c.args);
-        EXPECT_EQ(line.action, c.action) << c.why;
-        if (c.action == A::Check) {
-            EXPECT_EQ(line.max_errors, c.max_errors) << c.why;
-            EXPECT_EQ(line.first_file, c.first_file) << c.why;
+        Read got = read(c.args);
+        EXPECT_EQ(got.line.parsed.action, c.action) << c.why;
+        if (c.action == A::Run) {
+            EXPECT_EQ(got.line.max_errors, c.max_errors) << c.why;
+            EXPECT_EQ(got.line.parsed.first_operand, c.first_file) << c.why;
         }
-        if (c.action == A::Wrong) {
-            EXPECT_EQ(line.problem, c.problem) << c.why;
-        }
+        EXPECT_EQ(got.problem, c.problem) << c.why;
     }
 }
 

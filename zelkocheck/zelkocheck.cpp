@@ -8,48 +8,38 @@
 #include "command_line.h"
 #include "file_check.h"
 #include "output.h"
-#include "system_io.h"
+#include "program_signals.h"
+#include "run_end.h"
+#include "run_messages.h"
 
 #include <cerrno>
-#include <cstring>
+
+enum Status { CLEAN = 0, ERRORS = 1, TROUBLE = USAGE_STATUS };
 
 int main(int argc, char** argv)
 {
-    ignore_write_signals();
-    CommandLine line = parse_command_line(argc, argv);
-    switch (line.action) {
-    case CommandLine::Action::Help:
-        put_message(Message::Usage);
-        break;
-    case CommandLine::Action::Version:
-        put_message(Message::Version, ZELKO_VERSION);
-        break;
-    case CommandLine::Action::Wrong:
-        say_error(line.problem, line.detail[0], line.detail[1]);
-        say_error(Message::Usage);
-        return 2;
-    case CommandLine::Action::Check:
-        break;
-    }
+    set_program_signals();
+    const char* program = ZELKOCHECK_COMMAND.program;
+    char problem[PROBLEM_ROOM];
+    CommandLine line = read_command_line(argc, argv, Problem{problem, sizeof problem});
+    if (line.parsed.action != LineAction::Run)
+        return finish_run(program, answer_command_line(ZELKOCHECK_COMMAND, line.parsed.action, problem), TROUBLE);
 
-    int status = 0;
-    if (line.action == CommandLine::Action::Check) {
-        const char* defaults[] = {DEFAULT_FILE};
-        const char* const* files = line.first_file < argc ? argv + line.first_file : defaults;
-        int count = line.first_file < argc ? argc - line.first_file : 1;
-        for (int i = 0; i < count; ++i) {
-            FileKind kind = FileKind::Dictionary;
-            kind_of_name(files[i], kind);
-            FileOutcome outcome = check_file(files[i], kind, line.max_errors);
-            if (outcome.unreadable)
-                status = 2;
-            else if (outcome.errors > 0 && status == 0)
-                status = 1;
-        }
+    const char* defaults[] = {DEFAULT_FILE};
+    bool named = line.parsed.operand_count > 0;
+    const char* const* files = named ? argv + line.parsed.first_operand : defaults;
+    int count = named ? line.parsed.operand_count : 1;
+    int status = CLEAN;
+    for (int i = 0; i < count; ++i) {
+        FileKind kind = FileKind::Dictionary;
+        kind_of_name(files[i], kind);
+        FileOutcome outcome = check_file(files[i], kind, line.max_errors);
+        if (outcome.unreadable)
+            status = TROUBLE;
+        else if (outcome.errors > 0 && status == CLEAN)
+            status = ERRORS;
     }
-    if (!flush_output()) {
-        say_error(Message::CannotWrite, std::strerror(errno));
-        return 2;
-    }
-    return status;
+    // The report is gathered and written without stdio.
+    int write_error = flush_output() ? 0 : errno;
+    return finish_run(program, status, TROUBLE, write_error);
 }

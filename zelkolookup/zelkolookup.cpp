@@ -1,78 +1,32 @@
 // zelkolookup: looks readings up in a dictionary through its index, as the
 // program that consumes the two files does, and prints the entries found
 // as UTF-8 text.
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "option_parse.h"
+#include "program_signals.h"
+#include "run_end.h"
+#include "run_messages.h"
 #include "zelko/dictionary.h"
 #include "zelko/sjis.h"
 
 namespace {
 
-constexpr char USAGE[] = "usage: zelkolookup [-p] [-d DIR] READING...\n";
+constexpr OptionRule OPTIONS[] = {{"-p", nullptr}, {"-d", "a directory"}};
+enum Option { PREFIX, DIRECTORY };  // by the order of OPTIONS
+constexpr CommandRules ZELKOLOOKUP = {"zelkolookup",
+                                     "usage: zelkolookup [-p] [-d DIR] READING...\n",
+                                     OPTIONS,
+                                     static_cast<int>(std::size(OPTIONS)),
+                                     1,
+                                     "no reading to look up",
+                                     ANY_NUMBER,
+                                     false};
 
 // Exit statuses, as grep has them: worse ones win.
-enum Status { FOUND = 0, NOT_FOUND = 1, TROUBLE = 2 };
-
-struct Options {
-    bool prefix = false;
-    const char* directory = nullptr;  // the current directory
-    int first_reading = 0;  // readings are argv[first_reading] to argv[argc - 1]
-};
-
-[[noreturn]] void usage_error(const char* problem, const char* what)
-{
-    std::fprintf(stderr, "zelkolookup: %s%s\n%s", problem, what, USAGE);
-    std::exit(TROUBLE);
-}
-
-// Ends the run with status, or with TROUBLE when standard output was lost.
-[[noreturn]] void finish(int status)
-{
-    int error = std::fflush(stdout) != 0 ? errno : 0;
-    if (error != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "zelkolookup: cannot write standard output: %s\n", std::strerror(error ? error : EIO));
-        std::exit(TROUBLE);
-    }
-    std::exit(status);
-}
-
-Options parse_options(int argc, char** argv)
-{
-    Options options;
-    int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--") == 0) {
-            ++i;
-            break;
-        }
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::fputs(USAGE, stdout);
-            finish(FOUND);
-        }
-        if (std::strcmp(arg, "--version") == 0) {
-            std::printf("zelkolookup (zelko tools) %s\n", ZELKO_VERSION);
-            finish(FOUND);
-        }
-        if (std::strcmp(arg, "-p") == 0) {
-            options.prefix = true;
-        } else if (std::strcmp(arg, "-d") == 0) {
-            if (++i == argc)
-                usage_error("-d needs a directory", "");
-            options.directory = argv[i];
-        } else {
-            usage_error("unknown option ", arg);
-        }
-    }
-    if (i == argc)
-        usage_error("no reading to look up", "");
-    options.first_reading = i;
-    return options;
-}
+enum Status { FOUND = 0, NOT_FOUND = 1, TROUBLE = USAGE_STATUS };
 
 // The entry's line of output: the header-text, then each word, a TAB
 // between them, in UTF-8. False with error when the entry holds bytes that
@@ -131,7 +85,7 @@ Status look_up(const zelko::Dictionary& dictionary, const char* reading, bool pr
         case zelko::Step::Done:
             return status;
         case zelko::Step::Failed:
-            std::fflush(stdout);  // what was found stands before the failure
+            flush_standard_output();  // what was found stands before the failure
             std::fprintf(stderr, "zelkolookup: %s\n", error.text);
             return TROUBLE;
         }
@@ -142,25 +96,27 @@ Status look_up(const zelko::Dictionary& dictionary, const char* reading, bool pr
 
 int main(int argc, char** argv)
 {
-    // A reader of standard output that goes away is a failed write.
-    std::signal(SIGPIPE, SIG_IGN);
-    Options options = parse_options(argc, argv);
+    set_program_signals();
+    char problem[PROBLEM_ROOM];
+    ParsedLine line = parse_options(argc, argv, ZELKOLOOKUP, Problem{problem, sizeof problem});
+    if (line.action != LineAction::Run)
+        return finish_run(ZELKOLOOKUP.program, answer_command_line(ZELKOLOOKUP, line.action, problem), TROUBLE);
 
     static zelko::Dictionary dictionary;
     zelko::Error error;
-    bool opened = options.directory
-                      ? zelko::open_dictionary_in(options.directory, dictionary, error)
-                      : zelko::open_dictionary(zelko::INDEX_FILE_NAME, zelko::DICTIONARY_FILE_NAME, dictionary, error);
+    const char* directory = line.value[DIRECTORY];
+    bool opened = directory ? zelko::open_dictionary_in(directory, dictionary, error)
+                            : zelko::open_dictionary(zelko::INDEX_FILE_NAME, zelko::DICTIONARY_FILE_NAME, dictionary, error);
     if (!opened) {
         std::fprintf(stderr, "zelkolookup: %s\n", error.text);
-        finish(TROUBLE);
+        return finish_run(ZELKOLOOKUP.program, TROUBLE, TROUBLE);
     }
     int status = FOUND;
-    for (int i = options.first_reading; i < argc; ++i) {
-        Status found = look_up(dictionary, argv[i], options.prefix);
+    for (int i = line.first_operand; i < argc; ++i) {
+        Status found = look_up(dictionary, argv[i], line.given[PREFIX]);
         if (found > status)
             status = found;
     }
     zelko::close_dictionary(dictionary);
-    finish(status);
+    return finish_run(ZELKOLOOKUP.program, status, TROUBLE);
 }

@@ -1,0 +1,42 @@
+#include "run_messages.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+#include "run_end.h"
+
+int answer_command_line(const CommandRules& rules, LineAction action, const char* problem)
+{
+    switch (action) {
+    case LineAction::Help:
+        std::fputs(rules.usage, stdout);
+        return 0;
+    case LineAction::Version:
+        std::printf("%s (zelko tools) %s\n", rules.program, ZELKO_VERSION);
+        return 0;
+    case LineAction::Wrong:
+        std::fprintf(stderr, "%s: %s\n%s", rules.program, problem, rules.usage);
+        return USAGE_STATUS;
+    case LineAction::Run:
+        break;
+    }
+    assert(!"a command line to run has no answer");
+    return USAGE_STATUS;
+}
+
+void say_file_problem(const char* program, const char* file, const char* problem)
+{
+    flush_standard_output();
+    std::fprintf(stderr, "%s: %s: %s\n", program, file, problem);
+}
+
+bool names_unreadable_file(const char* problem)
+{
+    static constexpr const char* UNREADABLE[] = {"cannot open: ", "cannot read: ", "is a directory"};
+    for (const char* start : UNREADABLE) {
+        if (std::strncmp(problem, start, std::strlen(start)) == 0)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+// The lines a program's main prints about its command line and its files.
+#pragma once
+
+#include "option_parse.h"
+
+// For a command line that asks for no run: Help prints the usage and
+// Version the line "PROGRAM (zelko tools) VERSION" on standard output;
+// Wrong prints "PROGRAM: PROBLEM" and the usage on standard error. Returns
+// the exit status, 0 or USAGE_STATUS. action must not be Run.
+int answer_command_line(const CommandRules& rules, LineAction action, const char* problem);
+
+// Prints "PROGRAM: FILE: PROBLEM" on standard error, after what standard
+// output holds, so that the two keep their order on a terminal.
+void say_file_problem(const char* program, const char* file, const char* problem);
+
+// True when problem, as the readers of the compiled files and the
+// dictionary check word it, says that the file could not be read at all:
+// it cannot be opened or read, or is a directory. False when it was read
+// and is wrong.
+bool names_unreadable_file(const char* problem);
