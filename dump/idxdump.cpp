@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "dictionary_check.h"
+#include "dictionary_against_index.h"
 #include "index_print.h"
 #include "option_parse.h"
 #include "program_signals.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dictionary_check.h"
+#include "dictionary_against_index.h"
 #include "memory_file.h"
 #include "zelko/dictionary.h"
 #include "zelko/index.h"

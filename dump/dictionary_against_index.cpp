@@ -1,4 +1,4 @@
-#include "dictionary_check.h"
+#include "dictionary_against_index.h"
 
 #include <cassert>
 #include <cerrno>
