@@ -6,6 +6,7 @@
 
 #include "syntax_check.h"
 
+inline constexpr char DICTIONARY_FILE_NAME[] = "zelko.dic";  // in the current directory
 inline constexpr SyntaxRules DICTIONARY_RULES{true, 0};
 
 struct DictionaryLine {

@@ -16,8 +16,6 @@
 #include "replace_file.h"
 #include "row_report.h"
 
-static constexpr char DICTIONARY_FILE_NAME[] = "zelko.dic";
-
 enum class Options { Plain, WithReport, Wrong };
 
 // -m, or nothing; any other first argument is wrong.

@@ -3,9 +3,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dictionary_line.h"
 #include "dictionary_read.h"
 #include "entry_line.h"
 #include "failure.h"
@@ -15,6 +17,9 @@
 namespace zelko {
 
 static_assert(ENTRY_LINE_MAX == LONGEST_LINE);
+static_assert(std::string_view(DICTIONARY_FILE_NAME) == ::DICTIONARY_FILE_NAME);
+// The most words a line can hold: ":" a kana ";" then slashes around one-byte words.
+static_assert(ENTRY_WORDS_MAX == (LONGEST_LINE - 2 - 5) / 2);
 
 // A copy of path for later messages, cut to the room.
 static void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)

@@ -4,11 +4,12 @@
 
 #include <iterator>
 
+#include "dictionary_line.h"
 #include "file_check.h"
 #include "option_parse.h"
 
 inline constexpr int DEFAULT_MAX_ERRORS = 50;
-inline constexpr const char* DEFAULT_FILE = "zelko.dic";  // the file dicrows reads
+inline constexpr const char* DEFAULT_FILE = DICTIONARY_FILE_NAME;  // the file dicrows reads
 
 inline constexpr OptionRule ZELKOCHECK_OPTIONS[] = {{"--max-errors", "a number"}};
 enum ZelkocheckOption { MAX_ERRORS };  // by the order of ZELKOCHECK_OPTIONS
