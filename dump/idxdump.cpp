@@ -6,7 +6,7 @@
 #include "dictionary_check.h"
 #include "dump_run.h"
 #include "index_print.h"
-#include "sjis_display.h"
+#include "text.h"
 #include "zelko/index.h"
 
 int main(int argc, char** argv)

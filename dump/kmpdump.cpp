@@ -4,7 +4,7 @@
 
 #include "dump_run.h"
 #include "keymap_print.h"
-#include "sjis_display.h"
+#include "text.h"
 #include "zelko/keymap.h"
 
 int main(int argc, char** argv)
