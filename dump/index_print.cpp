@@ -1,6 +1,6 @@
 #include "index_print.h"
 
-#include "sjis_display.h"
+#include "text.h"
 
 void print_index(const zelko::Index& index, std::FILE* out)
 {

@@ -1,6 +1,6 @@
 #include "keymap_print.h"
 
-#include "sjis_display.h"
+#include "text.h"
 
 // The widest quoted word that needs no escapes: two double-byte characters.
 // Narrower words are padded to it, so the words of all lines stand in columns.

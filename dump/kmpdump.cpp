@@ -7,7 +7,7 @@
 #include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
-#include "sjis_display.h"
+#include "text.h"
 #include "zelko/keymap.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "text.h"
 
 namespace {
 
@@ -61,16 +61,10 @@ std::vector<std::string> lines_of(const std::string& text)
 
 std::string utf8(const std::string& shift_jis)
 {
-    iconv_t convert = iconv_open("UTF-8", "CP932");
-    std::string in = shift_jis;
-    std::string out(in.size() * 3 + 1, '\0');
-    char* from = in.data();
-    size_t from_left = in.size();
-    char* to = out.data();
-    size_t to_left = out.size();
-    EXPECT_NE(iconv(convert, &from, &from_left, &to, &to_left), static_cast<size_t>(-1));
-    iconv_close(convert);
-    out.resize(out.size() - to_left);
+    std::string out(shift_jis.size() * 3, '\0');
+    Converted converted = convert_to_utf8(shift_jis.data(), shift_jis.size(), out.data(), out.size());
+    EXPECT_EQ(converted.fault, TextFault::None);
+    out.resize(converted.written);
     return out;
 }
 

@@ -7,12 +7,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -270,19 +271,11 @@ Captured capture_exit(const std::function<void()>& body)
 
 std::string sjis(std::string_view utf8)
 {
-    iconv_t convert = iconv_open("CP932", "UTF-8");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        std::abort();
-    std::string in(utf8);
-    std::string out(in.size() * 2 + 16, '\0');
-    char* from = in.data();
-    size_t from_left = in.size();
-    char* to = out.data();
-    size_t to_left = out.size();
-    if (iconv(convert, &from, &from_left, &to, &to_left) == static_cast<size_t>(-1))
+    std::string out(utf8.size(), '\0');  // no character takes more bytes in Shift-JIS
+    Converted converted = convert_to_sjis(utf8.data(), utf8.size(), out.data(), out.size());
+    if (converted.fault != TextFault::None)
         std::abort();  // the expected text has a character with no Shift-JIS code
-    iconv_close(convert);
-    out.resize(out.size() - to_left);
+    out.resize(converted.written);
     return out;
 }
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <map>
 #include <random>
 #include <set>
@@ -24,6 +23,7 @@
 #include "key_table.h"
 #include "padgen_messages.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace {
 
@@ -371,22 +371,19 @@ std::string definition_slip(Random& random, std::vector<std::string>& lines)
 
 std::string utf8_of(const std::string& sjis_bytes)
 {
-    iconv_t convert = iconv_open("UTF-8", "CP932");
-    std::string in = sjis_bytes;
-    std::string out(in.size() * 3 + 16, '\0');
-    char* from = in.data();
-    std::size_t from_left = in.size();
-    char* to = out.data();
-    std::size_t to_left = out.size();
-    while (from_left > 0) {
-        if (iconv(convert, &from, &from_left, &to, &to_left) == static_cast<std::size_t>(-1)) {
-            *to++ = *from++;  // a byte that is no character goes through as it is
-            --from_left;
-            --to_left;
-        }
+    std::string out(sjis_bytes.size() * 3, '\0');
+    std::size_t from = 0;
+    std::size_t to = 0;
+    while (from < sjis_bytes.size()) {
+        Converted converted = convert_to_utf8(sjis_bytes.data() + from, sjis_bytes.size() - from, out.data() + to,
+                                              out.size() - to);
+        to += converted.written;
+        if (converted.fault == TextFault::None)
+            break;
+        from += converted.at;
+        out[to++] = sjis_bytes[from++];  // a byte that is no character goes through as it is
     }
-    iconv_close(convert);
-    out.resize(out.size() - to_left);
+    out.resize(to);
     return out;
 }
 

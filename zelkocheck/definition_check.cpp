@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "sjis_display.h"
 #include "syntax_report.h"
+#include "text.h"
 #include "word_check.h"
 
 void start_definition(DefinitionCheck& check)

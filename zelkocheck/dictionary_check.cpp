@@ -6,7 +6,7 @@
 
 #include "index_format.h"
 #include "syntax_report.h"
-#include "sjis_display.h"
+#include "text.h"
 
 void start_dictionary(DictionaryCheck& check)
 {

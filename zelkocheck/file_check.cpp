@@ -16,7 +16,7 @@
 #include "output.h"
 #include "report_print.h"
 #include "system_io.h"
-#include "utf8_guess.h"
+#include "text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "output.h"
-#include "sjis_display.h"
+#include "text.h"
 
 // The line with a caret under the byte of column (from 1; past the end
 // points just after the line).
