@@ -103,7 +103,7 @@ Json range_json(const LanguageServer& server, const OpenDocument& document, long
 }
 
 // A finding as a diagnostic: from zelkocheck's column over that character,
-// the whole line for one of order or rows, 0:0 for the whole file.
+// to the line's end for one of order or rows, 0:0 for the whole file.
 Json diagnostic_json(const LanguageServer& server, const OpenDocument& document, const LineFinding& finding)
 {
     Json range;
@@ -111,7 +111,8 @@ Json diagnostic_json(const LanguageServer& server, const OpenDocument& document,
         range = Json{{"start", position_json(0, 0)}, {"end", position_json(0, 0)}};
     } else {
         const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
-        std::size_t from = finding.whole_line ? 0 : utf8_offset_of_column(text, finding.column);
+        // An editor jumps to a range's start: zelkocheck's column, always.
+        std::size_t from = utf8_offset_of_column(text, finding.column);
         std::size_t to = finding.whole_line ? text.size() : from + utf8_length_at(text, from);
         range = range_json(server, document, finding.line, from, to);
     }

@@ -172,8 +172,8 @@ TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
         // 蚊 is one UTF-16 unit and three UTF-8 bytes; 𠮷 two units, four bytes.
         std::vector<std::string> expected = {
             utf8 ? "1:6-1:9 1 the entry does not end in \"/\"" : "1:4-1:5 1 the entry does not end in \"/\"",
-            utf8 ? "3:0-3:14 1 entry of row わ after row か; row わ belongs before line 3"
-                 : "3:0-3:8 1 entry of row わ after row か; row わ belongs before line 3",
+            utf8 ? "3:1-3:14 1 entry of row わ after row か; row わ belongs before line 3"
+                 : "3:1-3:8 1 entry of row わ after row か; row わ belongs before line 3",
             utf8 ? "3:6-3:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
                  : "3:4-3:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
             utf8 ? "4:10-4:11 1 empty word (\"//\")" : "4:6-4:7 1 empty word (\"//\")",  // at the second slash
