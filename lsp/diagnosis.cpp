@@ -36,6 +36,7 @@ struct DiagnosisState {
     std::vector<LineFinding> row_findings;  // in the order the rows found them
     std::vector<LineFinding> file;          // the whole file's
     std::vector<LineFinding> definition;    // a definition's, every one
+    std::vector<std::uint32_t> block_own;   // lines with own findings in each STRIDE lines, to pass over clean ones
 };
 
 namespace {
@@ -142,7 +143,11 @@ void follow_rows(DiagnosisState& state, const std::vector<std::string>& sjis, st
     state.saved.resize(k + 1);
     DictionaryCheck check = state.saved[k].check;
     state.row_findings.resize(state.saved[k].row_findings);
+    state.block_own.resize(k);
     for (std::size_t i = k * STRIDE; i < state.lines.size(); ++i) {
+        if (i % STRIDE == 0)
+            state.block_own.push_back(0);
+        state.block_own.back() += state.lines[i].own.empty() ? 0 : 1;
         if (i % STRIDE == 0 && i / STRIDE == state.saved.size())
             state.saved.push_back(Saved{check, state.row_findings.size()});
         LineVerdict& verdict = state.lines[i];
@@ -224,6 +229,10 @@ std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
         return state.definition;
     std::vector<LineFinding> all;
     for (std::size_t i = 0; i < state.lines.size(); ++i) {
+        if (i % STRIDE == 0 && state.block_own[i / STRIDE] == 0) {
+            i += STRIDE - 1;
+            continue;
+        }
         for (const LineFinding& finding : state.lines[i].own) {
             all.push_back(finding);
             all.back().line = static_cast<long>(i);

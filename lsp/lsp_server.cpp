@@ -146,7 +146,9 @@ void add_unmapped(const LanguageServer& server, const OpenDocument& document, st
 void publish(std::string& out, const LanguageServer& server, const std::string& uri, const OpenDocument& document)
 {
     Json diagnostics = Json::array();
-    std::size_t next_line = 0;  // lines before it have had their unmapped character told
+    // Lines before next_line have had their unmapped character told; with
+    // none in the document, none is looked for.
+    std::size_t next_line = document.unmapped_lines == 0 ? document.sjis.size() : 0;
     for (const LineFinding& finding : diagnosis_findings(document.diagnosis)) {
         std::size_t upto = finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line);
         for (; next_line < upto && next_line < document.sjis.size(); ++next_line)

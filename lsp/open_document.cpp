@@ -56,6 +56,10 @@ void splice(OpenDocument& document, std::size_t first, std::size_t removed, std:
         fresh[i] = std::move(line.bytes);
         fresh_unmapped[i] = Unmapped{line.unmapped, line.unmapped_point};
     }
+    for (std::size_t i = 0; i < removed_checked; ++i)
+        document.unmapped_lines -= document.unmapped[first + i].offset >= 0 ? 1 : 0;
+    for (const Unmapped& u : fresh_unmapped)
+        document.unmapped_lines += u.offset >= 0 ? 1 : 0;
     auto sjis_at = document.sjis.begin() + static_cast<std::ptrdiff_t>(first);
     auto unmapped_at = document.unmapped.begin() + static_cast<std::ptrdiff_t>(first);
     if (removed_checked == inserted_checked) {

@@ -24,6 +24,7 @@ struct OpenDocument {
     std::vector<std::string> text;
     std::vector<std::string> sjis;  // the lines of the file: text but an empty last one
     std::vector<Unmapped> unmapped; // for each line of sjis
+    std::size_t unmapped_lines = 0; // lines of it with a character
     Diagnosis diagnosis;
 };
 
