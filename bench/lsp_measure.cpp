@@ -1,0 +1,154 @@
+// The measuring program of bench/lsp-bench: opens FILE (UTF-8) in
+// zelko-language-server, then RUNS times, paired: the wall time from a
+// one-line didChange of line LINE to its publishDiagnostics, and the wall
+// time of zelkocheck on the Shift-JIS file SJIS. Prints the median of the
+// ratios, then the medians of each.
+//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE RUNS
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+static int to_server, from_server;
+static std::string pending;
+
+static void send(const std::string& body)
+{
+    std::string bytes = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (std::size_t at = 0; at < bytes.size();) {
+        ssize_t n = write(to_server, bytes.data() + at, bytes.size() - at);
+        if (n <= 0)
+            std::exit(1);
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads messages until one holding needle.
+static void wait_for(const char* needle)
+{
+    char chunk[1 << 16];
+    for (;;) {
+        std::size_t end = pending.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            std::size_t length = std::stoul(pending.substr(pending.find(':') + 1));
+            if (pending.size() >= end + 4 + length) {
+                bool hit = pending.compare(end + 4, length, needle) != 0 &&
+                           pending.substr(end + 4, length).find(needle) != std::string::npos;
+                pending.erase(0, end + 4 + length);
+                if (hit)
+                    return;
+                continue;
+            }
+        }
+        ssize_t n = read(from_server, chunk, sizeof chunk);
+        if (n <= 0)
+            std::exit(1);
+        pending.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+static std::string json_string(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\', out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            continue;
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\u%04x", c);
+            out += e;
+        } else
+            out += c;
+    }
+    return out + "\"";
+}
+
+static double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+static double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 7)
+        return 2;
+    const char* zelkocheck = argv[2];
+    const char* sjis = argv[3];
+    long line = std::atol(argv[5]);
+    int runs = std::atoi(argv[6]);
+    std::ifstream in(argv[4], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string utf8 = text.str();
+
+    int a[2], b[2];
+    if (pipe(a) != 0 || pipe(b) != 0)
+        return 1;
+    if (fork() == 0) {
+        dup2(a[0], 0);
+        dup2(b[1], 1);
+        close(a[1]);
+        close(b[0]);
+        execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(a[0]);
+    close(b[1]);
+    to_server = a[1];
+    from_server = b[0];
+    send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+    wait_for("\"id\":1");
+    send(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///bench/zelko.dic","languageId":"zelko-dictionary","version":1,"text":)" +
+         json_string(utf8) + "}}}");
+    wait_for("publishDiagnostics");
+
+    std::vector<double> ratios, server_times, check_times;
+    for (int run = 0; run < runs; ++run) {
+        // Types one character at the start of the line's first word, then
+        // takes it back: each change is one line, and the file stays as it was.
+        std::string change = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
+                             std::to_string(run + 2) + R"(},"contentChanges":[{"range":{"start":{"line":)" + std::to_string(line) +
+                             R"(,"character":0},"end":{"line":)" + std::to_string(line) +
+                             (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
+        auto start = std::chrono::steady_clock::now();
+        send(change);
+        wait_for("publishDiagnostics");
+        double server_time = seconds_since(start);
+
+        start = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(zelkocheck, zelkocheck, "--max-errors", "0", sjis, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        waitpid(pid, nullptr, 0);
+        double check_time = seconds_since(start);
+        server_times.push_back(server_time);
+        check_times.push_back(check_time);
+        ratios.push_back(server_time / check_time);
+    }
+    send(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
+    wait_for("\"id\":2");
+    send(R"({"jsonrpc":"2.0","method":"exit"})");
+    std::printf("%.3f %.6f %.6f\n", median(ratios), median(server_times), median(check_times));
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "diagnosis.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "line_text.h"
+
+static std::vector<std::string> sjis_lines(const std::vector<std::string>& utf8)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8)
+        lines.push_back(sjis_line(line).bytes);
+    return lines;
+}
+
+// The findings as "line:column message", a * for a whole-line one.
+static std::vector<std::string> texts(const Diagnosis& diagnosis)
+{
+    std::vector<std::string> all;
+    for (const LineFinding& f : diagnosis_findings(diagnosis))
+        all.push_back(std::to_string(f.line) + ":" + (f.whole_line ? "*" : std::to_string(f.column)) + " " +
+                      (f.level == FindingLevel::Error ? "E " : "W ") + f.message);
+    return all;
+}
+
+static Diagnosis diagnosed(DocumentKind kind, const std::vector<std::string>& lines)
+{
+    Diagnosis diagnosis = start_diagnosis(kind);
+    update_diagnosis(diagnosis, lines, 0, 0, lines.size());
+    return diagnosis;
+}
+
+TEST(Diagnosis, ZelkocheckFindingsWithTheirFixes)
+{
+    auto lines = sjis_lines({":ん;/x/", ":か;/蚊", ":か;/a//b/", ":か;/可/", ":わ;/和/"});
+    Diagnosis diagnosis = diagnosed(DocumentKind::Dictionary, lines);
+    std::vector<std::string> expected = {
+        "1:7 E the entry does not end in \"/\"",
+        "2:8 E empty word (\"//\")",
+        "4:* E entry of row わ after row か; row わ belongs before line 4",
+        "-1:0 W no entries for rows わ, ろ, れ, る, り, ら, よ, ゆ, や, も, め, む, み, ま, ぽ, ぼ, ほ, ぺ, べ, へ, ぷ, ぶ, ふ, "
+        "ぴ, び, ひ, ぱ, ば, は, の, ね, ぬ, に, な, ど, と, で, て, づ, つ, ぢ, ち, だ, た, ぞ, そ, ぜ, せ, ず, す, じ, "
+        "し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, お, え, う, い, あ",
+    };
+    EXPECT_EQ(texts(diagnosis), expected);
+    std::vector<LineFinding> found = diagnosis_findings(diagnosis);
+    EXPECT_EQ(found[0].fix, Fix::AddFinalSlash);
+    EXPECT_EQ(found[1].fix, Fix::DropEmptyWord);
+    ASSERT_EQ(found[2].fix, Fix::MoveLine);
+    EXPECT_EQ(found[2].target, 3);  // before the first line of か, the next row with entries
+    RowInfo info = row_info(diagnosis, 3);
+    EXPECT_EQ(info.row, 64);
+    EXPECT_EQ(info.size, 10);  // ":か;/可/" and CR LF
+    EXPECT_TRUE(info.last);
+    EXPECT_EQ(row_info(diagnosis, 4).row, -1);  // passed over
+    EXPECT_FALSE(row_info(diagnosis, 0).last);
+}
+
+TEST(Diagnosis, DefinitionFindings)
+{
+    auto lines = sjis_lines({":K00;/あ/い/う/え/お/", ":K00;/あ/い/う/え/お/", ":K01;/あ/い/う/え/"});
+    EXPECT_EQ(texts(diagnosed(DocumentKind::Definition, lines)),
+              (std::vector<std::string>{"1:2 E key K00 is defined twice (first at line 1)",
+                                        "2:18 E 4 words; a definition line has exactly 5"}));
+}
+
+// Changed line by line, the diagnosis is the one a fresh start gives, over
+// many saved states of the rows.
+TEST(Diagnosis, ChangesGiveWhatAFreshStartGives)
+{
+    const char* heads[] = {"ん", "わ", "か", "あ", "ゐ"};
+    std::mt19937 random(19);
+    auto some_line = [&] {
+        std::string line = ":";
+        line += heads[random() % 5];
+        line += std::string(random() % 3, 'x') + ";/";
+        int words = static_cast<int>(random() % 3);
+        for (int w = 0; w < words; ++w)
+            line += std::string(random() % 400, 'w') + "/";
+        if (random() % 50 == 0)
+            line.pop_back();
+        return sjis_line(line).bytes;
+    };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 9000; ++i)
+        lines.push_back(i < 3000 ? sjis_line(":ん;/a/").bytes : i < 8000 ? sjis_line(":か;/b/").bytes : some_line());
+    Diagnosis diagnosis = diagnosed(DocumentKind::Dictionary, lines);
+    for (int step = 0; step < 40; ++step) {
+        std::size_t first = random() % lines.size();
+        std::size_t removed = std::min<std::size_t>(random() % 3, lines.size() - first);
+        std::size_t inserted = random() % 3;
+        lines.erase(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(first + removed));
+        for (std::size_t i = 0; i < inserted; ++i)
+            lines.insert(lines.begin() + static_cast<long>(first), some_line());
+        update_diagnosis(diagnosis, lines, first, removed, inserted);
+        ASSERT_EQ(texts(diagnosis), texts(diagnosed(DocumentKind::Dictionary, lines))) << step;
+    }
+}

@@ -1,0 +1,61 @@
+// zelko-language-server: every problem of a dictionary or a keymap
+// definition as it is typed, hover on its lines, formatting and sure
+// fixes, over the Language Server Protocol on standard input and output.
+//
+// Exit status: 0 after shutdown and exit, 1 when the input ends or exit
+// comes without shutdown, 2 for a wrong command line or a failed write.
+#include <cerrno>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "lsp_server.h"
+#include "option_parse.h"
+#include "program_signals.h"
+#include "run_end.h"
+#include "run_messages.h"
+#include "system_io.h"
+
+static constexpr CommandRules SERVER_COMMAND = {
+    "zelko-language-server",
+    "usage: zelko-language-server\n"
+    "Speaks the Language Server Protocol on standard input and output for\n"
+    "dictionaries (zelko.dic) and keymap definitions (.def), as an editor starts it.\n"
+    "  -h, --help      print this text\n"
+    "  --version       print the version\n",
+    nullptr,
+    0,
+    0,
+    nullptr,
+    0,
+    false,
+};
+
+// The server's state holds every open document.
+static LanguageServer server;
+
+int main(int argc, char** argv)
+{
+    set_program_signals();
+    char problem[PROBLEM_ROOM];
+    ParsedLine line = parse_options(argc, argv, SERVER_COMMAND, Problem{problem, sizeof problem});
+    if (line.action != LineAction::Run)
+        return finish_run(SERVER_COMMAND.program, answer_command_line(SERVER_COMMAND, line.action, problem), USAGE_STATUS);
+
+    static char chunk[1 << 16];
+    std::string out;
+    int write_error = 0;
+    while (!server.exited) {
+        ssize_t got = read_some(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        out.clear();
+        serve_bytes(server, chunk, static_cast<std::size_t>(got), out);
+        if (!out.empty() && !write_all(STDOUT_FILENO, out.data(), out.size())) {
+            write_error = errno;
+            break;
+        }
+    }
+    int status = server.exited ? server.exit_status : 1;
+    return finish_run(SERVER_COMMAND.program, status, USAGE_STATUS, write_error);
+}

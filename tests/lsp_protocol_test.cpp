@@ -1,0 +1,275 @@
+// zelko-language-server driven over a pipe, as an editor drives it: each
+// case sends its recorded messages and checks the replies.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A running server with pipes to its standard input and output.
+struct Server {
+    pid_t pid = -1;
+    int to = -1;
+    int from = -1;
+    std::string pending;  // bytes read and not yet a whole message
+};
+
+Server start_server()
+{
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    Server server;
+    server.pid = fork();
+    if (server.pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(SERVER_PATH, SERVER_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    server.to = in[1];
+    server.from = out[0];
+    return server;
+}
+
+void send_raw(Server& server, const std::string& bytes)
+{
+    ASSERT_EQ(write(server.to, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+std::string framed(const std::string& body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void send(Server& server, const Json& message)
+{
+    std::string body = message.dump();
+    send_raw(server, "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+// The next message from the server, or null after 10 s without one.
+Json receive(Server& server)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::size_t end = server.pending.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            std::size_t length = std::stoul(server.pending.substr(server.pending.find(':') + 1, end));
+            if (server.pending.size() >= end + 4 + length) {
+                Json message = Json::parse(server.pending.substr(end + 4, length));
+                server.pending.erase(0, end + 4 + length);
+                return message;
+            }
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{server.from, POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0)
+            return nullptr;
+        char chunk[65536];
+        ssize_t got = read(server.from, chunk, sizeof chunk);
+        if (got <= 0)
+            return nullptr;
+        server.pending.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+// The exit status, or -1 when the server does not end within 10 s.
+int finish(Server& server)
+{
+    close(server.to);
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(server.pid, &status, WNOHANG) == server.pid) {
+            close(server.from);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        usleep(10000);
+    }
+    kill(server.pid, SIGKILL);
+    waitpid(server.pid, nullptr, 0);
+    close(server.from);
+    return -1;
+}
+
+Json request(int id, const char* method, const Json& params)
+{
+    return Json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
+}
+
+Json notification(const char* method, const Json& params)
+{
+    return Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+}
+
+Json range(int l0, int c0, int l1, int c1)
+{
+    return Json{{"start", {{"line", l0}, {"character", c0}}}, {"end", {{"line", l1}, {"character", c1}}}};
+}
+
+const char* URI = "file:///work/zelko.dic";
+
+// An initialized server, offered UTF-8 positions or not.
+Server initialized_server(bool utf8)
+{
+    Server server = start_server();
+    Json capabilities = utf8 ? Json{{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}}} : Json::object();
+    send(server, request(1, "initialize", {{"capabilities", capabilities}}));
+    Json reply = receive(server);
+    EXPECT_EQ(reply["id"], 1);
+    EXPECT_EQ(reply["result"]["capabilities"]["positionEncoding"], utf8 ? "utf-8" : "utf-16");
+    EXPECT_EQ(reply["result"]["capabilities"]["textDocumentSync"]["change"], 2);
+    send(server, notification("initialized", Json::object()));
+    return server;
+}
+
+void open(Server& server, const std::string& text, const char* uri = URI, const char* language = "zelko-dictionary")
+{
+    send(server, notification("textDocument/didOpen",
+                              {{"textDocument", {{"uri", uri}, {"languageId", language}, {"version", 1}, {"text", text}}}}));
+}
+
+// The diagnostics as "L:C-L:C severity message".
+std::vector<std::string> diagnostics_of(const Json& published)
+{
+    EXPECT_EQ(published["method"], "textDocument/publishDiagnostics");
+    std::vector<std::string> texts;
+    for (const Json& d : published["params"]["diagnostics"]) {
+        const Json& r = d["range"];
+        texts.push_back(std::to_string(r["start"]["line"].get<int>()) + ":" + std::to_string(r["start"]["character"].get<int>()) +
+                        "-" + std::to_string(r["end"]["line"].get<int>()) + ":" +
+                        std::to_string(r["end"]["character"].get<int>()) + " " + std::to_string(d["severity"].get<int>()) +
+                        " " + d["message"].get<std::string>());
+    }
+    return texts;
+}
+
+const std::string SLIPS = ":ん;/ん/\n"
+                          ":か;/蚊\n"         // no final slash: the caret under 蚊
+                          ":か;/可/\n"
+                          ":わ;/𠮷和/\n"      // row back; 𠮷 has no code
+                          ":あ;/亜//阿/\n";    // an empty word
+
+TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
+{
+    for (bool utf8 : {false, true}) {
+        Server server = initialized_server(utf8);
+        open(server, SLIPS);
+        std::vector<std::string> first = diagnostics_of(receive(server));
+        // 蚊 is one UTF-16 unit and three UTF-8 bytes; 𠮷 two units, four bytes.
+        std::vector<std::string> expected = {
+            utf8 ? "1:6-1:9 1 the entry does not end in \"/\"" : "1:4-1:5 1 the entry does not end in \"/\"",
+            utf8 ? "3:1-3:14 1 entry of row わ after row か; row わ belongs before line 3"
+                 : "3:1-3:8 1 entry of row わ after row か; row わ belongs before line 3",
+            utf8 ? "3:6-3:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
+                 : "3:4-3:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
+            utf8 ? "4:10-4:11 1 empty word (\"//\")" : "4:6-4:7 1 empty word (\"//\")",  // at the second slash
+        };
+        ASSERT_GE(first.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), expected);
+        EXPECT_EQ(first[4].substr(0, 12), "0:0-0:0 2 no");
+        // The slash added, the line with 𠮷 removed: the two go, the rest stays.
+        send(server, notification("textDocument/didChange",
+                                  {{"textDocument", {{"uri", URI}, {"version", 2}}},
+                                   {"contentChanges", {{{"range", range(1, utf8 ? 9 : 5, 1, utf8 ? 9 : 5)}, {"text", "/"}},
+                                                       {{"range", range(3, 0, 4, 0)}, {"text", ""}}}}}));
+        Json second = receive(server);
+        EXPECT_EQ(second["params"]["version"], 2);
+        std::vector<std::string> now = diagnostics_of(second);
+        ASSERT_GE(now.size(), 1u);
+        EXPECT_EQ(now[0], utf8 ? "3:10-3:11 1 empty word (\"//\")" : "3:6-3:7 1 empty word (\"//\")");
+        send(server, request(9, "shutdown", nullptr));
+        EXPECT_EQ(receive(server), (Json{{"jsonrpc", "2.0"}, {"id", 9}, {"result", nullptr}}));
+        send(server, notification("exit", nullptr));
+        EXPECT_EQ(finish(server), 0);
+    }
+}
+
+TEST(LspProtocol, HoverFormattingAndCodeActions)
+{
+    Server server = initialized_server(false);
+    const std::string unordered = ":か;/蚊/\n:ん;/ん/\n:か;/可/蚊/可/\n";
+    open(server, unordered);
+    receive(server);  // the row going back
+    send(server, request(2, "textDocument/hover", {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 0}, {"character", 1}}}}));
+    EXPECT_EQ(receive(server)["result"]["contents"]["value"], "Row か: 26 bytes; the last row with entries has no size limit");
+    send(server, request(3, "textDocument/codeAction",
+                         {{"textDocument", {{"uri", URI}}}, {"range", range(0, 0, 2, 0)}, {"context", {{"diagnostics", Json::array()}}}}));
+    Json actions = receive(server)["result"];
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]["title"], "Move the line to its row (before line 1)");
+    EXPECT_EQ(actions[0]["edit"]["changes"][URI],
+              (Json{{{"range", range(0, 0, 0, 0)}, {"newText", ":ん;/ん/\n"}}, {{"range", range(1, 0, 2, 0)}, {"newText", ""}}}));
+    EXPECT_EQ(actions[1]["title"], "Remove the repeated word \"可\"");
+    EXPECT_EQ(actions[1]["edit"]["changes"][URI], (Json{{{"range", range(2, 8, 2, 10)}, {"newText", ""}}}));
+    // With an error the formatting changes nothing; without, it orders.
+    send(server, request(4, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+    EXPECT_EQ(receive(server)["result"], Json::array());
+    send(server, notification("textDocument/didChange",
+                              {{"textDocument", {{"uri", URI}, {"version", 2}}},
+                               {"contentChanges", {{{"text", ":ん;/ん/\n:か;/蚊/\n:か;/可/蚊/\n"}}}}}));
+    receive(server);
+    send(server, request(5, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+    EXPECT_EQ(receive(server)["result"], (Json{{{"range", range(0, 0, 3, 0)}, {"newText", ":ん;/ん/\n:か;/蚊/可/\n"}}}));
+    // A key line of a definition.
+    open(server, ":K03;/か/き/く/け/こ/\n", "file:///work/keys.def", "zelko-definition");
+    receive(server);
+    send(server, request(6, "textDocument/hover",
+                         {{"textDocument", {{"uri", "file:///work/keys.def"}}}, {"position", {{"line", 0}, {"character", 3}}}}));
+    EXPECT_EQ(receive(server)["result"]["contents"]["value"], "Key K03 (kana key): か / き / く / け / こ");
+    send(server, request(7, "shutdown", nullptr));
+    receive(server);
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 0);
+}
+
+TEST(LspProtocol, MalformedMessagesGetTheProtocolsErrors)
+{
+    Server server = start_server();
+    send(server, request(1, "textDocument/hover", Json::object()));
+    EXPECT_EQ(receive(server)["error"]["code"], -32002);  // not initialized
+    server.pending.clear();
+    send(server, request(2, "initialize", {{"capabilities", Json::object()}}));
+    receive(server);
+    struct Case {
+        std::string bytes;
+        int code;
+    } cases[] = {
+        {"Content-Length: 5\r\n\r\n{\"a\":", -32700},
+        {"Content-Type: x\r\n\r\n", -32700},
+        {"Content-Length: 2\r\n\r\n[]", -32600},
+        {framed(R"({"jsonrpc":"2.0","id":3,"method":"nosuch/x"})"), -32601},
+        {framed(R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":1})"), -32602},
+    };
+    for (const Case& c : cases) {
+        send_raw(server, c.bytes);
+        Json reply = receive(server);
+        EXPECT_EQ(reply["error"]["code"], c.code) << c.bytes;
+    }
+    // Still serving; exit without shutdown ends with status 1.
+    send(server, request(5, "shutdown", nullptr));
+    EXPECT_TRUE(receive(server).contains("result"));
+    send(server, request(6, "textDocument/hover", Json::object()));
+    EXPECT_EQ(receive(server)["error"]["code"], -32600);
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 0);
+
+    Server abrupt = initialized_server(false);
+    send(abrupt, notification("exit", nullptr));
+    EXPECT_EQ(finish(abrupt), 1);
+}
+
+}  // namespace
