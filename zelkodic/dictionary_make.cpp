@@ -10,11 +10,11 @@
 
 namespace {
 
-// The bytes of a line of reading before its words: ":" reading ";",
-// and after them: the final "/" and CR LF; each word adds itself and "/".
+// The bytes of a line of the entry but its words: ":" reading ";/" and
+// the CR LF; each word adds itself and the "/" after it.
 std::size_t line_frame(const StoredEntry& entry)
 {
-    return 1 + entry.reading.size() + 2 + 3;
+    return 1 + entry.reading.size() + 2 + 2;
 }
 
 // Writes the entry's lines to out (or only counts them with out null):

@@ -91,7 +91,7 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
         return true;
     }
     constexpr SourceEncoding TRIED[] = {SourceEncoding::Utf8, SourceEncoding::EucJp, SourceEncoding::Cp932};
-    long best = -1, second = -1;
+    long best = -1, second = -1, utf8 = -1;
     SourceEncoding chosen = SourceEncoding::Utf8;
     int clean = 0;
     std::string names;
@@ -106,6 +106,8 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
         names += names.empty() ? "" : " and as ";
         names += encoding_name(encoding);
         long score = hiragana_in(text);
+        if (encoding == SourceEncoding::Utf8)
+            utf8 = score;
         if (score > best) {
             second = best;
             best = score;
@@ -113,6 +115,13 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
         } else if (score > second) {
             second = score;
         }
+    }
+    // Text in the other encodings hardly ever reads as UTF-8 (their lead
+    // bytes stand where UTF-8 has its continuations), and where it does, it
+    // reads as fewer kana than the right decoding gives.
+    if (utf8 >= 0 && utf8 == best) {
+        kind.encoding = SourceEncoding::Utf8;
+        return true;
     }
     if (clean == 1 || (clean > 1 && best > 2 * second)) {
         kind.encoding = chosen;
