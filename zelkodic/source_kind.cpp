@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -167,7 +168,8 @@ int format_of_line(const char* line, std::size_t length)
 {
     if (length == 0 || line[0] == ';' || line[0] == '!' || line[0] == '#')
         return -1;
-    if (line[0] == ':')
+    std::string_view text(line, length);
+    if (line[0] == ':' && text.find(";/") != std::string_view::npos)
         return static_cast<int>(SourceFormat::Zelko);
     if (std::memchr(line, '\t', length) != nullptr)
         return static_cast<int>(SourceFormat::Tab);
