@@ -24,7 +24,7 @@ struct EntryStore {
     std::size_t block_left = 0;
     char* block_at = nullptr;
     std::vector<StoredEntry> entries;
-    std::unordered_map<std::string_view, std::size_t> by_reading;
+    std::unordered_map<std::string_view, std::size_t> by_reading{1 << 16};
     // For an entry of many words, the set of them, so that a repeated word is found at once.
     std::unordered_map<std::size_t, std::unordered_set<std::string_view>> word_sets;
     long next_order = 0;
