@@ -60,14 +60,15 @@ std::int64_t write_entry(const StoredEntry& entry, std::string* out, long* lines
 Removed remove_pairs(EntryStore& store, const EntryStore& removals)
 {
     Removed removed;
-    for (const StoredEntry& gone : removals.entries) {
+    for (std::size_t gone_index = 0; gone_index < removals.entries.size(); ++gone_index) {
+        const StoredEntry& gone = removals.entries[gone_index];
         long index = find_entry(store, gone.reading);
         if (index < 0)
             continue;
         StoredEntry& entry = store.entries[static_cast<std::size_t>(index)];
         std::size_t before = entry.words.size();
         std::erase_if(entry.words, [&](std::string_view word) {
-            return holds_word(removals, static_cast<std::size_t>(find_entry(removals, gone.reading)), word);
+            return holds_word(removals, gone_index, word);
         });
         removed.words += static_cast<long>(before - entry.words.size());
         if (before > 0 && entry.words.empty())
