@@ -6,18 +6,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "replace_file_attributes.h"
 #include "held_signals.h"
 #include "output_path.h"
 #include "system_io.h"
 
-// Gives the new file the old one's group, where this process may (else it
-// keeps the group it was made with), and its permission bits, which the
-// umask must not narrow. Returns false if the bits cannot be set.
-static bool keep_group_and_mode(int fd, const struct stat& old)
+// Gives the new file the old one's owner and group, where this process
+// may (a run as root that left its own would lock the owner out of the
+// next run; else the group alone, where the user is a member of it; else
+// the new file keeps its own), its extended attributes, ACLs included, as
+// far as the process may set them, and last its permission bits, which
+// the umask must not narrow and which a change of owner may have cleared.
+// Returns false if the bits cannot be set.
+static bool keep_owner_and_mode(int fd, const OutputPath& path)
 {
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    const struct stat& old = path.file;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // not a member of that group: the new file keeps its own
     }
+    keep_attributes(fd, path);
     return fchmod(fd, old.st_mode & 0777) == 0;
 }
 
@@ -37,7 +44,7 @@ static int create_temporary(const OutputPath& path, char* temporary, std::size_t
         if (length < 0 || static_cast<std::size_t>(length) >= room)
             return -1;
         int fd = openat(path.directory, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 && keeps_mode && !keep_group_and_mode(fd, path.file)) {
+        if (fd >= 0 && keeps_mode && !keep_owner_and_mode(fd, path)) {
             close(fd);
             unlinkat(path.directory, temporary, 0);
             return -1;

@@ -485,3 +485,152 @@ void describe_fault(const Converted& converted, const char* input, std::size_t s
         return;
     }
 }
+
+// ---------------------------------------------------------------------------
+// Word lists in other encodings
+
+namespace {
+
+// Appends the UTF-8 of Shift-JIS text, counting the codes that are not the
+// ones the converter writes for their characters.
+DecodedText decode_cp932(const char* text, std::size_t size, std::string& out)
+{
+    DecodedText decoded;
+    const Tables& t = tables();
+    if (!t.available) {
+        decoded.available = false;
+        return decoded;
+    }
+    const std::uint16_t* to_sjis = to_sjis_table();
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    char encoded[3];
+    while (i < size) {
+        if (in[i] < 0x80) {
+            std::size_t run = i;
+            while (run < size && in[run] < 0x80)
+                ++run;
+            out.append(text + i, run - i);
+            i = run;
+            continue;
+        }
+        SjisCharacter c = decode_with(t, in + i, size - i);
+        if (c.kind != SjisKind::Character) {
+            out.push_back(static_cast<char>(UNDECODABLE_BYTE));
+            decoded.faults += 1;
+            i += c.length;
+            continue;
+        }
+        unsigned code = c.length == 2 ? in[i] * 256u + in[i + 1] : in[i];
+        if (to_sjis[c.point] != code)
+            decoded.codes_changed += 1;
+        out.append(encoded, encode_utf8(c.point, encoded));
+        i += c.length;
+    }
+    return decoded;
+}
+
+// Appends the UTF-8 of text that the C library converts from the encoding
+// it calls name; a sequence it refuses becomes one UNDECODABLE_BYTE and is
+// passed over by step bytes (the unit of the encoding).
+DecodedText decode_with_converter(const char* name, std::size_t step, const char* text, std::size_t size,
+                                  std::string& out)
+{
+    DecodedText decoded;
+    iconv_t convert = iconv_open("UTF-8", name);
+    if (convert == reinterpret_cast<iconv_t>(-1)) {
+        decoded.available = false;
+        return decoded;
+    }
+    char* from = const_cast<char*>(text);  // iconv's type; it does not write there
+    std::size_t from_left = size;
+    std::size_t start = out.size();
+    out.resize(start + size * 2 + 16);  // UTF-8 of these encodings is at most twice as long, but for a cut tail
+    std::size_t written = start;
+    while (from_left > 0) {
+        if (out.size() - written < 16)
+            out.resize(out.size() * 2);
+        char* to = out.data() + written;
+        std::size_t to_left = out.size() - written;
+        std::size_t result = iconv(convert, &from, &from_left, &to, &to_left);
+        int reason = errno;
+        written = static_cast<std::size_t>(to - out.data());
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (reason == E2BIG)
+            continue;
+        // EILSEQ, or EINVAL for a sequence cut short by the end
+        out[written++] = static_cast<char>(UNDECODABLE_BYTE);
+        decoded.faults += 1;
+        std::size_t skip = step < from_left ? step : from_left;
+        from += skip;
+        from_left -= skip;
+        iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(written);
+    iconv_close(convert);
+    return decoded;
+}
+
+// Whether a character of the Basic Multilingual Plane or above takes two
+// columns on a terminal that shows East Asian text.
+bool wide_point(char32_t point)
+{
+    return (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF && point != 0x303F) ||
+           (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
+           (point >= 0xFFE0 && point <= 0xFFE6) || (point >= 0x20000 && point <= 0x3FFFD);
+}
+
+}  // namespace
+
+DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_t size, std::string& out)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+    switch (encoding) {
+    case SourceEncoding::Cp932:
+        return decode_cp932(text, size, out);
+    case SourceEncoding::EucJp:
+        return decode_with_converter("EUC-JP", 1, text, size, out);
+    case SourceEncoding::EucJis2004:
+        return decode_with_converter("EUC-JISX0213", 1, text, size, out);
+    case SourceEncoding::Utf16: {
+        // "UTF-16" takes the byte order from the mark and drops it; without
+        // one the C library would take its own byte order.
+        bool marked = size >= 2 && ((in[0] == 0xFF && in[1] == 0xFE) || (in[0] == 0xFE && in[1] == 0xFF));
+        if (!marked) {
+            DecodedText decoded;
+            decoded.faults = size > 0 ? 1 : 0;
+            if (size > 0)
+                out.push_back(static_cast<char>(UNDECODABLE_BYTE));
+            return decoded;
+        }
+        return decode_with_converter("UTF-16", 2, text, size, out);
+    }
+    case SourceEncoding::Utf8:
+        break;
+    }
+    std::size_t skip = size >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF ? 3 : 0;
+    out.append(text + skip, size - skip);
+    return {};
+}
+
+std::size_t utf8_columns(const char* utf8, std::size_t size)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(utf8);
+    const std::uint16_t* to_sjis = tables().available ? to_sjis_table() : nullptr;
+    std::size_t columns = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        Utf8Character c = decode_utf8(in + i, size - i);
+        if (c.length == 0) {
+            columns += 1;
+            i += 1;
+            continue;
+        }
+        bool double_byte = to_sjis != nullptr && c.point < 0x10000 && to_sjis[c.point] >= 0x100;
+        columns += double_byte || wide_point(c.point) ? 2 : 1;
+        i += c.length;
+    }
+    return columns;
+}

@@ -48,6 +48,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // UTF-8
@@ -166,3 +167,37 @@ Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::si
 // bytes at input as one line of English for a person, without a newline,
 // into out: NUL-terminated, cut to its room bytes (room > 0).
 void describe_fault(const Converted& converted, const char* input, std::size_t size, char* out, std::size_t room);
+
+// ---------------------------------------------------------------------------
+// Word lists in other encodings (zelkodic's sources), decoded to UTF-8.
+
+enum class SourceEncoding {
+    Cp932,       // Shift-JIS as code page 932 reads it
+    EucJp,       // EUC-JP
+    EucJis2004,  // EUC-JIS-2004, which the C library calls EUC-JISX0213
+    Utf8,        // UTF-8, with or without a byte order mark
+    Utf16,       // UTF-16 with a byte order mark
+};
+
+struct DecodedText {
+    bool available = true;   // false: the C library cannot convert from the encoding; nothing was appended
+    long codes_changed = 0;  // Cp932: the codes that are not the one the converter writes for their character
+    long faults = 0;         // the bytes or sequences that are no character of the encoding
+};
+
+// The byte that stands in decoded text for what is no character of its
+// encoding: it is no UTF-8, so a conversion of the text stops at it with
+// TextFault::NotUtf8.
+inline constexpr unsigned char UNDECODABLE_BYTE = 0xFF;
+
+// Appends the UTF-8 form of size bytes of text in encoding to *out, each
+// line end as it was; a byte order mark at the start is left out. What is
+// no character of the encoding becomes one UNDECODABLE_BYTE (UTF-8 text is
+// copied as it is: its faults stay where they are).
+DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_t size, std::string& out);
+
+// The terminal columns that size bytes of UTF-8 take, as the display of
+// Shift-JIS counts them: two for a character with a double-byte code or
+// of the wide East Asian blocks, one for any other character, and one for
+// each byte that starts no character.
+std::size_t utf8_columns(const char* utf8, std::size_t size);

@@ -12,7 +12,7 @@ struct OptionRule {
     const char* value_name;  // what its value is, for "NAME needs VALUE_NAME"; nullptr for a flag
 };
 
-inline constexpr int OPTIONS_MAX = 8;   // options in one table
+inline constexpr int OPTIONS_MAX = 12;  // options in one table
 inline constexpr int ANY_NUMBER = -1;   // as most_operands: no bound
 inline constexpr int USAGE_STATUS = 2;  // the exit status of a wrong command line
 

@@ -1,0 +1,55 @@
+// The dictionary made from the store: the removals taken out, the entries
+// in the order of the rows, each entry on as many lines of its reading as
+// its words need, and the rows over their limit made to fit, if asked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "entry_store.h"
+#include "kana_rows.h"
+
+struct RowFill {
+    long entries = 0;
+    long words = 0;
+    std::int64_t bytes = 0;      // of its lines, CR LF included
+    long dropped_entries = 0;    // left out to fit the row
+    long dropped_words = 0;
+};
+
+struct MadeDictionary {
+    std::string bytes;            // the dictionary, Shift-JIS with CR LF
+    std::string dropped;          // the entries left out to fit, in the same format
+    RowFill rows[ROW_COUNT];      // what each row holds after the fit
+    int last_row = -1;            // the row of the last entry, which has no limit; -1 with no entry
+    long entries = 0;
+    long words = 0;
+    long lines = 0;
+    long split_entries = 0;       // entries written on more than one line
+    int rows_with_entries = 0;
+};
+
+struct Removed {
+    long words = 0;
+    long entries = 0;  // left without a word, and so dropped
+};
+
+// Takes the words of removals' entries out of store's entries.
+Removed remove_pairs(EntryStore& store, const EntryStore& removals);
+
+// Writes the store as a dictionary. With fit, each row but the last with
+// entries keeps, of its entries by priority (the order in which their
+// readings came), those that fit under ROW_SIZE_LIMIT, passing over any
+// that does not; the others go to dropped.
+MadeDictionary make_dictionary(const EntryStore& store, bool fit);
+
+// The rows other than the last with entries that hold more than
+// ROW_SIZE_LIMIT bytes, in row order.
+std::vector<int> rows_over_limit(const MadeDictionary& made);
+
+// Holds written bytes to the shared rules, as dicrows reads them: every
+// line ends in CR LF within LONGEST_LINE, passes the judge, and comes in
+// row order; with limited, no row but the last holds more than
+// ROW_SIZE_LIMIT bytes. True if the bytes pass.
+bool passes_the_judge(const std::string& bytes, bool limited);

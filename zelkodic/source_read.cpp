@@ -1,0 +1,220 @@
+#include "source_read.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dictionary_line.h"
+#include "kana_rows.h"
+#include "entry_line.h"
+#include "source_line.h"
+
+namespace {
+
+// The bytes a reading and a word may never hold, though the syntax rules
+// do not name them: a line ends at CR LF, a Ctrl-Z ends the input, and a
+// NUL hides the rest of a line from its readers.
+bool ends_a_line(unsigned char byte)
+{
+    return byte == '\0' || byte == '\r' || byte == '\n' || byte == END_OF_FILE_MARK;
+}
+
+// The kana that stands for a word when a reading is judged alone: あ.
+constexpr char SOME_WORD[] = "\x82\xA0";
+
+// What the judge says of the line ":" reading ";/" word "/" CR LF.
+DictionaryLine judge_pair(std::string_view reading, std::string_view word)
+{
+    char line[LONGEST_LINE + 8];
+    std::size_t length = 0;
+    line[length++] = ':';
+    std::memcpy(line + length, reading.data(), reading.size());
+    length += reading.size();
+    line[length++] = ';';
+    line[length++] = '/';
+    std::memcpy(line + length, word.data(), word.size());
+    length += word.size();
+    std::memcpy(line + length, "/\r\n", 3);
+    length += 3;
+    return judge_dictionary_line(line, length);
+}
+
+// The character of the syntax that a piece holds and may not, for a
+// message; nullptr if it holds none.
+const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        *at = i;
+        switch (byte) {
+        case ':': return "\":\"";
+        case ';': return "\";\"";
+        case '/': return "\"/\"";
+        case '\t': return "a TAB";
+        default:
+            if (ends_a_line(byte))
+                return byte == END_OF_FILE_MARK ? "a Ctrl-Z" : byte == '\0' ? "a NUL" : "a line end";
+        }
+    }
+    return nullptr;
+}
+
+struct LineContext {
+    const SourceKind* kind;
+    const char* line;
+    long number;
+    std::vector<Notice>* notices;
+};
+
+// Adds a notice at byte at of the line.
+void notice(const LineContext& context, std::size_t at, const char* format, const char* a = "", const char* b = "")
+{
+    Notice n;
+    n.line = context.number;
+    n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
+    std::snprintf(n.text, sizeof n.text, format, a, b);
+    context.notices->push_back(n);
+}
+
+// Converts a piece of the line to Shift-JIS into out; on a fault adds the
+// notice (what names the piece: "reading" or "word") and returns false.
+bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& out)
+{
+    out.resize(piece.size * 2 + 4);
+    Converted converted = convert_to_sjis(context.line + piece.at, piece.size, out.data(), out.size());
+    if (converted.fault == TextFault::None) {
+        out.resize(converted.written);
+        return true;
+    }
+    std::size_t at = piece.at + converted.at;
+    if (converted.fault == TextFault::NoSjisCode) {
+        char character[48];
+        Utf8Character c = decode_utf8(reinterpret_cast<const unsigned char*>(context.line + at), piece.at + piece.size - at);
+        std::snprintf(character, sizeof character, "U+%04lX \"%.*s\"", static_cast<unsigned long>(converted.point),
+                      static_cast<int>(c.length), context.line + at);
+        notice(context, at, "the %s holds %s, which code page 932 does not hold", what, character);
+    } else {
+        char encoding[96];
+        std::snprintf(encoding, sizeof encoding, "%s", encoding_name(context.kind->encoding));
+        notice(context, at, "the %s holds a byte that is no %s character", what, encoding);
+    }
+    return false;
+}
+
+// Whether the Shift-JIS reading may head an entry; adds the notice if not.
+bool reading_fits(const LineContext& context, Piece piece, std::string_view reading)
+{
+    std::size_t at = 0;
+    const char* forbidden = forbidden_in(reading.data(), reading.size(), &at);
+    if (forbidden != nullptr) {
+        // The bytes before it are the same in the source: ASCII is kept.
+        const char* source = context.line + piece.at;
+        const char* found = static_cast<const char*>(std::memchr(source, reading[at], piece.size));
+        notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
+               "the reading holds %s, which an entry line may not hold there", forbidden);
+        return false;
+    }
+    DictionaryLine judged = judge_pair(reading, SOME_WORD);
+    if (judged.rule != SyntaxRule::None) {
+        notice(context, piece.at, "the reading breaks the syntax of an entry line");
+        return false;
+    }
+    if (judged.row < 0) {
+        notice(context, piece.at, "the reading's first character heads no row");
+        return false;
+    }
+    return true;
+}
+
+// Whether the Shift-JIS word may stand in an entry of reading; adds the
+// notice if not.
+bool word_fits(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
+{
+    if (word.empty()) {
+        notice(context, piece.at, "an empty word");
+        return false;
+    }
+    std::size_t at = 0;
+    const char* forbidden = forbidden_in(word.data(), word.size(), &at);
+    if (forbidden != nullptr) {
+        const char* source = context.line + piece.at;
+        const char* found = static_cast<const char*>(std::memchr(source, word[at], piece.size));
+        notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
+               "the word holds %s, which an entry line may not hold", forbidden);
+        return false;
+    }
+    if (1 + reading.size() + 2 + word.size() + 1 + 2 > LONGEST_LINE) {
+        notice(context, piece.at, "the word is too long: with its reading it does not fit a line of %s bytes",
+               "1023");
+        return false;
+    }
+    if (judge_pair(reading, word).refused()) {
+        notice(context, piece.at, "the word breaks the syntax of an entry line");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
+                 SourceCounts& counts, std::vector<Notice>& notices)
+{
+    std::string text;
+    DecodedText decoded = decode_to_utf8(kind.encoding, bytes, size, text);
+    counts.codes_changed += decoded.codes_changed;
+    if (kind.format == SourceFormat::Zelko) {
+        std::size_t mark = text.find(static_cast<char>(END_OF_FILE_MARK));
+        if (mark != std::string::npos)
+            text.resize(mark);
+    }
+    SourceLine cut;
+    std::string reading;
+    std::string word;
+    std::size_t at = 0;
+    long number = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t length = end - at;
+        if (length > 0 && text[at + length - 1] == '\r')
+            --length;
+        const char* line = text.data() + at;
+        at = end + 1;
+        LineContext context{&kind, line, ++number, &notices};
+        cut_source_line(kind.format, line, length, &cut);
+        if (cut.kind == SourceLine::Kind::Blank)
+            continue;
+        if (cut.kind == SourceLine::Kind::Malformed) {
+            notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
+            counts.refused_entries += 1;
+            continue;
+        }
+        counts.computed += cut.computed;
+        counts.annotations += cut.annotations;
+        counts.okuri_blocks += cut.okuri_blocks;
+        if (!convert_piece(context, cut.reading, "reading", reading) || !reading_fits(context, cut.reading, reading)) {
+            counts.refused_entries += 1;
+            continue;
+        }
+        counts.lines += 1;
+        long entry = -1;
+        for (const Piece& piece : cut.words) {
+            if (!convert_piece(context, piece, "word", word) || !word_fits(context, piece, reading, word)) {
+                counts.refused_words += 1;
+                continue;
+            }
+            if (entry < 0) {
+                bool created = false;
+                char key[3] = {reading[0], reading[1], '\0'};
+                entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
+                counts.joined += created ? 0 : 1;
+            }
+            if (add_word(store, static_cast<std::size_t>(entry), word))
+                counts.words += 1;
+            else
+                counts.repeated += 1;
+        }
+    }
+}

@@ -1,0 +1,252 @@
+// zelkodic: makes one dictionary that dicrows accepts from the word lists
+// people have, and keeps each row within its limit.
+//
+// Exit status: 0 when the dictionary was written (or, with --stats,
+// could be), 1 when it was refused and nothing was written, 2 for a
+// wrong command line or a file that cannot be read.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dictionary_make.h"
+#include "index_format.h"
+#include "program_signals.h"
+#include "replace_file.h"
+#include "row_stats.h"
+#include "run_end.h"
+#include "run_messages.h"
+#include "source_file.h"
+#include "source_read.h"
+#include "system_io.h"
+#include "zelkodic_command.h"
+
+namespace {
+
+enum Status { WRITTEN = 0, REFUSED = 1, TROUBLE = USAGE_STATUS };
+
+const char* const PROGRAM = ZELKODIC_COMMAND.program;
+
+// What the sources held, over all of them.
+struct Totals {
+    SourceCounts counts;
+    long errors = 0;    // notices that refuse the run
+    long warnings = 0;  // notices of what --skip left out
+};
+
+void add_counts(SourceCounts& to, const SourceCounts& from)
+{
+    to.lines += from.lines;
+    to.joined += from.joined;
+    to.words += from.words;
+    to.repeated += from.repeated;
+    to.computed += from.computed;
+    to.annotations += from.annotations;
+    to.okuri_blocks += from.okuri_blocks;
+    to.codes_changed += from.codes_changed;
+    to.refused_entries += from.refused_entries;
+    to.refused_words += from.refused_words;
+}
+
+// Reads one source into store: Run if it was read, else the status to end with.
+int take_source(const char* name, const GivenKind& given, EntryStore& store, Totals* totals, bool skip)
+{
+    std::string bytes;
+    bool opening = false;
+    int error = read_whole_file(name, bytes, &opening);
+    if (error != 0) {
+        char problem[PROBLEM_ROOM];
+        std::snprintf(problem, sizeof problem, "%s: %s", opening ? "cannot open" : "cannot read", std::strerror(error));
+        say_file_problem(PROGRAM, shown_name(name), problem);
+        return TROUBLE;
+    }
+    SourceKind kind = recognise_source(bytes.data(), bytes.size(), given);
+    if (!kind.known) {
+        say_file_problem(PROGRAM, shown_name(name), kind.reason);
+        return REFUSED;
+    }
+    SourceCounts counts;
+    std::vector<Notice> notices;
+    read_source(kind, bytes.data(), bytes.size(), store, counts, notices);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (totals == nullptr)
+        return WRITTEN;  // a list of removals: what cannot be written is in no dictionary anyway
+    for (const Notice& notice : notices)
+        std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", shown_name(name), notice.line, notice.column,
+                     skip ? "warning" : "error", notice.text, skip ? "; left out" : "");
+    (skip ? totals->warnings : totals->errors) += static_cast<long>(notices.size());
+    add_counts(totals->counts, counts);
+    return WRITTEN;
+}
+
+// The kinds of SKK headers kept as they stand.
+struct HeaderKinds {
+    long okuri_ari = 0;  // a reading that ends in a Latin letter after kana
+    long affix = 0;      // with '>'
+    long numeric = 0;    // with '#'
+};
+
+HeaderKinds header_kinds(const EntryStore& store)
+{
+    HeaderKinds kinds;
+    for (const StoredEntry& entry : store.entries) {
+        std::string_view r = entry.reading;
+        if (entry.words.empty())
+            continue;
+        if (r.size() >= 3 && r.back() >= 'a' && r.back() <= 'z' && static_cast<unsigned char>(r[r.size() - 2]) >= 0x40 &&
+            r.find('>') == std::string_view::npos && r.find('#') == std::string_view::npos)
+            kinds.okuri_ari += 1;
+        if (r.find('>') != std::string_view::npos)
+            kinds.affix += 1;
+        if (r.find('#') != std::string_view::npos)
+            kinds.numeric += 1;
+    }
+    return kinds;
+}
+
+// The UTF-8 form, with LF line ends, of a dictionary in Shift-JIS with CR LF.
+bool to_utf8(const std::string& sjis, std::string& utf8)
+{
+    utf8.resize(sjis.size() * 2 + 16);
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < sjis.size()) {
+        std::size_t end = sjis.find("\r\n", at);
+        if (end == std::string::npos)
+            return false;
+        Converted converted = convert_to_utf8(sjis.data() + at, end - at, utf8.data() + written, utf8.size() - written);
+        if (converted.fault != TextFault::None)
+            return false;
+        written += converted.written;
+        utf8[written++] = '\n';
+        at = end + 2;
+    }
+    utf8.resize(written);
+    return true;
+}
+
+// Writes bytes to the file name, replacing it as dicrows replaces its
+// index; says why not and returns false if it cannot.
+bool write_file(const char* name, const std::string& bytes)
+{
+    ReplaceResult result = replace_file(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (result == ReplaceResult::Replaced)
+        return true;
+    char problem[PROBLEM_ROOM];
+    std::snprintf(problem, sizeof problem, "%s: %s",
+                  result == ReplaceResult::CannotCreate ? "cannot replace" : "cannot write", std::strerror(errno));
+    say_file_problem(PROGRAM, name, problem);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    set_program_signals();
+    char problem[PROBLEM_ROOM];
+    ZelkodicLine line = read_zelkodic_line(argc, argv, Problem{problem, sizeof problem});
+    const ParsedLine& parsed = line.parsed;
+    if (parsed.action != LineAction::Run)
+        return finish_run(PROGRAM, answer_command_line(ZELKODIC_COMMAND, parsed.action, problem), TROUBLE);
+    bool skip = parsed.given[SKIP];
+    bool fit = parsed.given[FIT];
+
+    EntryStore store;
+    Totals totals;
+    int status = WRITTEN;
+    for (int i = parsed.first_operand; i < argc && status != TROUBLE; ++i) {
+        int taken = take_source(argv[i], line.given, store, &totals, skip);
+        status = taken > status ? taken : status;
+    }
+    EntryStore removals;
+    for (std::size_t i = 0; i < line.removes.size() && status != TROUBLE; ++i) {
+        int taken = take_source(line.removes[i], line.given, removals, nullptr, skip);
+        status = taken > status ? taken : status;
+    }
+    if (status != WRITTEN)
+        return finish_run(PROGRAM, status, TROUBLE);
+    if (totals.errors > 0) {
+        std::fprintf(stderr, "%s: %ld %s; nothing written (--skip leaves out what cannot be written)\n", PROGRAM,
+                     totals.errors, totals.errors == 1 ? "error" : "errors");
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+
+    Removed removed = remove_pairs(store, removals);
+    MadeDictionary made = make_dictionary(store, fit);
+    HeaderKinds kinds = header_kinds(store);
+    std::vector<int> over = rows_over_limit(made);
+
+    if (parsed.given[STATS]) {
+        std::string stats = row_stats(made);
+        std::fwrite(stats.data(), 1, stats.size(), stdout);
+        return finish_run(PROGRAM, over.empty() ? WRITTEN : REFUSED, TROUBLE);
+    }
+    for (int row : over) {
+        std::fprintf(stderr, "%s: row %s holds %lld bytes, %lld over its limit of %lld (--fit keeps what fits)\n",
+                     PROGRAM, row_head(row).c_str(), static_cast<long long>(made.rows[row].bytes),
+                     static_cast<long long>(made.rows[row].bytes - ROW_SIZE_LIMIT),
+                     static_cast<long long>(ROW_SIZE_LIMIT));
+    }
+    if (!over.empty()) {
+        std::fprintf(stderr, "%s: nothing written\n", PROGRAM);
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+    if (static_cast<std::int64_t>(made.bytes.size()) > INDEX_OFFSET_LIMIT) {
+        std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
+                     PROGRAM, made.bytes.size(), static_cast<long long>(INDEX_OFFSET_LIMIT));
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+    // What is written is what dicrows reads: the shared judge sees every line.
+    if (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false)) {
+        std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
+                     PROGRAM);
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+
+    std::string dictionary, dropped;
+    if (line.utf8_output) {
+        if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped)) {
+            std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
+            return finish_run(PROGRAM, REFUSED, TROUBLE);
+        }
+    } else {
+        dictionary.swap(made.bytes);
+        dropped.swap(made.dropped);
+    }
+    int write_error = 0;
+    if (fit && !write_file(parsed.value[DROPPED], dropped))
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    if (parsed.given[OUTPUT]) {
+        if (!write_file(parsed.value[OUTPUT], dictionary))
+            return finish_run(PROGRAM, REFUSED, TROUBLE);
+    } else if (!write_all(1, dictionary.data(), dictionary.size())) {
+        write_error = errno;
+    }
+
+    long dropped_entries = 0, dropped_words = 0;
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        const RowFill& fill = made.rows[row];
+        if (fill.dropped_entries == 0)
+            continue;
+        dropped_entries += fill.dropped_entries;
+        dropped_words += fill.dropped_words;
+        std::fprintf(stderr, "%s: row %s: %ld %s with %ld %s left out to fit %lld bytes\n", PROGRAM,
+                     row_head(row).c_str(), fill.dropped_entries, fill.dropped_entries == 1 ? "entry" : "entries",
+                     fill.dropped_words, fill.dropped_words == 1 ? "word" : "words",
+                     static_cast<long long>(ROW_SIZE_LIMIT));
+    }
+    const SourceCounts& c = totals.counts;
+    std::fprintf(stderr,
+                 "%s: %ld entries, %ld words, %d rows (%ld entries split over lines); joined %ld lines, "
+                 "%ld repeated words; removed %ld words, %ld entries; skipped %ld entries, %ld words; "
+                 "left out %ld computed candidates, %ld okuri blocks, %ld annotations; kept %ld okuri-ari, "
+                 "%ld affix, %ld numeric headers; %ld CP932 codes changed; dropped %ld entries, %ld words\n",
+                 PROGRAM, made.entries, made.words, made.rows_with_entries, made.split_entries, c.joined, c.repeated,
+                 removed.words, removed.entries, skip ? c.refused_entries : 0, skip ? c.refused_words : 0, c.computed,
+                 c.okuri_blocks, c.annotations, kinds.okuri_ari, kinds.affix, kinds.numeric, c.codes_changed,
+                 dropped_entries, dropped_words);
+    return finish_run(PROGRAM, WRITTEN, TROUBLE, write_error);
+}

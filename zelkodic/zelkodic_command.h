@@ -1,0 +1,55 @@
+// The command line of zelkodic:
+//   zelkodic [-o FILE] [options] SOURCE...    also -h, --help, --version, --
+#pragma once
+
+#include <iterator>
+#include <vector>
+
+#include "option_parse.h"
+#include "source_kind.h"
+
+inline constexpr OptionRule ZELKODIC_OPTIONS[] = {
+    {"-o", "FILE"},          {"--from", "FORMAT"}, {"--encoding", "NAME"}, {"--remove", "FILE"},
+    {"--skip", nullptr},     {"--fit", nullptr},   {"--dropped", "FILE"},  {"--stats", nullptr},
+    {"--to", "ENCODING"},
+};
+// By the order of ZELKODIC_OPTIONS.
+enum ZelkodicOption { OUTPUT, FROM, ENCODING, REMOVE, SKIP, FIT, DROPPED, STATS, TO };
+
+inline constexpr CommandRules ZELKODIC_COMMAND = {
+    "zelkodic",
+    "usage: zelkodic [-o FILE] [options] SOURCE...\n"
+    "Makes one dictionary (Shift-JIS, CR LF, in the order of the rows) from word lists:\n"
+    "this format, SKK dictionaries or tab-separated lists, in CP932, EUC-JP,\n"
+    "EUC-JIS-2004, UTF-8 or UTF-16; \"-\" is standard input.\n"
+    "  -o FILE           replace FILE once everything is read and checked\n"
+    "                    (default: standard output)\n"
+    "  --from FORMAT     read every SOURCE as zelko, skk or tab\n"
+    "  --encoding NAME   read every SOURCE as cp932, euc-jp, euc-jis-2004, utf-8 or utf-16\n"
+    "  --remove FILE     take the words of FILE's entries out (repeatable)\n"
+    "  --skip            leave out what cannot be written, with a warning each\n"
+    "  --fit             keep what fits in each row over its limit, by priority\n"
+    "  --dropped FILE    with --fit: write the entries left out to FILE\n"
+    "  --stats           write nothing; show each row's entries, bytes and room\n"
+    "  --to utf-8        write UTF-8 with LF line ends instead\n"
+    "  -h, --help        print this text\n"
+    "  --version         print the version\n",
+    ZELKODIC_OPTIONS,
+    static_cast<int>(std::size(ZELKODIC_OPTIONS)),
+    1,
+    "no SOURCE given",
+    ANY_NUMBER,
+    true,
+};
+
+struct ZelkodicLine {
+    ParsedLine parsed;                 // the sources are its operands
+    GivenKind given;                   // --from, --encoding
+    bool utf8_output = false;          // --to utf-8
+    std::vector<const char*> removes;  // every --remove, in order
+};
+
+// Reads the command line by ZELKODIC_COMMAND and holds the options to
+// each other: --fit and --dropped go together, --stats writes no file.
+// Wrong writes the problem into problem. argv must hold argc arguments.
+ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem);
