@@ -33,7 +33,7 @@ bool each_line(const std::string& path, Take take)
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
-    static char buffer[zelko::ENTRY_LINE_MAX + (1 << 16)];
+    static char buffer[ZELKO_ENTRY_LINE_MAX + (1 << 16)];
     std::size_t kept = 0;
     for (;;) {
         ssize_t got = read(fd, buffer + kept, sizeof buffer - kept);
@@ -78,23 +78,21 @@ struct Run {
     }
 };
 
-Run with_index(const zelko::Dictionary& dictionary, const std::vector<std::string>& readings, double budget)
+Run with_index(zelko_lookup* lookup, const std::vector<std::string>& readings, double budget)
 {
-    static zelko::Lookup lookup;
-    static zelko::Entry entry;
-    zelko::Error error;
+    zelko_error error;
     Run run;
     for (const std::string& reading : readings) {
-        if (!zelko::start_lookup(dictionary, reading.data(), reading.size(), zelko::Match::Exact, lookup, error)) {
-            std::fprintf(stderr, "lookup_measure: %s\n", error.text);
+        if (zelko_lookup_start(lookup, reading.data(), reading.size(), ZELKO_EXACT, &error) != ZELKO_OK) {
+            std::fprintf(stderr, "lookup_measure: %s\n", error.message);
             std::exit(1);
         }
         long found = 0;
-        zelko::Step step;
-        while ((step = zelko::next_entry(lookup, entry, error)) == zelko::Step::Entry)
+        int step;
+        while ((step = zelko_lookup_next(lookup, &error)) == 1)
             ++found;
-        if (step == zelko::Step::Failed) {
-            std::fprintf(stderr, "lookup_measure: %s\n", error.text);
+        if (step < 0) {
+            std::fprintf(stderr, "lookup_measure: %s\n", error.message);
             std::exit(1);
         }
         if (!run.done(found, budget))
@@ -127,12 +125,12 @@ void report(const char* what, const char* how, const Run& run, std::size_t readi
 }
 
 // Runs both ways over the readings and reports them; false if they disagree.
-bool compare(const char* what, const zelko::Dictionary& dictionary, const std::string& path,
+bool compare(const char* what, zelko_lookup* lookup, const std::string& path,
              const std::vector<std::string>& readings, double budget)
 {
     if (readings.empty())
         return true;
-    Run index = with_index(dictionary, readings, budget);
+    Run index = with_index(lookup, readings, budget);
     Run scan = with_scan(path, readings, budget);
     report(what, "index", index, readings.size());
     report("", "scan", scan, readings.size());
@@ -157,18 +155,21 @@ int main(int argc, char** argv)
         return 2;
     }
     double budget = argc > 2 ? std::atof(argv[2]) : 5.0;
-    static zelko::Dictionary dictionary;
-    zelko::Error error;
-    if (!zelko::open_dictionary_in(argv[1], dictionary, error)) {
-        std::fprintf(stderr, "lookup_measure: %s\n", error.text);
+    zelko_dictionary* dictionary = nullptr;
+    zelko_lookup* lookup = nullptr;
+    zelko_error error;
+    if (zelko_dictionary_open_in(argv[1], &dictionary, &error) != ZELKO_OK ||
+        zelko_lookup_create(dictionary, &lookup, &error) != ZELKO_OK) {
+        std::fprintf(stderr, "lookup_measure: %s\n", error.message);
         return 1;
     }
-    std::string path = std::string(argv[1]) + "/" + zelko::DICTIONARY_FILE_NAME;
+    std::string path = std::string(argv[1]) + "/" + ZELKO_DICTIONARY_FILE_NAME;
+    const zelko_index* index = zelko_dictionary_index(dictionary);
 
     // Every distinct reading, split by whether its row is the last one.
     int last_row = -1;
-    for (int r = 0; r < zelko::ROW_COUNT; ++r)
-        if (dictionary.index.rows[r].has_entries)
+    for (int r = 0; r < ZELKO_ROW_COUNT; ++r)
+        if (zelko_index_row_has_entries(index, r))
             last_row = r;
     std::set<std::string> distinct;
     long lines = 0;
@@ -178,17 +179,18 @@ int main(int argc, char** argv)
     });
     std::vector<std::string> limited, last;
     for (const std::string& reading : distinct)
-        (zelko::row_of_reading(reading.data(), reading.size()) == last_row ? last : limited).push_back(reading);
+        (zelko_row_of_reading(reading.data(), reading.size()) == last_row ? last : limited).push_back(reading);
     std::mt19937 shuffle(1);
     std::shuffle(limited.begin(), limited.end(), shuffle);
     std::shuffle(last.begin(), last.end(), shuffle);
 
     std::printf("dictionary: %lld bytes, %ld lines, %zu distinct readings: %zu in the rows under the size limit, "
-                "%zu in the last row\n", static_cast<long long>(dictionary.end), lines, distinct.size(),
+                "%zu in the last row\n", static_cast<long long>(zelko_index_end(index)), lines, distinct.size(),
                 limited.size(), last.size());
     std::printf("each measurement stops after %.0f s or when its readings are done\n\n", budget);
-    bool agree = compare("rows under the size limit", dictionary, path, limited, budget) &&
-                 compare("the last row (no limit)", dictionary, path, last, budget);
-    zelko::close_dictionary(dictionary);
+    bool agree = compare("rows under the size limit", lookup, path, limited, budget) &&
+                 compare("the last row (no limit)", lookup, path, last, budget);
+    zelko_lookup_free(lookup);
+    zelko_dictionary_close(dictionary);
     return agree ? 0 : 1;
 }
