@@ -26,7 +26,7 @@ struct zelko_lookup {
     const zelko_dictionary* dictionary = nullptr;
     unsigned char* area = nullptr;  // page-aligned: carry room, chunk, slack
 
-    char needle[3 + LONGEST_LINE] = {};  // CR LF ":" and the reading: a line that starts with it
+    char needle[4 + LONGEST_LINE] = {};  // CR LF ":" and the reading (";" after it for an exact match)
     std::size_t needle_size = 0;
     std::size_t reading_size = 0;
     zelko_match match = ZELKO_EXACT;
