@@ -9,7 +9,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -464,6 +467,79 @@ TEST_F(LookupTest, ADictionaryChangedAfterOpeningIsRefused)
                                            "rows at offset 105; run dicrows again");
     EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
 }
+
+TEST(Interface, KeymapsThatCannotBeRead)
+{
+    std::string path = scratch() + "/zelko.kmp";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string("\x01", 1);
+    zelko_keymap* keymap = nullptr;
+    zelko_error error{};
+    EXPECT_EQ(zelko_keymap_open(path.c_str(), &keymap, &error), ZELKO_DAMAGED_KEYMAP);
+    EXPECT_EQ(error.message, path + ": the count byte announces 1 key record, but the file ends after 0, at offset 1");
+    EXPECT_EQ(keymap, nullptr);
+    EXPECT_EQ(zelko_keymap_open(scratch().c_str(), &keymap, &error), ZELKO_NOT_REGULAR_FILE);
+    EXPECT_EQ(zelko_keymap_open((scratch() + "/none").c_str(), &keymap, &error), ZELKO_CANNOT_OPEN);
+    EXPECT_EQ(zelko_keymap_read_buffer("\x80", 1, "buffer", &keymap, &error), ZELKO_OK);
+    EXPECT_TRUE(zelko_keymap_g_flag(keymap));
+    EXPECT_EQ(zelko_keymap_record_count(keymap), 0);
+    EXPECT_EQ(zelko_keymap_word(keymap, 0, 0, nullptr), nullptr);  // no key defined
+    zelko_keymap_close(keymap);
+}
+
+// Many threads look readings up in one dictionary at once, each with its
+// own lookup, and all find what one thread finds.
+TEST_F(LookupTest, LookupsInOneDictionaryFromManyThreads)
+{
+    open(small_source());
+    std::vector<std::thread> threads;
+    std::vector<int> right(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            zelko_lookup* own = nullptr;
+            if (zelko_lookup_create(dictionary, &own, nullptr) != ZELKO_OK)
+                return;
+            for (int i = 0; i < 200; ++i) {
+                Found found = look_up_sjis(own, sjis("かい"), ZELKO_PREFIX);
+                right[t] += found.entries.size() == 3 && found.error.empty();
+            }
+            zelko_lookup_free(own);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(right[t], 200) << t;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory needs more address space than the limit leaves
+TEST_F(LookupTest, NoMemoryForALookupIsAStatus)
+{
+    open(small_source());
+    pid_t child = fork();
+    if (child == 0) {
+        // An address space limit just above what the process holds: the
+        // lookup's buffer cannot be had.
+        rlimit limit{};
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + 64 * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        // Freed memory of earlier tests may still serve a few lookups: the
+        // last of them must fail so.
+        zelko_error error{};
+        for (int i = 0; i < 1000; ++i) {
+            zelko_lookup* more = nullptr;
+            zelko_status status = zelko_lookup_create(dictionary, &more, &error);
+            if (status != ZELKO_OK)
+                _exit(status == ZELKO_OUT_OF_MEMORY && error.status == status && more == nullptr ? 0 : 10 + status);
+        }
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+#endif
 
 TEST(Interface, VersionAndStatusNames)
 {
