@@ -182,7 +182,7 @@ typedef enum zelko_match {
 } zelko_match;
 
 /* A lookup in dictionary, to start as often as wanted. It holds a buffer
- * of about 132 KiB. */
+ * of about 136 KiB. */
 ZELKO_API zelko_status zelko_lookup_create(const zelko_dictionary* dictionary, zelko_lookup** lookup,
                                            zelko_error* error);
 
