@@ -2,13 +2,24 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "dictionary_line.h"
 #include "entry_reader.h"
 #include "problem.h"
+#include "text.h"
 
 namespace {
+
+// "row 64 (か)": a row's number and its head, for messages.
+constexpr std::size_t ROW_LABEL_SIZE = 32;
+void row_label(int row, char (&label)[ROW_LABEL_SIZE])
+{
+    char head[shown_size(2)];
+    show_sjis(zelko_row_head(row), 2, head, Quoting::Escaped);
+    std::snprintf(label, sizeof label, "row %d (%s)", row, head);
+}
 
 long long as_ll(std::int64_t n)
 {
@@ -43,7 +54,7 @@ const char* broken_rule(SyntaxRule rule)
 
 // The walk over the lines, row range by row range.
 struct Walk {
-    const zelko::Index& index;
+    const zelko_index* index;
     Problem problem;
     int range = 0;  // the row whose range holds the current offset
     DictionarySummary summary;
@@ -52,7 +63,8 @@ struct Walk {
     // ROW_COUNT when offset lies after every range.
     void find_range(std::int64_t offset)
     {
-        while (range < zelko::ROW_COUNT && (!index.rows[range].has_entries || offset >= index.rows[range].end))
+        while (range < ZELKO_ROW_COUNT &&
+               (!zelko_index_row_has_entries(index, range) || offset >= zelko_index_row_end(index, range)))
             ++range;
     }
 
@@ -68,23 +80,24 @@ struct Walk {
         if (judged.refused())
             return refuse(problem, "line %ld (offset %lld) is no entry of any row: it does not begin with \":\" and a row head",
                           number, as_ll(offset));
-        char label[zelko::ROW_LABEL_SIZE];
-        zelko::row_label(row, label);
+        char label[ROW_LABEL_SIZE];
+        row_label(row, label);
         find_range(offset);
-        if (range == zelko::ROW_COUNT)
+        if (range == ZELKO_ROW_COUNT)
             return refuse(problem, "line %ld (offset %lld), an entry of %s, lies after the last row's range, which ends at offset %lld",
-                          number, as_ll(offset), label, as_ll(zelko::index_end(index)));
-        const zelko::IndexRow& holder = index.rows[range];
+                          number, as_ll(offset), label, as_ll(zelko_index_end(index)));
+        std::int64_t holder_start = zelko_index_row_start(index, range);
+        std::int64_t holder_end = zelko_index_row_end(index, range);
         if (row != range) {
-            char holder_label[zelko::ROW_LABEL_SIZE];
-            zelko::row_label(range, holder_label);
+            char holder_label[ROW_LABEL_SIZE];
+            row_label(range, holder_label);
             return refuse(problem, "line %ld (offset %lld) is an entry of %s, but lies in the range of %s, offsets %lld to %lld",
-                          number, as_ll(offset), label, holder_label, as_ll(holder.start), as_ll(holder.end));
+                          number, as_ll(offset), label, holder_label, as_ll(holder_start), as_ll(holder_end));
         }
         std::int64_t end = offset + static_cast<std::int64_t>(length);
-        if (end > holder.end)
+        if (end > holder_end)
             return refuse(problem, "line %ld (offsets %lld to %lld) crosses the end of the range of %s at offset %lld",
-                          number, as_ll(offset), as_ll(end), label, as_ll(holder.end));
+                          number, as_ll(offset), as_ll(end), label, as_ll(holder_end));
         summary.lines += 1;
         summary.bytes = end;
         return true;
@@ -94,21 +107,22 @@ struct Walk {
     bool finish()
     {
         find_range(summary.bytes);
-        if (range < zelko::ROW_COUNT) {
-            char label[zelko::ROW_LABEL_SIZE];
-            zelko::row_label(range, label);
+        if (range < ZELKO_ROW_COUNT) {
+            char label[ROW_LABEL_SIZE];
+            row_label(range, label);
             return refuse(problem, "the dictionary ends at offset %lld, inside the range of %s, offsets %lld to %lld",
-                          as_ll(summary.bytes), label, as_ll(index.rows[range].start), as_ll(index.rows[range].end));
+                          as_ll(summary.bytes), label, as_ll(zelko_index_row_start(index, range)),
+                          as_ll(zelko_index_row_end(index, range)));
         }
-        for (const zelko::IndexRow& row : index.rows)
-            summary.rows += row.has_entries ? 1 : 0;
+        for (int row = 0; row < ZELKO_ROW_COUNT; ++row)
+            summary.rows += zelko_index_row_has_entries(index, row) ? 1 : 0;
         return true;
     }
 };
 
 }  // namespace
 
-bool check_dictionary(const char* path, const zelko::Index& index, DictionarySummary& summary, char* error,
+bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, char* error,
                       std::size_t error_size)
 {
     Problem problem{error, error_size};

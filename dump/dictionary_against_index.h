@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "zelko/index.h"
+#include "zelko/zelko.h"
 
 struct DictionarySummary {
     long lines = 0;          // entry lines read
@@ -19,5 +19,5 @@ struct DictionarySummary {
 // lines do. Otherwise returns false with one line in error about the first
 // problem, with line numbers counted from 1 and offsets from 0. The index
 // must have passed check_index.
-bool check_dictionary(const char* path, const zelko::Index& index, DictionarySummary& summary, char* error,
+bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, char* error,
                       std::size_t error_size);

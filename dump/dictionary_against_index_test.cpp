@@ -39,15 +39,16 @@ Checked check(const std::string& dictionary, const std::vector<std::pair<int, st
     EXPECT_EQ(pipe(pipe_ends), 0);
     EXPECT_EQ(write(pipe_ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(pipe_ends[1]);
-    static zelko::Index index;
-    zelko::Error failure;
-    EXPECT_TRUE(zelko::read_index(pipe_ends[0], index, failure)) << failure.text;
+    zelko_index* index = nullptr;
+    zelko_error failure;
+    EXPECT_EQ(zelko_index_read_fd(pipe_ends[0], "pipe", &index, &failure), ZELKO_OK) << failure.message;
     close(pipe_ends[0]);
-    EXPECT_TRUE(zelko::check_index(index, failure)) << failure.text;
+    EXPECT_EQ(zelko_index_check(index, &failure), ZELKO_OK) << failure.message;
     char error[300] = "";
     Checked checked;
     checked.ok = check_dictionary(path.c_str(), index, checked.summary, error, sizeof error);
     checked.error = error;
+    zelko_index_close(index);
     std::remove(path.c_str());
     return checked;
 }
@@ -176,7 +177,10 @@ TEST(DictionaryCheck, LinesAcrossReadBlocks)
 
 TEST(DictionaryCheck, UnreadableDictionary)
 {
-    static zelko::Index index;
+    zelko_index* index = nullptr;
+    ASSERT_EQ(zelko_index_read_buffer(std::string(ZELKO_INDEX_SIZE, '\0').data(), ZELKO_INDEX_SIZE, "empty", &index,
+                                      nullptr),
+              ZELKO_OK);
     DictionarySummary summary;
     char error[300];
     EXPECT_FALSE(check_dictionary(testing::TempDir().c_str(), index, summary, error, sizeof error));
@@ -187,6 +191,7 @@ TEST(DictionaryCheck, UnreadableDictionary)
     // Reading this file at offset 0 fails, as no other file can be made to.
     EXPECT_FALSE(check_dictionary("/proc/self/mem", index, summary, error, sizeof error));
     EXPECT_STREQ(error, "cannot read: Input/output error");
+    zelko_index_close(index);
 }
 
 }  // namespace

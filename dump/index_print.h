@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "zelko/index.h"
+#include "zelko/zelko.h"
 
 // Writes a heading, then one line per row: its number and head, SS, EB,
 // SN, RB, and the byte range [start, end) with its size, or "empty".
-void print_index(const zelko::Index& index, std::FILE* out);
+void print_index(const zelko_index* index, std::FILE* out);

@@ -10,24 +10,26 @@
 
 namespace {
 
-std::string printed(const zelko::Keymap& keymap)
+// Prints the keymap, and frees it.
+std::string printed(zelko_keymap* keymap)
 {
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
     print_keymap(keymap, out);
     std::fclose(out);
+    zelko_keymap_close(keymap);
     std::string result(text, size);
     std::free(text);
     return result;
 }
 
-zelko::Keymap decoded(const std::string& bytes)
+zelko_keymap* decoded(const std::string& bytes)
 {
-    zelko::Keymap keymap;
-    zelko::Error error;
-    EXPECT_TRUE(zelko::decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error))
-        << error.text;
+    zelko_keymap* keymap = nullptr;
+    zelko_error error;
+    EXPECT_EQ(zelko_keymap_read_buffer(bytes.data(), bytes.size(), "keymap", &keymap, &error), ZELKO_OK)
+        << error.message;
     return keymap;
 }
 

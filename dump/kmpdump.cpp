@@ -1,5 +1,7 @@
 // kmpdump: shows a person what a compiled keymap holds.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "keymap_print.h"
@@ -7,8 +9,9 @@
 #include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
+#include "system_io.h"
 #include "text.h"
-#include "zelko/keymap.h"
+#include "zelko/zelko.h"
 
 namespace {
 
@@ -25,6 +28,30 @@ int refuse_file(const char* path, const char* problem)
     return names_unreadable_file(problem) ? TROUBLE : FAILED;
 }
 
+// Reads the keymap at path ("-": standard input); null after saying why,
+// with status set.
+zelko_keymap* read_keymap(const char* path, int& status)
+{
+    int fd = is_standard_input(path) ? STDIN_FILENO : open_regular_file(path);
+    if (fd < 0) {
+        char problem[PROBLEM_ROOM];
+        std::snprintf(problem, sizeof problem, errno == EISDIR ? "is a directory" : "cannot open: %s",
+                      std::strerror(errno));
+        status = refuse_file(path, problem);
+        return nullptr;
+    }
+    zelko_keymap* keymap = nullptr;
+    zelko_error error;
+    if (zelko_keymap_read_fd(fd, shown_name(path), &keymap, &error) != ZELKO_OK) {
+        flush_standard_output();
+        std::fprintf(stderr, "%s: %s\n", KMPDUMP.program, error.message);
+        status = error.status == ZELKO_CANNOT_READ ? TROUBLE : FAILED;
+    }
+    if (fd != STDIN_FILENO)
+        close(fd);
+    return keymap;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -34,17 +61,16 @@ int main(int argc, char** argv)
     ParsedLine line = parse_options(argc, argv, KMPDUMP, Problem{problem, sizeof problem});
     if (line.action != LineAction::Run)
         return finish_run(KMPDUMP.program, answer_command_line(KMPDUMP, line.action, problem), FAILED);
-    const char* path = line.operand_count > 0 ? argv[line.first_operand] : zelko::KEYMAP_FILE_NAME;
+    const char* path = line.operand_count > 0 ? argv[line.first_operand] : ZELKO_KEYMAP_FILE_NAME;
 
-    static zelko::Keymap keymap;
-    zelko::Error error;
-    bool read = is_standard_input(path) ? zelko::read_keymap(STDIN_FILENO, keymap, error)
-                                        : zelko::open_keymap(path, keymap, error);
-    if (!read)
-        return finish_run(KMPDUMP.program, refuse_file(path, error.text), FAILED);
+    int status = SHOWN;
+    zelko_keymap* keymap = read_keymap(path, status);
+    if (!keymap)
+        return finish_run(KMPDUMP.program, status, FAILED);
     if (!sjis_available())
-        return finish_run(KMPDUMP.program,
-                          refuse_file(path, "cannot show Shift-JIS text: the C library has no CP932 converter"), FAILED);
-    print_keymap(keymap, stdout);
-    return finish_run(KMPDUMP.program, SHOWN, FAILED);
+        status = refuse_file(path, "cannot show Shift-JIS text: the C library has no CP932 converter");
+    else
+        print_keymap(keymap, stdout);
+    zelko_keymap_close(keymap);
+    return finish_run(KMPDUMP.program, status, FAILED);
 }

@@ -5,15 +5,28 @@
 
 #include "row_proof.h"
 
-bool start_dictionary_pass(DictionaryPass& pass, const char* path)
+// The pass before its first step, fast path on.
+static void make_fresh(DictionaryPass& pass)
 {
     pass.tracker = RowTracker{};
     pass.offset = 0;
     pass.lines = 0;
     pass.proof_stopped = false;
+    pass.fast = true;
+}
+
+bool start_dictionary_pass(DictionaryPass& pass, const char* path)
+{
+    make_fresh(pass);
     const char* fast = std::getenv("ZELKO_FAST_PATH");
     pass.fast = !fast || std::strcmp(fast, "off") != 0;
     return open_entry_file(pass.reader, path);
+}
+
+void start_dictionary_pass_on(DictionaryPass& pass, int fd)
+{
+    make_fresh(pass);
+    attach_entry_file(pass.reader, fd);
 }
 
 // Takes from the reader, in the current row, every line the fast path

@@ -48,6 +48,12 @@ struct DictionaryStep {
 // whole-program comparison can run both ways and expect the same bytes.
 bool start_dictionary_pass(DictionaryPass& pass, const char* path);
 
+// Makes the pass fresh on fd, open for reading at its start, which the
+// pass then owns (finish_dictionary_pass closes it). The fast path is on
+// and the environment is not read: for the library, which has no test
+// hooks.
+void start_dictionary_pass_on(DictionaryPass& pass, int fd);
+
 // The next step. After End, ReadError, or a refusal by the reader
 // (NoLineBreak, Overflow), the pass cannot go on; after any other step
 // it can.

@@ -56,19 +56,25 @@ int next_block(EntryReader& r)
 
 }  // namespace
 
+void attach_entry_file(EntryReader& reader, int fd)
+{
+    reader.fd = fd;
+    reader.line = nullptr;
+    reader.fill = 0;
+    reader.length = 0;
+    reader.read_size = READ_BLOCK_SIZE;
+    reader.line_start = 0;
+    reader.position = reader.block_end = reader.whole_end = 0;
+    reader.ended = false;
+}
+
 bool open_entry_file(EntryReader& reader, const char* path)
 {
     int fd = open_regular_file(path);
     if (fd < 0)
         return false;
-    reader.fd = fd;
-    reader.line = nullptr;
-    reader.fill = 0;
-    reader.length = 0;
+    attach_entry_file(reader, fd);
     reader.read_size = read_size_wanted();
-    reader.line_start = 0;
-    reader.position = reader.block_end = reader.whole_end = 0;
-    reader.ended = false;
     return true;
 }
 

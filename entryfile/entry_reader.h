@@ -96,4 +96,9 @@ struct EntryReader {
 // Opens a file for reading in binary. False if it cannot be opened or is
 // a directory (errno says why).
 bool open_entry_file(EntryReader& reader, const char* path);
+
+// Makes the reader fresh on fd, open for reading at its start, which it
+// then owns (close_entry_file closes it). Reads the whole block at a time:
+// the environment's read size is for open_entry_file alone.
+void attach_entry_file(EntryReader& reader, int fd);
 void close_entry_file(EntryReader& reader);

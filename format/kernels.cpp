@@ -1,5 +1,6 @@
 #include "kernels.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,9 +35,11 @@ const KernelSet KERNELS[] = {
 };
 constexpr int KERNEL_ROWS = sizeof KERNELS / sizeof KERNELS[0];
 
-// Set once, by the first call that needs it. A plain pointer: the programs
-// run on one thread, and a function-local static would need a guard.
-const KernelSet* chosen = nullptr;
+// Set by the first call that needs it. Atomic, not a function-local static
+// (which would need a guard): threads of a program that uses the library
+// may make the choice at once, and each makes the same; a relaxed load is
+// a plain load.
+std::atomic<const KernelSet*> chosen{nullptr};
 
 const KernelSet* row_of(ByteClassKernel kernel)
 {
@@ -44,16 +47,19 @@ const KernelSet* row_of(ByteClassKernel kernel)
     return at < KERNEL_ROWS && KERNELS[at].runs_here() ? &KERNELS[at] : nullptr;
 }
 
-void choose()
+// The widest row that runs here, or the one named in the environment.
+const KernelSet* choose()
 {
+    const KernelSet* choice = &KERNELS[0];
     for (const KernelSet& row : KERNELS)
         if (row.runs_here())
-            chosen = &row;  // the rows go from narrow to wide
+            choice = &row;  // the rows go from narrow to wide
     // The test hook: a kernel named in the environment, if it can run here.
     if (const char* wanted = std::getenv("ZELKO_KERNEL"))
         for (const KernelSet& row : KERNELS)
             if (std::strcmp(wanted, row.name) == 0 && row.runs_here())
-                chosen = &row;
+                choice = &row;
+    return choice;
 }
 
 }  // namespace
@@ -63,9 +69,12 @@ static_assert(static_cast<int>(ByteClassKernel::Reference) == 0 && static_cast<i
 
 const KernelSet& chosen_kernel_set()
 {
-    if (!chosen)
-        choose();
-    return *chosen;
+    const KernelSet* row = chosen.load(std::memory_order_relaxed);
+    if (!row) {
+        row = choose();
+        chosen.store(row, std::memory_order_relaxed);
+    }
+    return *row;
 }
 
 const KernelSet& kernel_set(ByteClassKernel kernel)
@@ -88,7 +97,7 @@ bool force_byte_class_kernel(ByteClassKernel kernel)
 {
     const KernelSet* row = row_of(kernel);
     if (row)
-        chosen = row;
+        chosen.store(row, std::memory_order_relaxed);
     return row != nullptr;
 }
 

@@ -1,8 +1,9 @@
-# Installs the build into a fresh temporary prefix, then builds the example
-# of zelko(3) against the installed library, once through pkg-config and
-# once through find_package(zelko), and runs both on files that the
-# installed dicrows and padgen make from the examples.
-# Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCXX= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -P check_package.cmake
+# Installs the build into a fresh temporary prefix, then builds the C
+# example of zelko(3) against the installed library with cc -std=c99,
+# through pkg-config shared and static, and through find_package(zelko),
+# and runs each on files that the installed dicrows and padgen make from
+# the examples.
+# Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCC= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -P check_package.cmake
 
 execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0)
@@ -39,26 +40,48 @@ file(COPY ${SOURCE_DIR}/examples/zelko.dic ${SOURCE_DIR}/examples/keys.def DESTI
 run("dicrows" ${prefix}/${BINDIR}/dicrows)
 run("padgen" ${prefix}/${BINDIR}/padgen keys)
 
-set(example ${SOURCE_DIR}/examples/zelko_example.cpp)
+set(example ${SOURCE_DIR}/examples/zelko_example.c)
 set(expected "わかる: 分かる 判る 解る\nわかれ: 別れ 分かれ\nG flag: set\nK01: あ い う え お\n")
 
-# pkg-config, with the shared library found at run time where it was installed.
+# pkg-config, with the shared library found at run time where it was
+# installed: outside the system's folders the loader needs to be told.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run("pkg-config" pkg-config --cflags --libs zelko)
 separate_arguments(flags UNIX_COMMAND "${out} ${EXTRA_FLAGS}")
 run("building the example with pkg-config"
-  ${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${example} ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
+  ${CC} -std=c99 -Wall -Wextra -Wpedantic -Werror ${example} ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
   -o ${work}/example_shared)
 run("the example (shared)" ${work}/example_shared わか K01)
 if(NOT out STREQUAL expected)
   fail("the example built with pkg-config printed:\n${out}\ninstead of:\n${expected}")
 endif()
+run("readelf" readelf -d ${work}/example_shared)
+if(NOT out MATCHES "libzelko\\.so\\.2")
+  fail("the example built with pkg-config does not load libzelko.so.2:\n${out}")
+endif()
+
+# pkg-config --static, with the archive taken in place of the shared library.
+run("pkg-config --static" pkg-config --cflags --libs --static zelko)
+string(REPLACE "-lzelko" "-Wl,-Bstatic -lzelko -Wl,-Bdynamic" out "${out}")
+separate_arguments(flags UNIX_COMMAND "${out} ${EXTRA_FLAGS}")
+run("building the example with pkg-config --static"
+  ${CC} -std=c99 -Wall -Wextra -Wpedantic -Werror ${example} ${flags} -o ${work}/example_static)
+run("readelf" readelf -d ${work}/example_static)
+if(out MATCHES "libzelko")
+  fail("the example built with pkg-config --static loads libzelko:\n${out}")
+endif()
+file(RENAME ${prefix}/${LIBDIR} ${prefix}/moved)  # nothing of the prefix is needed at run time
+run("the example (static, pkg-config)" ${work}/example_static わか K01)
+file(RENAME ${prefix}/moved ${prefix}/${LIBDIR})
+if(NOT out STREQUAL expected)
+  fail("the example built with pkg-config --static printed:\n${out}\ninstead of:\n${expected}")
+endif()
 
 # find_package, with the static library.
 run("configuring a project that finds zelko"
   ${CMAKE_COMMAND} -S ${SOURCE_DIR}/libzelko/package_test -B ${scratch}/consumer -G ${GENERATOR}
-  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} -DEXAMPLE=${example}
-  "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+  -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${CC} -DEXAMPLE=${example}
+  "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
 run("building it" ${CMAKE_COMMAND} --build ${scratch}/consumer)
 run("the example (static)" ${scratch}/consumer/zelko_example わか K01)
 if(NOT out STREQUAL expected)

@@ -1,103 +1,259 @@
-// A dictionary opened through its index, refused when the index is stale.
+// A dictionary opened through its index, refused unless the index is the
+// one dicrows makes of it: the dictionary is read whole with dicrows' own
+// pass (its fast path included), and the index it would write compared
+// with the one there is.
+#include "dictionary_open.h"
+
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dictionary_line.h"
-#include "dictionary_read.h"
+#include "dictionary_pass.h"
 #include "entry_line.h"
-#include "failure.h"
 #include "small_file.h"
-#include "zelko/dictionary.h"
+
+static_assert(std::string_view(ZELKO_DICTIONARY_FILE_NAME) == DICTIONARY_FILE_NAME);
+static_assert(ZELKO_ENTRY_LINE_MAX == LONGEST_LINE);
 
 namespace zelko {
 
-static_assert(ENTRY_LINE_MAX == LONGEST_LINE);
-static_assert(std::string_view(DICTIONARY_FILE_NAME) == ::DICTIONARY_FILE_NAME);
-// The most words a line can hold: ":" a kana ";" then slashes around one-byte words.
-static_assert(ENTRY_WORDS_MAX == (LONGEST_LINE - 2 - 5) / 2);
+namespace {
 
-// A copy of path for later messages, cut to the room.
-static void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)
+// What a line breaks, as a person reads it after "line N ...".
+const char* rule_broken(SyntaxRule rule)
 {
-    std::snprintf(kept, sizeof kept, "%s", path);
-}
-
-// True when the bytes at the end of the index, up to the end of the file,
-// are no entry line the index builder would have taken: a Ctrl-Z ends the
-// input before another line is complete (a partial line before it is not
-// taken). Reads at most one line's room.
-static bool nothing_after(const Dictionary& dictionary, std::int64_t size, bool& ok, Error& error)
-{
-    char tail[LONGEST_LINE + 1];
-    std::size_t want = size - dictionary.end < std::int64_t{sizeof tail} ? static_cast<std::size_t>(size - dictionary.end)
-                                                                       : sizeof tail;
-    ssize_t got = read_dictionary_at(dictionary.fd, tail, want, dictionary.end);
-    if (got < 0) {
-        ok = fail(error, "%s: cannot read: %s", dictionary.dictionary_path, std::strerror(errno));
-        return false;
+    switch (rule) {
+    case SyntaxRule::None:
+        break;
+    case SyntaxRule::Tab:
+        return "holds a TAB";
+    case SyntaxRule::NoLeadingColon:
+        return "does not start with \":\"";
+    case SyntaxRule::InnerColon:
+        return "holds a \":\" after its first byte";
+    case SyntaxRule::NoHeaderSemicolon:
+        return "has no \";\" just before its first \"/\"";
+    case SyntaxRule::TwoSemicolons:
+        return "holds a second \";\"";
+    case SyntaxRule::EmptyWord:
+        return "holds an empty word (\"//\")";
+    case SyntaxRule::NoFinalSlash:
+        return "does not end in \"/\"";
+    case SyntaxRule::WrongWordCount:
+        return "has the wrong number of words";
     }
-    ok = true;
-    return find_line_end(tail, static_cast<std::size_t>(got)).kind == LineEnd::Kind::EndMark;
+    return "starts with no row's head";
 }
 
-bool open_dictionary(const char* index_path, const char* dictionary_path, Dictionary& dictionary, Error& error)
+// The dictionary's lines cannot have made this index: says so, naming both.
+zelko_status stale(const zelko_dictionary& d, zelko_error* error, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+zelko_status stale(const zelko_dictionary& d, zelko_error* error, const char* format, ...)
 {
-    dictionary = Dictionary{};
-    keep_path(dictionary.index_path, index_path);
-    keep_path(dictionary.dictionary_path, dictionary_path);
-    if (!open_index(index_path, dictionary.index, error))
-        return fail_in(error, index_path);
-    dictionary.end = index_end(dictionary.index);
-    if (!open_input(dictionary_path, dictionary.fd, error))
-        return fail_in(error, dictionary_path);
+    char why[ZELKO_MESSAGE_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    return fail(error, ZELKO_STALE_INDEX, "%s does not describe %s: %s; run dicrows again", d.index_path, d.path, why);
+}
 
-    struct stat info;
-    if (fstat(dictionary.fd, &info) != 0) {
-        fail(error, "%s: cannot read: %s", dictionary_path, std::strerror(errno));
-        close_dictionary(dictionary);
-        return false;
+long long as_ll(std::int64_t value)
+{
+    return static_cast<long long>(value);
+}
+
+// What one step of the pass means for the index: ZELKO_OK to go on.
+// line is the number, from 1, of the step's line.
+zelko_status judge_step(const DictionaryStep& step, const DictionaryPass& pass, const zelko_dictionary& d,
+                        zelko_error* error)
+{
+    long line = pass.lines + 1;
+    long long offset = as_ll(pass.offset);
+    char label[ROW_LABEL_SIZE], other[ROW_LABEL_SIZE];
+    switch (step.kind) {
+    case DictionaryStep::Kind::Taken:
+    case DictionaryStep::Kind::End:
+        return ZELKO_OK;
+    case DictionaryStep::Kind::ReadError:
+        return fail(error, ZELKO_CANNOT_READ, "%s: cannot read: %s", d.path, std::strerror(errno));
+    case DictionaryStep::Kind::Refused:
+        if (step.read == LineRead::NoLineBreak)
+            return fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: line %ld, at offset %lld, ends without CR LF; dicrows "
+                        "refuses it", d.path, line, offset);
+        if (step.read == LineRead::Overflow)
+            return fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: line %ld, at offset %lld, is longer than %zu bytes; "
+                        "dicrows refuses it", d.path, line, offset, LONGEST_LINE);
+        return fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: line %ld, at offset %lld, %s; dicrows refuses it", d.path,
+                    line, offset, rule_broken(step.judged.rule));
+    case DictionaryStep::Kind::RowGoesBack:
+        row_label(step.judged.row, label);
+        row_label(pass.tracker.cur, other);
+        return stale(d, error, "line %ld, at offset %lld, is an entry of %s after the entries of %s", line, offset,
+                     label, other);
+    case DictionaryStep::Kind::RowTooLarge:
+        row_label(step.row.row, label);
+        return stale(d, error, "%s holds %lld bytes, more than %lld", label, as_ll(ROW_SIZE_LIMIT + step.row.excess),
+                     as_ll(ROW_SIZE_LIMIT));
     }
-    if (!S_ISREG(info.st_mode)) {  // a lookup reads at offsets, which a pipe has not
-        fail(error, "%s: is no regular file", dictionary_path);
-        close_dictionary(dictionary);
-        return false;
+    return ZELKO_OK;
+}
+
+// The range of a row as a person reads it: "ends at offset N" or "has no entries".
+void describe_row(bool has_entries, std::int64_t end, char (&out)[64])
+{
+    if (has_entries)
+        std::snprintf(out, sizeof out, "ends at offset %lld", as_ll(end));
+    else
+        std::snprintf(out, sizeof out, "has no entries");
+}
+
+// Compares what dicrows would write for records with the index there is.
+zelko_status compare_index(const RowRecord (&records)[ROW_COUNT], const zelko_dictionary& d, zelko_error* error)
+{
+    for (int r = 0; r < ROW_COUNT; ++r) {
+        unsigned char written[INDEX_RECORD_SIZE];
+        const RowRecord& record = records[r];
+        put_index_field(written, INDEX_SS_AT, record.SS);
+        put_index_field(written, INDEX_EB_AT, record.EB);
+        put_index_field(written, INDEX_SN_AT, record.SN);
+        put_index_field(written, INDEX_RB_AT, record.RB);
+        if (std::memcmp(written, d.index.bytes + r * INDEX_RECORD_SIZE, INDEX_RECORD_SIZE) == 0)
+            continue;
+        char label[ROW_LABEL_SIZE], in_dictionary[64], in_index[64];
+        row_label(r, label);
+        describe_row(record.SN != 0 || record.RB != 0, record.EB * BLOCK_SIZE + record.RB, in_dictionary);
+        const IndexRow& row = d.index.rows[r];
+        describe_row(row.has_entries, row.end, in_index);
+        if (std::strcmp(in_dictionary, in_index) == 0)  // the same end, from another start block
+            return stale(d, error, "%s starts in block %lld of the dictionary, in block %u by the index", label,
+                         as_ll(record.SS), row.SS);
+        return stale(d, error, "%s %s in the dictionary, but the index says it %s", label, in_dictionary, in_index);
     }
-    std::int64_t size = info.st_size;
-    bool ok = true;
-    if (size < dictionary.end)
-        ok = fail(error, "%s does not describe %s: its rows end at offset %lld, but the dictionary is %lld bytes long; "
-                  "run dicrows again", index_path, dictionary_path, static_cast<long long>(dictionary.end),
-                  static_cast<long long>(size));
-    else if (size > dictionary.end && !nothing_after(dictionary, size, ok, error) && ok)
-        ok = fail(error, "%s does not describe %s: its rows end at offset %lld, but the dictionary's lines go on "
-                  "after it; run dicrows again", index_path, dictionary_path, static_cast<long long>(dictionary.end));
-    if (!ok)
-        close_dictionary(dictionary);
-    return ok;
+    return ZELKO_OK;
 }
 
-bool open_dictionary_in(const char* directory, Dictionary& dictionary, Error& error)
+// Reads the dictionary open as fd whole, as dicrows does, and compares the
+// index dicrows would make of it with the dictionary's own.
+zelko_status check_against_index(int fd, const zelko_dictionary& d, zelko_error* error)
 {
-    char index_path[PATH_MAX];
-    char dictionary_path[PATH_MAX];
-    int index_length = std::snprintf(index_path, sizeof index_path, "%s/%s", directory, INDEX_FILE_NAME);
-    int dictionary_length = std::snprintf(dictionary_path, sizeof dictionary_path, "%s/%s", directory, DICTIONARY_FILE_NAME);
-    if (index_length < 0 || dictionary_length < 0 || static_cast<std::size_t>(dictionary_length) >= sizeof dictionary_path ||
-        static_cast<std::size_t>(index_length) >= sizeof index_path)
-        return fail(error, "%s: the name of the directory is too long", directory);
-    return open_dictionary(index_path, dictionary_path, dictionary, error);
+    int own = dup(fd);  // the pass reads and closes its own; lookups read at offsets
+    if (own < 0)
+        return fail(error, ZELKO_CANNOT_READ, "%s: cannot read: %s", d.path, std::strerror(errno));
+    DictionaryPass* pass = new (std::nothrow) DictionaryPass;
+    if (!pass) {
+        close(own);
+        return fail(error, ZELKO_OUT_OF_MEMORY, "%s: out of memory to read it", d.path);
+    }
+    start_dictionary_pass_on(*pass, own);
+    zelko_status status = ZELKO_OK;
+    for (;;) {
+        DictionaryStep step = dictionary_step(*pass);
+        status = judge_step(step, *pass, d, error);
+        if (status != ZELKO_OK || step.kind == DictionaryStep::Kind::End)
+            break;
+    }
+    if (status == ZELKO_OK && pass->offset >= INDEX_OFFSET_LIMIT)
+        status = stale(d, error, "its lines hold %lld bytes, more than an index can describe (%lld)",
+                       as_ll(pass->offset), as_ll(INDEX_OFFSET_LIMIT - 1));
+    finish_dictionary_pass(*pass);
+    if (status == ZELKO_OK)
+        status = compare_index(pass->tracker.records, d, error);
+    delete pass;
+    return status;
 }
 
-void close_dictionary(Dictionary& dictionary)
+}  // namespace
+
+zelko_status open_dictionary(const char* index_path, const char* dictionary_path, zelko_dictionary& d,
+                             zelko_error* error)
 {
-    if (dictionary.fd >= 0)
-        close(dictionary.fd);
-    dictionary.fd = -1;
+    keep_path(d.index_path, index_path);
+    keep_path(d.path, dictionary_path);
+    zelko_status status = open_index(index_path, d.index, error);
+    if (status == ZELKO_CANNOT_OPEN && error && access(index_path, F_OK) != 0 && errno == ENOENT) {
+        std::size_t used = std::strlen(error->message);
+        std::snprintf(error->message + used, sizeof error->message - used,
+                      "; dicrows makes it of the dictionary, in the dictionary's directory");
+    }
+    if (status != ZELKO_OK)
+        return status;
+    status = open_input(dictionary_path, d.fd, error);
+    if (status != ZELKO_OK)
+        return status;
+    status = check_against_index(d.fd, d, error);
+    if (status != ZELKO_OK) {
+        close(d.fd);
+        d.fd = -1;
+    }
+    return status;
 }
 
 }  // namespace zelko
+
+extern "C" {
+
+zelko_status zelko_dictionary_open(const char* index_path, const char* dictionary_path, zelko_dictionary** out,
+                                   zelko_error* error)
+{
+    if (!index_path || !dictionary_path || !out)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_dictionary_open: a null argument");
+    *out = nullptr;
+    zelko_dictionary* dictionary = new (std::nothrow) zelko_dictionary;
+    if (!dictionary)
+        return zelko::fail(error, ZELKO_OUT_OF_MEMORY, "out of memory for a dictionary");
+    zelko_status status = zelko::open_dictionary(index_path, dictionary_path, *dictionary, error);
+    if (status == ZELKO_OK)
+        *out = dictionary;
+    else
+        delete dictionary;
+    return status;
+}
+
+zelko_status zelko_dictionary_open_in(const char* directory, zelko_dictionary** out, zelko_error* error)
+{
+    if (!directory || !out)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_dictionary_open_in: a null argument");
+    *out = nullptr;
+    char index_path[PATH_MAX];
+    char dictionary_path[PATH_MAX];
+    int index_length = std::snprintf(index_path, sizeof index_path, "%s/%s", directory, ZELKO_INDEX_FILE_NAME);
+    int dictionary_length =
+        std::snprintf(dictionary_path, sizeof dictionary_path, "%s/%s", directory, ZELKO_DICTIONARY_FILE_NAME);
+    if (index_length < 0 || dictionary_length < 0 || static_cast<std::size_t>(dictionary_length) >= sizeof dictionary_path ||
+        static_cast<std::size_t>(index_length) >= sizeof index_path)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "%.*s...: the name of the directory is too long", 200, directory);
+    return zelko_dictionary_open(index_path, dictionary_path, out, error);
+}
+
+void zelko_dictionary_close(zelko_dictionary* dictionary)
+{
+    if (!dictionary)
+        return;
+    if (dictionary->fd >= 0)
+        close(dictionary->fd);
+    delete dictionary;
+}
+
+const zelko_index* zelko_dictionary_index(const zelko_dictionary* dictionary)
+{
+    return dictionary ? &dictionary->index : nullptr;
+}
+
+const char* zelko_dictionary_path(const zelko_dictionary* dictionary)
+{
+    return dictionary ? dictionary->path : nullptr;
+}
+
+const char* zelko_dictionary_index_path(const zelko_dictionary* dictionary)
+{
+    return dictionary ? dictionary->index_path : nullptr;
+}
+
+}  // extern "C"

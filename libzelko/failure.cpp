@@ -2,24 +2,24 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace zelko {
 
-bool fail(Error& error, const char* format, ...)
+zelko_status fail(zelko_error* error, zelko_status status, const char* format, ...)
 {
+    if (!error)
+        return status;
+    error->status = status;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(error.text, sizeof error.text, format, args);
+    std::vsnprintf(error->message, sizeof error->message, format, args);
     va_end(args);
-    return false;
+    return status;
 }
 
-bool fail_in(Error& error, const char* path)
+void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path)
 {
-    char message[sizeof error.text];
-    std::memcpy(message, error.text, sizeof message);
-    return fail(error, "%s: %s", path, message);
+    std::snprintf(kept, sizeof kept, "%s", path);
 }
 
 }  // namespace zelko

@@ -1,15 +1,20 @@
-// How the library's functions fill an Error.
+// How the library's functions fill a zelko_error.
 #pragma once
 
-#include "zelko/common.h"
+#include <cstddef>
+
+#include "zelko/zelko.h"
 
 namespace zelko {
 
-// Writes the formatted message into error, cut to its room; returns false,
-// so that a check can end with `return fail(...)`.
-bool fail(Error& error, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Sets error's status and writes the formatted message into it, cut to
+// its room; error may be null. Returns status, so that a check can end
+// with `return fail(...)`.
+zelko_status fail(zelko_error* error, zelko_status status, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
-// Puts "path: " before the message error holds; returns false.
-bool fail_in(Error& error, const char* path);
+// A copy of path for later messages, cut to PATH_SHOWN_MAX bytes.
+inline constexpr std::size_t PATH_SHOWN_MAX = 256;
+void keep_path(char (&kept)[PATH_SHOWN_MAX], const char* path);
 
 }  // namespace zelko

@@ -1,4 +1,4 @@
-#include "zelko/index.h"
+#include "index_read.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,7 @@
 
 namespace {
 
-using zelko::Error;
-using zelko::Index;
-using zelko::IndexRow;
+using Index = zelko_index;
 
 // The index read from a pipe that holds bytes; an empty error if it was read.
 Index read_from_pipe(const std::string& bytes, std::string& error)
@@ -22,15 +20,18 @@ Index read_from_pipe(const std::string& bytes, std::string& error)
     EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(ends[1]);
     Index index;
-    Error failure;
-    error = zelko::read_index(ends[0], index, failure) ? "" : failure.text;
+    zelko_error failure{};
+    error = zelko::read_index(ends[0], "pipe", index, &failure) == ZELKO_OK ? "" : failure.message;
+    EXPECT_TRUE(error.empty() || (failure.status == ZELKO_DAMAGED_INDEX && error.rfind("pipe: ", 0) == 0)) << error;
+    if (!error.empty())
+        error = error.substr(6);
     close(ends[0]);
     return index;
 }
 
 Index decoded(const std::string& bytes)
 {
-    EXPECT_EQ(bytes.size(), zelko::INDEX_SIZE);
+    EXPECT_EQ(bytes.size(), std::size_t{ZELKO_INDEX_SIZE});
     std::string error;
     Index index = read_from_pipe(bytes, error);
     EXPECT_EQ(error, "");
@@ -39,8 +40,13 @@ Index decoded(const std::string& bytes)
 
 std::string problem_of(const std::vector<Fields>& rows)
 {
-    Error error;
-    return zelko::check_index(decoded(index_bytes(rows)), error) ? "" : error.text;
+    zelko_error error{};
+    if (zelko::check_index(decoded(index_bytes(rows)), &error) == ZELKO_OK)
+        return "";
+    std::string message = error.message;
+    EXPECT_EQ(error.status, ZELKO_DAMAGED_INDEX);
+    EXPECT_EQ(message.substr(0, 6), "pipe: ");
+    return message.substr(6);
 }
 
 // Row 1 (わ) 0-4000, row 5 (り) 4000-4200 across a block end, row 69 (あ)
@@ -153,11 +159,11 @@ TEST(IndexRead, RowsAreNamedByNumberAndHead)
     EXPECT_STREQ(label, "row 0 (ん)");
     zelko::row_label(64, label);
     EXPECT_STREQ(label, "row 64 (か)");
-    EXPECT_EQ(zelko::row_of_reading("\x82\xA9\x82\xA2", 4), 64);  // かい
-    EXPECT_EQ(zelko::row_of_reading("\x82\xA9", 2), 64);
-    EXPECT_EQ(zelko::row_of_reading("\x82", 1), -1);          // half a character
-    EXPECT_EQ(zelko::row_of_reading("\x82\x9F", 2), -1);     // ぁ heads no row
-    EXPECT_EQ(zelko::row_of_reading("\x83\x41", 2), -1);     // ア is katakana
+    EXPECT_EQ(zelko_row_of_reading("\x82\xA9\x82\xA2", 4), 64);  // かい
+    EXPECT_EQ(zelko_row_of_reading("\x82\xA9", 2), 64);
+    EXPECT_EQ(zelko_row_of_reading("\x82", 1), -1);          // half a character
+    EXPECT_EQ(zelko_row_of_reading("\x82\x9F", 2), -1);     // ぁ heads no row
+    EXPECT_EQ(zelko_row_of_reading("\x83\x41", 2), -1);     // ア is katakana
 }
 
 }  // namespace

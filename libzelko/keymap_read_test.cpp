@@ -1,4 +1,4 @@
-#include "zelko/keymap.h"
+#include "keymap_read.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,11 @@
 
 namespace {
 
-using zelko::Error;
-using zelko::KeyRecord;
-using zelko::Keymap;
+using Keymap = zelko_keymap;
 
 const char* name_of(const KeyRecord& record)
 {
-    return zelko::key_name(record.key);
+    return zelko_key_name(record.key);
 }
 
 const std::vector<std::string> FIVE_EMPTY = {"", "", "", "", ""};
@@ -27,11 +25,15 @@ struct Decoded {
     std::string error;
 };
 
+// Decodes the bytes as the file "keymap"; the message without that name.
 Decoded decode(const std::string& bytes, Keymap& keymap)
 {
-    Error error;
-    bool ok = zelko::decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), keymap, error);
-    return {ok, error.text};
+    zelko_error error{};
+    bool ok = zelko::decode_keymap(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "keymap", keymap,
+                                   &error) == ZELKO_OK;
+    std::string message = error.message;
+    EXPECT_TRUE(ok || (error.status == ZELKO_DAMAGED_KEYMAP && message.rfind("keymap: ", 0) == 0)) << message;
+    return {ok, ok ? "" : message.substr(8)};
 }
 
 std::string word_of(const KeyRecord& record, int w)
@@ -143,18 +145,18 @@ TEST(KeymapImage, KeysAreFoundByName)
         {"B00", -1, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(zelko::key_named(c.name), c.key) << c.name;
+        EXPECT_EQ(zelko_key_named(c.name), c.key) << c.name;
         if (c.key < 0)
             continue;
-        EXPECT_STREQ(zelko::key_name(c.key), c.name);
-        const KeyRecord* found = zelko::key_record(keymap, c.key);
+        EXPECT_STREQ(zelko_key_name(c.key), c.name);
+        const KeyRecord* found = keymap.record_of[c.key] >= 0 ? &keymap.records[keymap.record_of[c.key]] : nullptr;
         EXPECT_EQ(found != nullptr, c.defined) << c.name;
         if (found) {
             EXPECT_EQ(found->key, c.key);
         }
     }
-    EXPECT_EQ(word_of(*zelko::key_record(keymap, 3), 0), sjis("か"));
-    EXPECT_EQ(word_of(*zelko::key_record(keymap, 3), 4), "CR");
+    EXPECT_EQ(word_of(keymap.records[keymap.record_of[3]], 0), sjis("か"));
+    EXPECT_EQ(word_of(keymap.records[keymap.record_of[3]], 4), "CR");
 }
 
 }  // namespace

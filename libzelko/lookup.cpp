@@ -1,24 +1,35 @@
-// The lookup of a reading: its row's blocks are read a chunk at a time and
-// split into entry lines, each judged as the index builder judges it.
+// The lookup of a reading: the row's blocks are read a chunk at a time
+// (a row under the limit in one read), its lines checked as dicrows checks
+// them, on its fast path, and searched for the lines that start with the
+// reading.
+#include "lookup.h"
+
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictionary_line.h"
-#include "dictionary_read.h"
-#include "entry_line.h"
-#include "failure.h"
-#include "kana_rows.h"
+#include "dictionary_open.h"
+#include "entry_reader.h"
+#include "row_proof.h"
 #include "sjis_bytes.h"
-#include "zelko/dictionary.h"
+#include "system_io.h"
 
 namespace zelko {
 
-static_assert(LOOKUP_CHUNK % BLOCK_SIZE == 0 && LOOKUP_CHUNK >= BLOCK_SIZE);
+namespace {
+
+constexpr std::size_t AREA_SIZE = LOOKUP_CARRY + LOOKUP_CHUNK + LOOKUP_SLACK;
+static_assert(AREA_SIZE % 4096 == 0);
 
 // True when the text ends inside a double-byte character.
-static bool ends_inside_character(const char* text, std::size_t size)
+bool ends_inside_character(const char* text, std::size_t size)
 {
     std::size_t i = 0;
     while (i < size)
@@ -26,163 +37,337 @@ static bool ends_inside_character(const char* text, std::size_t size)
     return i > size;
 }
 
-bool start_lookup(const Dictionary& dictionary, const char* reading, std::size_t size, Match match, Lookup& lookup,
-                  Error& error)
+long long as_ll(std::int64_t value)
 {
-    assert(dictionary.fd >= 0);
-    lookup.dictionary = &dictionary;
-    lookup.done = true;
-    if (size == 0)
-        return fail(error, "the reading is empty");
-    if (ends_inside_character(reading, size))
-        return fail(error, "the reading ends inside a double-byte character");
-    // A header-text is shorter than its line: a longer reading matches none.
-    lookup.row = row_of_reading(reading, size);
-    if (lookup.row < 0 || size > sizeof lookup.reading || !dictionary.index.rows[lookup.row].has_entries)
-        return true;
-    std::memcpy(lookup.reading, reading, size);
-    lookup.reading_size = size;
-    lookup.match = match;
-    const IndexRow& row = dictionary.index.rows[lookup.row];
-    lookup.read_at = row.SS * BLOCK_SIZE;
-    lookup.buffer_offset = lookup.read_at;
-    lookup.begin = lookup.fill = 0;
-    lookup.done = false;
-    return true;
+    return static_cast<long long>(value);
 }
 
-namespace {
-
-// The index row of the reading; the lookup must have been started on a row.
-const IndexRow& row_of_lookup(const Lookup& lookup)
-{
-    return lookup.dictionary->index.rows[lookup.row];
-}
-
-// The line at offset does not belong where the index puts it.
-Step misplaced(Lookup& lookup, Error& error, std::int64_t offset, const char* why)
+// The dictionary no longer holds at offset what it held when it was
+// opened: the lookup is over.
+int changed(zelko_lookup& lookup, zelko_error* error, std::int64_t offset, const char* why)
 {
     char label[ROW_LABEL_SIZE];
     row_label(lookup.row, label);
     lookup.done = true;
-    fail(error, "%s: the line at offset %lld %s, but %s puts it in %s; run dicrows again",
-         lookup.dictionary->dictionary_path, static_cast<long long>(offset), why, lookup.dictionary->index_path,
-         label);
-    return Step::Failed;
+    const zelko_dictionary& d = *lookup.dictionary;
+    fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: the line at offset %lld %s, but %s puts it in %s; "
+         "run dicrows again", d.path, as_ll(offset), why, d.index_path, label);
+    return -1;
 }
 
-// Reads the next chunk of the row behind the bytes not yet taken, which
-// move to the front of the buffer first.
-Step read_chunk(Lookup& lookup, Error& error)
+// Reads the next chunk of the row behind the line not yet checked, which
+// moves in front of the chunk first, with a CR LF before it as the fast
+// path wants a line to have. 1 on success, -1 on a failure.
+int read_chunk(zelko_lookup& lookup, zelko_error* error)
 {
-    std::size_t kept = lookup.fill - lookup.begin;
-    std::memmove(lookup.buffer, lookup.buffer + lookup.begin, kept);
-    lookup.buffer_offset += static_cast<std::int64_t>(lookup.begin);
-    lookup.begin = 0;
-    lookup.fill = kept;
-    std::int64_t end = row_of_lookup(lookup).end;
-    std::size_t want = end - lookup.read_at < std::int64_t{LOOKUP_CHUNK} ? static_cast<std::size_t>(end - lookup.read_at)
-                                                                       : LOOKUP_CHUNK;
-    assert(kept + want <= sizeof lookup.buffer);
-    ssize_t got = read_dictionary_at(lookup.dictionary->fd, lookup.buffer + kept, want, lookup.read_at);
+    unsigned char* data = lookup.data();
+    long carried = lookup.fill - lookup.checked;
+    assert(carried >= 0 && carried <= static_cast<long>(LONGEST_LINE));
+    std::memmove(data - carried, data + lookup.checked, static_cast<std::size_t>(carried));
+    lookup.checked = lookup.scan = -carried;
+    lookup.fill = 0;
+    lookup.data_offset = lookup.read_at;
+    data[-carried - 2] = '\r';
+    data[-carried - 1] = '\n';
+
+    std::int64_t left = lookup.row_end - lookup.read_at;
+    std::size_t want = left < std::int64_t{LOOKUP_CHUNK} ? static_cast<std::size_t>(left) : LOOKUP_CHUNK;
+    ssize_t got = read_fully_at(lookup.dictionary->fd, data, want, static_cast<off_t>(lookup.read_at));
+    if (lookup.reads++ == 0)
+        lookup.read_from = lookup.read_at;
+    const zelko_dictionary& d = *lookup.dictionary;
     if (got < 0) {
         lookup.done = true;
-        fail(error, "%s: cannot read: %s", lookup.dictionary->dictionary_path, std::strerror(errno));
-        return Step::Failed;
+        return fail(error, ZELKO_CANNOT_READ, "%s: cannot read: %s", d.path, std::strerror(errno)), -1;
     }
     if (static_cast<std::size_t>(got) < want) {
         lookup.done = true;
-        fail(error, "%s: the file ends at offset %lld, before the end of its rows at offset %lld; run dicrows again",
-             lookup.dictionary->dictionary_path, static_cast<long long>(lookup.read_at + got),
-             static_cast<long long>(lookup.dictionary->end));
-        return Step::Failed;
+        return fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: it ends at offset %lld, before the end "
+                    "of its rows at offset %lld; run dicrows again", d.path, as_ll(lookup.read_at + got),
+                    as_ll(d.index.end)), -1;
     }
     lookup.read_at += got;
-    lookup.fill += static_cast<std::size_t>(got);
-    // The first chunk starts at the row's start block: pass over the lines
-    // of the rows before it.
-    std::int64_t start = row_of_lookup(lookup).start;
-    if (lookup.buffer_offset < start) {
-        assert(start - lookup.buffer_offset <= static_cast<std::int64_t>(lookup.fill));
-        lookup.begin = static_cast<std::size_t>(start - lookup.buffer_offset);
+    lookup.fill = static_cast<long>(got);
+    // The bytes after the end that the fast path's words take in: defined,
+    // in no class.
+    std::size_t words_end = (static_cast<std::size_t>(got) + 63) / 64 * 64 + 128;
+    std::memset(data + got, ' ', words_end - static_cast<std::size_t>(got));
+    if (lookup.first_chunk) {
+        // The first chunk starts at the row's start block: the lines of the
+        // rows before it are passed over.
+        lookup.first_chunk = false;
+        long start = static_cast<long>(lookup.dictionary->index.rows[lookup.row].start - lookup.data_offset);
+        lookup.checked = lookup.scan = start;
+        data[start - 2] = '\r';
+        data[start - 1] = '\n';
     }
-    return Step::Entry;
+    return 1;
 }
 
-// Splits a line that passed the syntax checks into its header-text and words.
-void split_entry(const char* line, std::size_t length, std::int64_t offset, Entry& entry)
+// The end of the last CR LF within the next WHOLE_LINES_BYTES unchecked
+// bytes, or checked when there is none.
+long whole_lines_end(const zelko_lookup& lookup, const unsigned char* data)
 {
-    const char* first_slash = static_cast<const char*>(std::memchr(line, '/', length));
-    assert(first_slash && first_slash - line >= 2 && first_slash[-1] == ';');
-    entry.offset = offset;
-    entry.header = Text{line + 1, static_cast<std::size_t>(first_slash - line) - 2};
-    entry.word_count = 0;
-    const char* last_slash = line + length - 3;  // before the CR LF
-    for (const char* word = first_slash + 1; word <= last_slash;) {
-        const char* slash = static_cast<const char*>(std::memchr(word, '/', static_cast<std::size_t>(last_slash - word) + 1));
-        assert(slash && entry.word_count < ENTRY_WORDS_MAX);
-        entry.words[entry.word_count++] = Text{word, static_cast<std::size_t>(slash - word)};
-        word = slash + 1;
+    long end = lookup.fill - lookup.checked > static_cast<long>(WHOLE_LINES_BYTES)
+                   ? lookup.checked + static_cast<long>(WHOLE_LINES_BYTES)
+                   : lookup.fill;
+    while (end > lookup.checked) {
+        const void* found = memrchr(data + lookup.checked, '\n', static_cast<std::size_t>(end - lookup.checked));
+        if (!found)
+            break;
+        long at = static_cast<long>(static_cast<const unsigned char*>(found) - data);
+        if (at > lookup.checked && data[at - 1] == '\r')
+            return at + 1;
+        end = at;
     }
+    return lookup.checked;
 }
 
-// True when the header-text is the reading, or with Match::Prefix starts with it.
-bool matches(const Lookup& lookup, const Text& header)
+// Checks the next lines of the row: a span on the fast path and, where it
+// stops, one line as dicrows' reference path takes it. 1 when lines were
+// checked, 0 when the unchecked bytes hold no whole line, -1 when a line
+// is no entry of the row.
+int check_lines(zelko_lookup& lookup, zelko_error* error)
 {
-    if (header.size < lookup.reading_size || (lookup.match == Match::Exact && header.size != lookup.reading_size))
-        return false;
-    return std::memcmp(header.bytes, lookup.reading, lookup.reading_size) == 0;
+    unsigned char* data = lookup.data();
+    long whole_end = whole_lines_end(lookup, data);
+    if (whole_end > lookup.checked) {
+        LineSpan span;
+        span.bytes = reinterpret_cast<const char*>(data + lookup.checked);
+        span.size = static_cast<std::size_t>(whole_end - lookup.checked);
+        span.offset = static_cast<unsigned>((lookup.checked % 64 + 64) % 64);  // data starts a word
+        RowProof proof = prove_row_lines(span, lookup.row);
+        lookup.checked += static_cast<long>(proof.bytes);
+        if (proof.bytes == span.size)
+            return 1;
+    }
+    const char* line = reinterpret_cast<const char*>(data + lookup.checked);
+    std::int64_t offset = lookup.data_offset + lookup.checked;
+    LineEnd end = find_line_end(line, static_cast<std::size_t>(lookup.fill - lookup.checked));
+    switch (end.kind) {
+    case LineEnd::Kind::Line:
+        break;
+    case LineEnd::Kind::Partial:
+        return 0;
+    case LineEnd::Kind::TooLong:
+        return changed(lookup, error, offset, "is longer than an entry line may be");
+    case LineEnd::Kind::EndMark:
+        return changed(lookup, error, offset, "holds a Ctrl-Z");
+    }
+    DictionaryLine judged = judge_dictionary_line(line, end.length);
+    if (judged.rule != SyntaxRule::None)
+        return changed(lookup, error, offset, "is no entry line");
+    if (judged.row != lookup.row) {
+        char why[ROW_LABEL_SIZE + 32] = "is no entry of any row";
+        if (judged.row >= 0) {
+            char label[ROW_LABEL_SIZE];
+            row_label(judged.row, label);
+            std::snprintf(why, sizeof why, "is an entry of %s", label);
+        }
+        return changed(lookup, error, offset, why);
+    }
+    lookup.checked += static_cast<long>(end.length);
+    return 1;
+}
+
+// Where the needle (CR LF ":" and at least one more byte) first stands in
+// the size bytes at from, or null. Most lines of a row share their first
+// bytes with it: the bytes compared first are the ":" and its last two,
+// sixteen places at a time, and only where all three agree is the whole
+// needle compared. The bytes read stay below from + size.
+const char* find_needle(const char* from, std::size_t size, const char* needle, std::size_t needle_size)
+{
+    assert(needle_size >= 4);
+    if (size < needle_size)
+        return nullptr;
+    const char* last_start = from + (size - needle_size);  // the last place the needle can start
+    const char* at = from;
+#if defined(__SSE2__)
+    const __m128i colon = _mm_set1_epi8(needle[2]);
+    const __m128i last = _mm_set1_epi8(needle[needle_size - 1]);
+    const __m128i before_last = _mm_set1_epi8(needle[needle_size - 2]);
+    // Sixteen starts at a time, while the loads stay inside the bytes.
+    for (; at + 16 <= last_start + 1; at += 16) {
+        __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), colon);
+        __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 1)), last);
+        __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 2)), before_last);
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c)));
+        while (mask != 0) {
+            const char* start = at + __builtin_ctz(mask);
+            if (std::memcmp(start, needle, needle_size) == 0)
+                return start;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    if (at > last_start)
+        return nullptr;
+    return static_cast<const char*>(memmem(at, static_cast<std::size_t>(last_start - at) + needle_size, needle, needle_size));
+}
+
+// The first line among the checked ones not yet searched whose header-text
+// the reading matches: makes it the entry, true; false when none is left.
+bool find_match(zelko_lookup& lookup)
+{
+    const char* data = reinterpret_cast<const char*>(lookup.data());
+    while (lookup.scan < lookup.checked) {
+        // Every line of the row follows a CR LF, and no CR LF stands inside
+        // a line: the lines that start with the reading are where the
+        // needle is.
+        const char* from = data + lookup.scan - 2;
+        const char* hit = find_needle(from, static_cast<std::size_t>(lookup.checked - lookup.scan) + 2, lookup.needle,
+                                      lookup.needle_size);
+        if (!hit) {
+            lookup.scan = lookup.checked;
+            return false;
+        }
+        const char* line = hit + 2;
+        const char* checked_end = data + lookup.checked;
+        const char* line_end = line;
+        for (;;) {  // after its CR LF
+            line_end = static_cast<const char*>(std::memchr(line_end, '\n', static_cast<std::size_t>(checked_end - line_end)));
+            assert(line_end);
+            ++line_end;
+            if (line_end[-2] == '\r')
+                break;
+        }
+        lookup.scan = static_cast<long>(line_end - data);
+        // A checked line: ":" header ";/" words "/" CR LF, its first "/"
+        // before any NUL.
+        const char* first_slash = static_cast<const char*>(std::memchr(line, '/', static_cast<std::size_t>(line_end - line)));
+        assert(first_slash && first_slash - line >= 2 && first_slash[-1] == ';');
+        std::size_t header_size = static_cast<std::size_t>(first_slash - line) - 2;
+        if (header_size < lookup.reading_size || (lookup.match == ZELKO_EXACT && header_size != lookup.reading_size))
+            continue;
+        lookup.entry_offset = lookup.data_offset + (line - data);
+        lookup.header = line + 1;
+        lookup.header_size = header_size;
+        lookup.word = first_slash + 1;
+        lookup.last_slash = line_end - 3;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-Step next_entry(Lookup& lookup, Entry& entry, Error& error)
+}  // namespace zelko
+
+extern "C" {
+
+zelko_status zelko_lookup_create(const zelko_dictionary* dictionary, zelko_lookup** out, zelko_error* error)
 {
-    while (!lookup.done) {
-        std::int64_t offset = lookup.buffer_offset + static_cast<std::int64_t>(lookup.begin);
-        std::int64_t end = row_of_lookup(lookup).end;
-        if (offset == end && lookup.read_at == end) {
-            lookup.done = true;
-            break;
-        }
-        const char* line = lookup.buffer + lookup.begin;
-        LineEnd line_end = find_line_end(line, lookup.fill - lookup.begin);
-        switch (line_end.kind) {
-        case LineEnd::Kind::Line:
-            break;
-        case LineEnd::Kind::TooLong:
-            return misplaced(lookup, error, offset, "is longer than an entry line may be");
-        case LineEnd::Kind::EndMark:
-            return misplaced(lookup, error, offset, "holds a Ctrl-Z");
-        case LineEnd::Kind::Partial:
-            if (lookup.read_at == end)
-                return misplaced(lookup, error, offset, "goes on after the row's end");
-            if (read_chunk(lookup, error) == Step::Failed)
-                return Step::Failed;
-            continue;
-        }
-        const std::size_t length = line_end.length;
-        lookup.begin += length;
-        DictionaryLine judged = judge_dictionary_line(line, length);
-        if (judged.rule != SyntaxRule::None)
-            return misplaced(lookup, error, offset, "is no entry line");
-        if (judged.row != lookup.row) {
-            char why[ROW_LABEL_SIZE + 32] = "is no entry of any row";
-            if (judged.row >= 0) {
-                char label[ROW_LABEL_SIZE];
-                row_label(judged.row, label);
-                std::snprintf(why, sizeof why, "is an entry of %s", label);
-            }
-            return misplaced(lookup, error, offset, why);
-        }
-        // Most lines of a row do not match: their words are not split.
-        const char* first_slash = static_cast<const char*>(std::memchr(line, '/', length));
-        if (matches(lookup, Text{line + 1, static_cast<std::size_t>(first_slash - line) - 2})) {
-            split_entry(line, length, offset, entry);
-            return Step::Entry;
-        }
+    if (!dictionary || !out)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_create: a null argument");
+    *out = nullptr;
+    zelko_lookup* lookup = new (std::nothrow) zelko_lookup;
+    void* area = lookup ? std::aligned_alloc(4096, zelko::AREA_SIZE) : nullptr;
+    if (!area) {
+        delete lookup;
+        return zelko::fail(error, ZELKO_OUT_OF_MEMORY, "%s: out of memory for a lookup", dictionary->path);
     }
-    return Step::Done;
+    lookup->dictionary = dictionary;
+    lookup->area = static_cast<unsigned char*>(area);
+    *out = lookup;
+    return ZELKO_OK;
 }
 
-}  // namespace zelko
+void zelko_lookup_free(zelko_lookup* lookup)
+{
+    if (!lookup)
+        return;
+    std::free(lookup->area);
+    delete lookup;
+}
+
+zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_t size, zelko_match match,
+                                zelko_error* error)
+{
+    if (!lookup || (!reading && size > 0))
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_start: a null argument");
+    lookup->done = true;
+    lookup->header = nullptr;
+    lookup->word = lookup->last_slash = nullptr;
+    lookup->reads = 0;
+    if (size == 0)
+        return zelko::fail(error, ZELKO_BAD_READING, "the reading is empty");
+    if (zelko::ends_inside_character(reading, size))
+        return zelko::fail(error, ZELKO_BAD_READING, "the reading ends inside a double-byte character");
+    const zelko_index& index = lookup->dictionary->index;
+    lookup->row = zelko_row_of_reading(reading, size);
+    // A header-text is shorter than its line: a longer reading matches none.
+    if (lookup->row < 0 || size >= LONGEST_LINE || !index.rows[lookup->row].has_entries)
+        return ZELKO_OK;
+    // A header-text holds no ";", and a ";" ends it: an exact match is a
+    // line that starts with the reading and a ";".
+    std::memcpy(lookup->needle, "\r\n:", 3);
+    std::memcpy(lookup->needle + 3, reading, size);
+    lookup->needle_size = 3 + size;
+    if (match == ZELKO_EXACT)
+        lookup->needle[lookup->needle_size++] = ';';
+    lookup->reading_size = size;
+    lookup->match = match;
+    const IndexRow& row = index.rows[lookup->row];
+    lookup->read_at = lookup->data_offset = row.SS * BLOCK_SIZE;
+    lookup->row_end = row.end;
+    lookup->checked = lookup->scan = lookup->fill = 0;
+    lookup->first_chunk = true;
+    lookup->done = false;
+    return ZELKO_OK;
+}
+
+int zelko_lookup_next(zelko_lookup* lookup, zelko_error* error)
+{
+    if (!lookup)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_next: a null lookup"), -1;
+    lookup->header = nullptr;
+    while (!lookup->done) {
+        if (zelko::find_match(*lookup))
+            return 1;
+        if (lookup->checked < lookup->fill) {
+            int checked = zelko::check_lines(*lookup, error);
+            if (checked < 0)
+                return -1;
+            if (checked > 0)
+                continue;
+        }
+        if (lookup->read_at < lookup->row_end || lookup->first_chunk) {
+            if (zelko::read_chunk(*lookup, error) < 0)
+                return -1;
+            continue;
+        }
+        if (lookup->checked < lookup->fill)
+            return zelko::changed(*lookup, error, lookup->data_offset + lookup->checked, "goes on after the row's end");
+        lookup->done = true;
+    }
+    return 0;
+}
+
+int64_t zelko_entry_offset(const zelko_lookup* lookup)
+{
+    return lookup && lookup->header ? lookup->entry_offset : -1;
+}
+
+const char* zelko_entry_header(const zelko_lookup* lookup, size_t* size)
+{
+    if (size)
+        *size = lookup && lookup->header ? lookup->header_size : 0;
+    return lookup ? lookup->header : nullptr;
+}
+
+int zelko_entry_next_word(zelko_lookup* lookup, const char** word, size_t* size)
+{
+    if (!lookup || !lookup->header || lookup->word > lookup->last_slash)
+        return 0;
+    const char* slash = static_cast<const char*>(
+        std::memchr(lookup->word, '/', static_cast<std::size_t>(lookup->last_slash - lookup->word) + 1));
+    assert(slash);
+    if (word)
+        *word = lookup->word;
+    if (size)
+        *size = static_cast<std::size_t>(slash - lookup->word);
+    lookup->word = slash + 1;
+    return 1;
+}
+
+}  // extern "C"

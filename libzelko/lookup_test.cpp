@@ -1,26 +1,25 @@
-#include "zelko/dictionary.h"
-#include "zelko/sjis.h"
+// The dictionary through the C interface: opening it checks it whole
+// against its index, and a lookup finds its entries reading only the
+// blocks of the reading's row.
+#include "lookup.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "dictionary_read.h"
 #include "index_test_support.h"
 #include "test_support.h"
 
 namespace {
-
-using zelko::Dictionary;
-using zelko::Entry;
-using zelko::Error;
-using zelko::Lookup;
-using zelko::Match;
-using zelko::Step;
 
 // A dictionary spelled line by line, with the index of its rows beside it.
 struct Source {
@@ -56,75 +55,105 @@ const std::string DICTIONARY_PATH = scratch() + "/zelko.dic";
 
 void write_files(const std::string& index, const std::string& dictionary)
 {
-    std::ofstream(INDEX_PATH, std::ios::binary) << index;
-    std::ofstream(DICTIONARY_PATH, std::ios::binary) << dictionary;
+    std::ofstream(INDEX_PATH, std::ios::binary | std::ios::trunc) << index;
+    std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << dictionary;
 }
 
-// The error of opening the two files, or "" when they open.
-std::string open_problem(const std::string& index, const std::string& dictionary)
-{
-    write_files(index, dictionary);
-    static Dictionary opened;
-    Error error;
-    if (!zelko::open_dictionary(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), opened, error))
-        return error.text;
-    zelko::close_dictionary(opened);
-    return "";
-}
-
-// What a lookup found: each entry as "header=word,word,...", and the error
-// that ended it, if one did.
-struct Found {
-    std::vector<std::string> entries;
-    std::string error;
+// What opening the two files gave: the status and the message ("" when
+// they open).
+struct Opened {
+    zelko_status status = ZELKO_OK;
+    std::string message;
 };
 
-std::string utf8_of(const zelko::Text& text)
+Opened open_files(const std::string& index, const std::string& dictionary)
 {
-    std::string utf8(zelko::utf8_room(text.size), '\0');
+    write_files(index, dictionary);
+    zelko_dictionary* opened = nullptr;
+    zelko_error error{};
+    Opened result;
+    result.status = zelko_dictionary_open(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), &opened, &error);
+    if (result.status != ZELKO_OK) {
+        EXPECT_EQ(error.status, result.status);
+        EXPECT_EQ(opened, nullptr);
+        result.message = error.message;
+    }
+    zelko_dictionary_close(opened);
+    return result;
+}
+
+std::string utf8_of(const char* bytes, std::size_t size)
+{
+    std::string utf8(ZELKO_UTF8_ROOM(size), '\0');
     std::size_t written = 0;
-    Error error;
-    EXPECT_TRUE(zelko::sjis_to_utf8(text.bytes, text.size, utf8.data(), utf8.size(), written, error)) << error.text;
+    zelko_error error{};
+    EXPECT_EQ(zelko_sjis_to_utf8(bytes, size, utf8.data(), utf8.size(), &written, &error), ZELKO_OK) << error.message;
     utf8.resize(written);
     return utf8;
 }
 
-Found look_up(const Dictionary& dictionary, const std::string& reading, Match match = Match::Exact)
+// What a lookup found: each entry as "header=word,word,...", and the
+// failure that ended it, if one did.
+struct Found {
+    std::vector<std::string> entries;
+    zelko_status status = ZELKO_OK;
+    std::string error;
+};
+
+// The entries of a lookup of the Shift-JIS reading.
+Found look_up_sjis(zelko_lookup* lookup, const std::string& reading, zelko_match match)
 {
-    static Lookup lookup;
-    static Entry entry;
     Found found;
-    Error error;
-    std::string bytes = sjis(reading);
-    if (!zelko::start_lookup(dictionary, bytes.data(), bytes.size(), match, lookup, error)) {
-        found.error = error.text;
+    zelko_error error{};
+    found.status = zelko_lookup_start(lookup, reading.data(), reading.size(), match, &error);
+    if (found.status != ZELKO_OK) {
+        found.error = error.message;
         return found;
     }
-    Step step;
-    while ((step = zelko::next_entry(lookup, entry, error)) == Step::Entry) {
-        std::string shown = utf8_of(entry.header) + "=";
-        for (int w = 0; w < entry.word_count; ++w)
-            shown += (w ? "," : "") + utf8_of(entry.words[w]);
+    int step;
+    while ((step = zelko_lookup_next(lookup, &error)) == 1) {
+        std::size_t size = 0;
+        const char* header = zelko_entry_header(lookup, &size);
+        std::string shown = utf8_of(header, size) + "=";
+        const char* word = nullptr;
+        for (bool first = true; zelko_entry_next_word(lookup, &word, &size); first = false)
+            shown += (first ? "" : ",") + utf8_of(word, size);
         found.entries.push_back(shown);
     }
-    if (step == Step::Failed)
-        found.error = error.text;
+    if (step < 0) {
+        found.status = error.status;
+        found.error = error.message;
+    }
     return found;
 }
 
-// The dictionary of source, opened through its index.
+// The dictionary of source, opened through its index, with a lookup.
 class LookupTest : public testing::Test {
 protected:
-    Dictionary dictionary;
+    zelko_dictionary* dictionary = nullptr;
+    zelko_lookup* lookup = nullptr;
     void open(const Source& source) { open(source.index(), source.bytes); }
     void open(const std::string& index, const std::string& bytes)
     {
+        close();
         write_files(index, bytes);
-        Error error;
-        ASSERT_TRUE(zelko::open_dictionary(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), dictionary, error))
-            << error.text;
+        zelko_error error{};
+        ASSERT_EQ(zelko_dictionary_open(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), &dictionary, &error), ZELKO_OK)
+            << error.message;
+        ASSERT_EQ(zelko_lookup_create(dictionary, &lookup, &error), ZELKO_OK) << error.message;
     }
-    void TearDown() override { zelko::close_dictionary(dictionary); }
+    void close()
+    {
+        zelko_lookup_free(lookup);
+        zelko_dictionary_close(dictionary);
+        lookup = nullptr;
+        dictionary = nullptr;
+    }
+    Found look_up(const std::string& reading, zelko_match match = ZELKO_EXACT)
+    {
+        return look_up_sjis(lookup, sjis(reading), match);
+    }
+    void TearDown() override { close(); }
 };
 
 TEST_F(LookupTest, FindsTheEntriesOfAReading)
@@ -133,46 +162,99 @@ TEST_F(LookupTest, FindsTheEntriesOfAReading)
     using Entries = std::vector<std::string>;
     struct Case {
         const char* reading;
-        Match match;
+        zelko_match match;
         Entries entries;
     } cases[] = {
-        {"わ", Match::Exact, {"わ=輪,和"}},  // the second line of its row
-        {"わたし", Match::Exact, {"わたし=私"}},
-        {"りんご", Match::Exact, {"りんご=林檎"}},
-        {"かい", Match::Exact, {"かい=会,回,貝", "かい=甲斐"}},  // both lines, in file order
-        {"かい", Match::Prefix, {"かい=会,回,貝", "かいしゃ=会社", "かい=甲斐"}},
-        {"か", Match::Prefix, {"かい=会,回,貝", "かいしゃ=会社", "かお=顔", "かい=甲斐"}},
-        {"か", Match::Exact, {}},        // a row head alone is no header here
-        {"かいしゃいん", Match::Prefix, {}},  // longer than every header
-        {"ん", Match::Prefix, {}},       // row 0 has no entries
-        {"あい", Match::Exact, {}},      // nor has row 69, after the last row with entries
-        {"ろ", Match::Exact, {}},        // row 2 lies between rows with entries
-        {"アイ", Match::Exact, {}},      // katakana heads no row
-        {"ぁ", Match::Prefix, {}},       // nor does a small kana
-        {"abc", Match::Prefix, {}},
+        {"わ", ZELKO_EXACT, {"わ=輪,和"}},  // the second line of its row
+        {"わたし", ZELKO_EXACT, {"わたし=私"}},
+        {"りんご", ZELKO_EXACT, {"りんご=林檎"}},
+        {"かい", ZELKO_EXACT, {"かい=会,回,貝", "かい=甲斐"}},  // both lines, in file order
+        {"かい", ZELKO_PREFIX, {"かい=会,回,貝", "かいしゃ=会社", "かい=甲斐"}},
+        {"か", ZELKO_PREFIX, {"かい=会,回,貝", "かいしゃ=会社", "かお=顔", "かい=甲斐"}},
+        {"か", ZELKO_EXACT, {}},        // a row head alone is no header here
+        {"かいしゃいん", ZELKO_PREFIX, {}},  // longer than every header
+        {"ん", ZELKO_PREFIX, {}},       // row 0 has no entries
+        {"あい", ZELKO_EXACT, {}},      // nor has row 69, after the last row with entries
+        {"ろ", ZELKO_EXACT, {}},        // row 2 lies between rows with entries
+        {"アイ", ZELKO_EXACT, {}},      // katakana heads no row
+        {"ぁ", ZELKO_PREFIX, {}},       // nor does a small kana
+        {"abc", ZELKO_PREFIX, {}},
+        {"か;", ZELKO_PREFIX, {}},      // no header holds the bytes that end one
+        {"かお;/顔", ZELKO_PREFIX, {}},
     };
     for (const auto& c : cases) {
-        Found found = look_up(dictionary, c.reading, c.match);
+        Found found = look_up(c.reading, c.match);
         EXPECT_EQ(found.error, "") << c.reading;
-        EXPECT_EQ(found.entries, c.entries) << c.reading << (c.match == Match::Prefix ? " (prefix)" : "");
+        EXPECT_EQ(found.entries, c.entries) << c.reading << (c.match == ZELKO_PREFIX ? " (prefix)" : "");
     }
+    // The entry found: where its line starts, and its words once each.
+    zelko_error error{};
+    ASSERT_EQ(zelko_lookup_start(lookup, sjis("かお").data(), 4, ZELKO_EXACT, &error), ZELKO_OK);
+    ASSERT_EQ(zelko_lookup_next(lookup, &error), 1);
+    EXPECT_EQ(zelko_entry_offset(lookup), 79);
+    const char* word = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(zelko_entry_next_word(lookup, &word, &size), 1);
+    EXPECT_EQ(zelko_entry_next_word(lookup, &word, &size), 0);
+    EXPECT_EQ(zelko_lookup_next(lookup, &error), 0);
+    EXPECT_EQ(zelko_entry_header(lookup, &size), nullptr);
 }
 
 TEST_F(LookupTest, ReadingsThatCannotBeLookedUp)
 {
     open(small_source());
-    EXPECT_EQ(look_up(dictionary, "").error, "the reading is empty");
-    Lookup lookup;
-    Error error;
-    EXPECT_FALSE(zelko::start_lookup(dictionary, "\x82\xA9\x82", 3, Match::Prefix, lookup, error));
-    EXPECT_STREQ(error.text, "the reading ends inside a double-byte character");
+    Found empty = look_up("");
+    EXPECT_EQ(empty.status, ZELKO_BAD_READING);
+    EXPECT_EQ(empty.error, "the reading is empty");
+    Found cut = look_up_sjis(lookup, "\x82\xA9\x82", ZELKO_PREFIX);
+    EXPECT_EQ(cut.status, ZELKO_BAD_READING);
+    EXPECT_EQ(cut.error, "the reading ends inside a double-byte character");
+    EXPECT_EQ(zelko_lookup_next(lookup, nullptr), 0);  // nothing started
 }
 
-// Counts the reads of the dictionary and checks each lies inside a range.
-struct ReadLog {
-    static inline std::vector<std::pair<std::int64_t, std::size_t>> reads;
-    static void note(std::int64_t offset, std::size_t count) { reads.push_back({offset, count}); }
-};
+TEST_F(LookupTest, AnEntryHoldsAnyNumberOfWords)
+{
+    // dicrows takes this line: a NUL hides the empty words from its rules.
+    // It holds 1015 words, the first the NUL, the others empty.
+    Source source;
+    source.bytes = sjis(":か;/") + std::string(1, '\0') + std::string(1015, '/') + "\r\n";
+    source.ends = {{64, static_cast<std::int64_t>(source.bytes.size())}};
+    ASSERT_EQ(source.bytes.size(), 1023u);
+    open(source);
+    zelko_error error{};
+    ASSERT_EQ(zelko_lookup_start(lookup, sjis("か").data(), 2, ZELKO_EXACT, &error), ZELKO_OK);
+    ASSERT_EQ(zelko_lookup_next(lookup, &error), 1) << error.message;
+    std::vector<std::string> words;
+    const char* word = nullptr;
+    std::size_t size = 0;
+    while (zelko_entry_next_word(lookup, &word, &size))
+        words.push_back(std::string(word, size));
+    ASSERT_EQ(words.size(), 1015u);
+    EXPECT_EQ(words[0], std::string(1, '\0'));
+    EXPECT_EQ(words[1014], "");
+    EXPECT_EQ(zelko_lookup_next(lookup, &error), 0);
+}
+
+TEST_F(LookupTest, ARowUnderTheLimitIsReadInOneReadOfItsBlocks)
+{
+    // Row 1 fills block 0 and ends in block 1; row 5 starts there and ends
+    // in block 4; row 64, the last, follows.
+    Source source;
+    for (int i = 0; source.bytes.size() < 5000; ++i)
+        source.add(1, ":わ" + std::string(i % 2 ? "い" : "う") + ";/" + std::to_string(i) + "/");
+    std::int64_t row_5_start = static_cast<std::int64_t>(source.bytes.size());
+    for (int i = 0; source.bytes.size() < 5000 + 16000; ++i)
+        source.add(5, ":り" + std::string(i % 3 ? "ん" : "か") + ";/" + std::to_string(i) + "/");
+    std::int64_t row_5_end = static_cast<std::int64_t>(source.bytes.size());
+    source.add(64, ":か;/蚊/");
+    open(source);
+    Found found = look_up("りか", ZELKO_EXACT);
+    EXPECT_EQ(found.error, "");
+    EXPECT_GT(found.entries.size(), 100u);
+    EXPECT_EQ(lookup->reads, 1);
+    EXPECT_EQ(lookup->read_from, row_5_start / 4096 * 4096);
+    EXPECT_EQ(lookup->read_at, row_5_end);
+}
 
 TEST_F(LookupTest, ALargeLastRowIsReadAChunkAtATime)
 {
@@ -187,29 +269,169 @@ TEST_F(LookupTest, ALargeLastRowIsReadAChunkAtATime)
     source.add(69, ":あお;/" + std::string(1013, 'y') + "/");  // 1023 bytes, the longest line
     open(source);
 
-    ReadLog::reads.clear();
-    zelko::dictionary_read_hook = ReadLog::note;
-    Found found = look_up(dictionary, "あ", Match::Prefix);
-    zelko::dictionary_read_hook = nullptr;
+    Found found = look_up("あ", ZELKO_PREFIX);
     EXPECT_EQ(found.error, "");
     EXPECT_EQ(found.entries.size(), static_cast<std::size_t>(lines + 1));
     EXPECT_EQ(found.entries.back(), "あお=" + std::string(1013, 'y'));
-
-    // Block 1 onwards, where row 69 starts, to its end, in chunks.
-    std::int64_t at = 4096;
-    for (const auto& [offset, count] : ReadLog::reads) {
-        EXPECT_EQ(offset, at);
-        EXPECT_LE(count, zelko::LOOKUP_CHUNK);
-        at += static_cast<std::int64_t>(count);
-    }
-    EXPECT_EQ(at, static_cast<std::int64_t>(source.bytes.size()));
-    EXPECT_EQ(ReadLog::reads.size(), 4u);
+    // Block 1 onwards, where row 69 starts, to its end, in four chunks.
+    EXPECT_EQ(lookup->read_from, 4096);
+    EXPECT_EQ(lookup->read_at, static_cast<std::int64_t>(source.bytes.size()));
+    EXPECT_EQ(lookup->reads, 4);
+    EXPECT_EQ(look_up("あい").entries.size(), static_cast<std::size_t>(lines / 2));
 }
 
-TEST_F(LookupTest, ALineThatIsNoEntryOfItsRowIsRefused)
+// The index made for source, with the dictionary changed to bytes.
+Opened opened_changed(const Source& source, const std::string& bytes)
+{
+    EXPECT_EQ(bytes.size(), source.bytes.size());
+    return open_files(source.index(), bytes);
+}
+
+TEST(DictionaryOpen, ASameSizeEditThatMovesALineIsAStaleIndex)
+{
+    // Rows わ (1) and り (5), then the last row か (64), lines of three each.
+    Source source;
+    source.add(1, ":わい;/一/").add(1, ":わう;/二/").add(1, ":われ;/三/");
+    source.add(5, ":りい;/四/").add(5, ":りう;/五/").add(5, ":りれ;/六/");
+    source.add(64, ":かい;/七/").add(64, ":かう;/八/").add(64, ":かれ;/九/");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string changed = source.bytes;
+        std::string old_bytes = sjis(from), new_bytes = sjis(to);
+        changed.replace(changed.find(old_bytes), old_bytes.size(), new_bytes);
+        return changed;
+    };
+    const std::string stale = INDEX_PATH + " does not describe " + DICTIONARY_PATH + ": ";
+    struct Case {
+        const char* why;
+        std::string dictionary;
+        zelko_status status;
+        std::string message;
+    } cases[] = {
+        {"the last line of a row into the next row", replaced(":われ;", ":りれ;"), ZELKO_STALE_INDEX,
+         stale + "row 1 (わ) ends at offset 24 in the dictionary, but the index says it ends at offset 36; run dicrows "
+                 "again"},
+        {"the first line of a row into the row before", replaced(":りい;", ":わい;"), ZELKO_STALE_INDEX,
+         stale + "row 1 (わ) ends at offset 48 in the dictionary, but the index says it ends at offset 36; run dicrows "
+                 "again"},
+        {"a line in the middle of a row, into another row", replaced(":りう;", ":かう;"), ZELKO_STALE_INDEX,
+         stale + "line 6, at offset 60, is an entry of row 5 (り) after the entries of row 64 (か); run dicrows again"},
+        {"a line of the last row, into a row before", replaced(":かう;", ":りう;"), ZELKO_STALE_INDEX,
+         stale + "line 8, at offset 84, is an entry of row 5 (り) after the entries of row 64 (か); run dicrows again"},
+        {"a typo that leaves every line in its row", replaced("/五/", "/伍/"), ZELKO_OK, ""},
+        {"a header changed within its row", replaced(":かい;", ":かお;"), ZELKO_OK, ""},
+        {"a line that breaks a rule", replaced("/八/", "//八"), ZELKO_DAMAGED_DICTIONARY,
+         DICTIONARY_PATH + ": line 8, at offset 84, holds an empty word (\"//\"); dicrows refuses it"},
+        {"a line that heads no row", replaced(":かう;", ":カう;"), ZELKO_DAMAGED_DICTIONARY,
+         DICTIONARY_PATH + ": line 8, at offset 84, starts with no row's head; dicrows refuses it"},
+    };
+    for (const auto& c : cases) {
+        Opened opened = opened_changed(source, c.dictionary);
+        EXPECT_EQ(opened.status, c.status) << c.why;
+        EXPECT_EQ(opened.message, c.message) << c.why;
+    }
+}
+
+TEST(DictionaryOpen, TheIndexMustBeTheOneDicrowsMakes)
 {
     Source source = small_source();
-    std::string index = source.index();
+    const std::string index = source.index();
+    const std::string stale = INDEX_PATH + " does not describe " + DICTIONARY_PATH + ": ";
+    std::string wrong_sn = index;
+    wrong_sn[5 * 8 + 4] = 1;  // row 5 (り): SN 1, though EB - SS is 0
+    std::string too_large;
+    for (int i = 0; too_large.size() <= 16383; ++i)
+        too_large += sjis(":わ;/" + std::to_string(i) + "/\r\n");
+    const std::string row_1_bytes = std::to_string(too_large.size());
+    too_large += sjis(":か;/蚊/\r\n");
+    struct Case {
+        const char* why;
+        std::string index, dictionary;
+        zelko_status status;
+        std::string error;
+    } cases[] = {
+        {"made from it", index, source.bytes, ZELKO_OK, ""},
+        {"a Ctrl-Z after the last line", index, source.bytes + "\x1A" "anything\r\n", ZELKO_OK, ""},
+        {"a partial line before a Ctrl-Z", index, source.bytes + sjis(":あ;/") + "\x1A", ZELKO_OK, ""},
+        {"no entries, and none in the index", index_bytes(rows_ending_at({})), "", ZELKO_OK, ""},
+        {"a line added", index, source.bytes + sjis(":かき;/柿/\r\n"), ZELKO_STALE_INDEX,
+         stale + "row 64 (か) ends at offset 117 in the dictionary, but the index says it ends at offset 105; run "
+                 "dicrows again"},
+        {"a line of a new last row added", index, source.bytes + sjis(":あい;/愛/\r\n"), ZELKO_STALE_INDEX,
+         stale + "row 69 (あ) ends at offset 117 in the dictionary, but the index says it has no entries; run dicrows "
+                 "again"},
+        {"a partial line at the end", index, source.bytes + sjis(":あ;/"), ZELKO_DAMAGED_DICTIONARY,
+         DICTIONARY_PATH + ": line 8, at offset 105, ends without CR LF; dicrows refuses it"},
+        {"a line taken away", index, source.bytes.substr(0, 91), ZELKO_STALE_INDEX,
+         stale + "row 64 (か) ends at offset 91 in the dictionary, but the index says it ends at offset 105; run "
+                 "dicrows again"},
+        {"a row too large", index_bytes(rows_ending_at({{1, 16000}, {64, static_cast<std::int64_t>(too_large.size())}})),
+         too_large, ZELKO_STALE_INDEX, stale + "row 1 (わ) holds " + row_1_bytes + " bytes, more than 16383; run dicrows again"},
+        {"an index whose rows do not fit together", wrong_sn, source.bytes, ZELKO_DAMAGED_INDEX,
+         INDEX_PATH + ": row 5 (り) has SN 1, but EB - SS is 0"},
+        {"a file too short for an index", index.substr(0, 100), source.bytes, ZELKO_DAMAGED_INDEX,
+         INDEX_PATH + ": is 100 bytes long; an index is 560 bytes"},
+    };
+    for (const auto& c : cases) {
+        Opened opened = open_files(c.index, c.dictionary);
+        EXPECT_EQ(opened.status, c.status) << c.why;
+        EXPECT_EQ(opened.message, c.error) << c.why;
+    }
+}
+
+TEST(DictionaryOpen, FilesThatCannotBeRead)
+{
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    std::string missing = scratch() + "/missing";
+    write_files(small_source().index(), small_source().bytes);
+    struct Case {
+        std::string index, dictionary;
+        zelko_status status;
+        std::string error;
+    } cases[] = {
+        {missing, DICTIONARY_PATH, ZELKO_CANNOT_OPEN,
+         missing + ": cannot open: No such file or directory; dicrows makes it of the dictionary, in the dictionary's "
+                   "directory"},
+        {INDEX_PATH, missing, ZELKO_CANNOT_OPEN, missing + ": cannot open: No such file or directory"},
+        {INDEX_PATH, scratch(), ZELKO_NOT_REGULAR_FILE, scratch() + ": is a directory"},
+        {INDEX_PATH, "/dev/null", ZELKO_NOT_REGULAR_FILE, "/dev/null: is no regular file"},
+        {"/proc/self/mem", DICTIONARY_PATH, ZELKO_CANNOT_READ, "/proc/self/mem: cannot read: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zelko_dictionary_open(c.index.c_str(), c.dictionary.c_str(), &dictionary, &error), c.status);
+        EXPECT_EQ(error.status, c.status);
+        EXPECT_EQ(error.message, c.error);
+        EXPECT_EQ(dictionary, nullptr);
+    }
+    EXPECT_EQ(zelko_dictionary_open(nullptr, DICTIONARY_PATH.c_str(), &dictionary, &error), ZELKO_BAD_ARGUMENT);
+
+    // A message longer than its room is cut, and still ends.
+    std::string long_path = scratch() + "/" + std::string(200, 'd') + "/" + std::string(200, 'd') + "/" +
+                            std::string(200, 'd');
+    EXPECT_EQ(zelko_dictionary_open(INDEX_PATH.c_str(), long_path.c_str(), &dictionary, &error), ZELKO_CANNOT_OPEN);
+    EXPECT_EQ(std::string(error.message), long_path.substr(0, ZELKO_MESSAGE_SIZE - 1));
+}
+
+TEST(DictionaryOpen, ANamedPipeIsRefusedAtOnce)
+{
+    // No one writes to the pipes: an open that waited would wait for ever.
+    write_files(small_source().index(), small_source().bytes);
+    std::string fifo = scratch() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zelko_dictionary_open(INDEX_PATH.c_str(), fifo.c_str(), &dictionary, &error), ZELKO_NOT_REGULAR_FILE);
+    EXPECT_EQ(error.message, fifo + ": is no regular file");
+    EXPECT_EQ(zelko_dictionary_open(fifo.c_str(), DICTIONARY_PATH.c_str(), &dictionary, &error), ZELKO_NOT_REGULAR_FILE);
+    EXPECT_EQ(error.message, fifo + ": is no regular file");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    unlink(fifo.c_str());
+}
+
+TEST_F(LookupTest, ADictionaryChangedAfterOpeningIsRefused)
+{
+    Source source = small_source();
     // Row 5 (り) holds offsets 27 to 43, row 64 (か) 43 to 105, in lines
     // starting at 43, 61, 79 and 91.
     auto replaced = [&](std::size_t at, const std::string& bytes) {
@@ -221,107 +443,128 @@ TEST_F(LookupTest, ALineThatIsNoEntryOfItsRowIsRefused)
     struct Case {
         const char* why;
         std::string dictionary;
-        const char* reading;
         std::string error;
     } cases[] = {
-        {"an entry of another row", replaced(43, sjis(":り")), "かお",
-         "the line at offset 43 is an entry of row 5 (り)" + tail},
-        {"a line that breaks the syntax", replaced(45, "\t"), "かお", "the line at offset 43 is no entry line" + tail},
-        {"no row head at all", replaced(44, "xy"), "かお", "the line at offset 43 is no entry of any row" + tail},
-        {"a Ctrl-Z inside the row", replaced(62, "\x1A"), "かお", "the line at offset 61 holds a Ctrl-Z" + tail},
-        {"the row ends inside a line", replaced(103, "x"), "かお",
-         "the line at offset 91 goes on after the row's end" + tail},
+        {"an entry of another row", replaced(43, sjis(":り")), "the line at offset 43 is an entry of row 5 (り)" + tail},
+        {"a line that breaks the syntax", replaced(45, "\t"), "the line at offset 43 is no entry line" + tail},
+        {"no row head at all", replaced(44, "xy"), "the line at offset 43 is no entry of any row" + tail},
+        {"a Ctrl-Z inside the row", replaced(62, "\x1A"), "the line at offset 61 holds a Ctrl-Z" + tail},
+        {"the row ends inside a line", replaced(103, "x"), "the line at offset 91 goes on after the row's end" + tail},
     };
     for (const auto& c : cases) {
-        open(index, c.dictionary);
-        Found found = look_up(dictionary, c.reading);
-        EXPECT_EQ(found.error, DICTIONARY_PATH + ": " + c.error) << c.why;
-        zelko::close_dictionary(dictionary);
+        open(source);
+        std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << c.dictionary;
+        Found found = look_up("かお");
+        EXPECT_EQ(found.status, ZELKO_STALE_INDEX) << c.why;
+        EXPECT_EQ(found.error, DICTIONARY_PATH + " changed since it was opened: " + c.error) << c.why;
     }
 
-    // A Ctrl-Z in an earlier row of the same block is that row's problem alone.
-    open(index, replaced(5, "\x1A"));
-    EXPECT_EQ(look_up(dictionary, "かお").entries, std::vector<std::string>{"かお=顔"});
-    EXPECT_EQ(look_up(dictionary, "わ").error, DICTIONARY_PATH + ": the line at offset 0 holds a Ctrl-Z, but " +
-                                                   INDEX_PATH + " puts it in row 1 (わ); run dicrows again");
-    zelko::close_dictionary(dictionary);
-
-    // A line longer than an entry line can be, in the last row.
-    Source overlong;
-    overlong.add(69, ":あ;/" + std::string(2000, 'x') + "/");
-    open(overlong);
-    EXPECT_EQ(look_up(dictionary, "あ").error,
-              DICTIONARY_PATH + ": the line at offset 0 is longer than an entry line may be, but " + INDEX_PATH +
-                  " puts it in row 69 (あ); run dicrows again");
-}
-
-TEST_F(LookupTest, ADictionaryCutShortAfterOpeningIsRefused)
-{
-    Source source = small_source();
     open(source);
     ASSERT_EQ(truncate(DICTIONARY_PATH.c_str(), 50), 0);
-    EXPECT_EQ(look_up(dictionary, "かい").error,
-              DICTIONARY_PATH + ": the file ends at offset 50, before the end of its rows at offset 105; run dicrows "
-                                "again");
-    EXPECT_EQ(look_up(dictionary, "わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
+    Found cut = look_up("かい");
+    EXPECT_EQ(cut.status, ZELKO_STALE_INDEX);
+    EXPECT_EQ(cut.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 50, before the end of its "
+                                           "rows at offset 105; run dicrows again");
+    EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
 }
 
-TEST(DictionaryOpen, AStaleIndexIsRefused)
+TEST(Interface, KeymapsThatCannotBeRead)
 {
-    Source source = small_source();
-    const std::string index = source.index();
-    const std::string stale = INDEX_PATH + " does not describe " + DICTIONARY_PATH + ": its rows end at offset 105, but ";
-    std::string wrong_sn = index;
-    wrong_sn[5 * 8 + 4] = 1;  // row 5 (り): SN 1, though EB - SS is 0
-    struct Case {
-        const char* why;
-        std::string index, dictionary;
-        std::string error;
-    } cases[] = {
-        {"made from it", index, source.bytes, ""},
-        {"a Ctrl-Z after the last line", index, source.bytes + "\x1A" "anything\r\n", ""},
-        {"a partial line before a Ctrl-Z", index, source.bytes + sjis(":あ;/") + "\x1A", ""},
-        {"no entries, and none in the index", index_bytes(rows_ending_at({})), "", ""},
-        {"a line added", index, source.bytes + sjis(":あい;/愛/\r\n"),
-         stale + "the dictionary's lines go on after it; run dicrows again"},
-        {"a line added before a Ctrl-Z", index, source.bytes + sjis(":あい;/愛/\r\n") + "\x1A",
-         stale + "the dictionary's lines go on after it; run dicrows again"},
-        {"a partial line at the end", index, source.bytes + sjis(":あ;/"),
-         stale + "the dictionary's lines go on after it; run dicrows again"},
-        {"a line taken away", index, source.bytes.substr(0, 91), stale + "the dictionary is 91 bytes long; run dicrows again"},
-        {"an index of no entries", index_bytes(rows_ending_at({})), source.bytes,
-         INDEX_PATH + " does not describe " + DICTIONARY_PATH +
-             ": its rows end at offset 0, but the dictionary's lines go on after it; run dicrows again"},
-        {"an index whose rows do not fit together", wrong_sn, source.bytes,
-         INDEX_PATH + ": row 5 (り) has SN 1, but EB - SS is 0"},
-        {"a file too short for an index", index.substr(0, 100), source.bytes,
-         INDEX_PATH + ": is 100 bytes long; an index is 560 bytes"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(open_problem(c.index, c.dictionary), c.error) << c.why;
+    std::string path = scratch() + "/zelko.kmp";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string("\x01", 1);
+    zelko_keymap* keymap = nullptr;
+    zelko_error error{};
+    EXPECT_EQ(zelko_keymap_open(path.c_str(), &keymap, &error), ZELKO_DAMAGED_KEYMAP);
+    EXPECT_EQ(error.message, path + ": the count byte announces 1 key record, but the file ends after 0, at offset 1");
+    EXPECT_EQ(keymap, nullptr);
+    EXPECT_EQ(zelko_keymap_open(scratch().c_str(), &keymap, &error), ZELKO_NOT_REGULAR_FILE);
+    EXPECT_EQ(zelko_keymap_open((scratch() + "/none").c_str(), &keymap, &error), ZELKO_CANNOT_OPEN);
+    EXPECT_EQ(zelko_keymap_read_buffer("\x80", 1, "buffer", &keymap, &error), ZELKO_OK);
+    EXPECT_TRUE(zelko_keymap_g_flag(keymap));
+    EXPECT_EQ(zelko_keymap_record_count(keymap), 0);
+    EXPECT_EQ(zelko_keymap_word(keymap, 0, 0, nullptr), nullptr);  // no key defined
+    zelko_keymap_close(keymap);
 }
 
-TEST(DictionaryOpen, FilesThatCannotBeRead)
+// Many threads look readings up in one dictionary at once, each with its
+// own lookup, and all find what one thread finds.
+TEST_F(LookupTest, LookupsInOneDictionaryFromManyThreads)
 {
-    Dictionary dictionary;
-    Error error;
-    std::string missing = scratch() + "/missing";
-    write_files(small_source().index(), small_source().bytes);
-    EXPECT_FALSE(zelko::open_dictionary(missing.c_str(), DICTIONARY_PATH.c_str(), dictionary, error));
-    EXPECT_EQ(error.text, missing + ": cannot open: No such file or directory");
-    EXPECT_FALSE(zelko::open_dictionary(INDEX_PATH.c_str(), missing.c_str(), dictionary, error));
-    EXPECT_EQ(error.text, missing + ": cannot open: No such file or directory");
-    EXPECT_FALSE(zelko::open_dictionary(INDEX_PATH.c_str(), scratch().c_str(), dictionary, error));
-    EXPECT_EQ(error.text, scratch() + ": is a directory");
-    EXPECT_FALSE(zelko::open_dictionary(INDEX_PATH.c_str(), "/dev/null", dictionary, error));
-    EXPECT_STREQ(error.text, "/dev/null: is no regular file");
-    EXPECT_EQ(dictionary.fd, -1);  // nothing left open
+    open(small_source());
+    std::vector<std::thread> threads;
+    std::vector<int> right(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            zelko_lookup* own = nullptr;
+            if (zelko_lookup_create(dictionary, &own, nullptr) != ZELKO_OK)
+                return;
+            for (int i = 0; i < 200; ++i) {
+                Found found = look_up_sjis(own, sjis("かい"), ZELKO_PREFIX);
+                right[t] += found.entries.size() == 3 && found.error.empty();
+            }
+            zelko_lookup_free(own);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(right[t], 200) << t;
+}
 
-    // A message longer than its room is cut, and still ends.
-    std::string long_path = scratch() + "/" + std::string(200, 'd') + "/" + std::string(200, 'd') + "/" +
-                            std::string(200, 'd');
-    EXPECT_FALSE(zelko::open_dictionary(long_path.c_str(), DICTIONARY_PATH.c_str(), dictionary, error));
-    EXPECT_EQ(std::string(error.text), long_path.substr(0, zelko::ERROR_SIZE - 1));
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory needs more address space than the limit leaves
+TEST_F(LookupTest, NoMemoryForALookupIsAStatus)
+{
+    open(small_source());
+    pid_t child = fork();
+    if (child == 0) {
+        // An address space limit just above what the process holds: the
+        // lookup's buffer cannot be had.
+        rlimit limit{};
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * 4096 + 64 * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        // Freed memory of earlier tests may still serve a few lookups: the
+        // last of them must fail so.
+        zelko_error error{};
+        for (int i = 0; i < 1000; ++i) {
+            zelko_lookup* more = nullptr;
+            zelko_status status = zelko_lookup_create(dictionary, &more, &error);
+            if (status != ZELKO_OK)
+                _exit(status == ZELKO_OUT_OF_MEMORY && error.status == status && more == nullptr ? 0 : 10 + status);
+        }
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+#endif
+
+TEST(Interface, VersionAndStatusNames)
+{
+    EXPECT_STREQ(zelko_version(), ZELKO_VERSION_STRING);
+    EXPECT_EQ(ZELKO_VERSION_NUMBER, 20000);
+    EXPECT_STREQ(zelko_status_name(ZELKO_STALE_INDEX), "stale index");
+    EXPECT_STREQ(zelko_status_name(ZELKO_OK), "ok");
+    EXPECT_EQ(zelko_row_head(70), nullptr);
+    EXPECT_EQ(std::string(zelko_row_head(64), 2), sjis("か"));
+    EXPECT_EQ(zelko_index_field(nullptr, 0, ZELKO_SS), 0u);
+}
+
+TEST(Interface, Conversions)
+{
+    char out[8];
+    std::size_t written = 99;
+    zelko_error error{};
+    EXPECT_EQ(zelko_utf8_to_sjis("か", 3, out, sizeof out, &written, &error), ZELKO_OK);
+    EXPECT_EQ(std::string(out, written), sjis("か"));
+    EXPECT_EQ(zelko_utf8_to_sjis("\xFF", 1, out, sizeof out, &written, &error), ZELKO_BAD_TEXT);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(error.status, ZELKO_BAD_TEXT);
+    EXPECT_EQ(zelko_sjis_to_utf8("\x82\xA9\x82\xA9", 4, out, 4, &written, &error), ZELKO_NO_ROOM);
+    EXPECT_EQ(zelko_sjis_to_utf8("\x82", 1, out, sizeof out, &written, &error), ZELKO_BAD_TEXT);
+    EXPECT_EQ(zelko_utf8_to_sjis(nullptr, 1, out, sizeof out, &written, &error), ZELKO_BAD_ARGUMENT);
 }
 
 }  // namespace

@@ -1,36 +1,65 @@
-// The library's UTF-8 and Shift-JIS conversions: the project's strict
-// converter (text.h), its fault put into an Error.
-#include "zelko/sjis.h"
+// The library's UTF-8 and Shift-JIS conversions: thin calls into the
+// project's one converter (text.h), its fault put into a zelko_error.
+#include <cstring>
 
+#include "failure.h"
 #include "text.h"
-
-namespace zelko {
+#include "zelko/zelko.h"
 
 namespace {
 
-// Hands the result of a conversion of the size bytes at input back as
-// the public functions do: written set on success, error filled on failure.
-bool handed_back(const Converted& converted, const char* input, std::size_t size, std::size_t& written, Error& error)
+// Hands the result of a conversion of the size bytes at input back as the
+// public functions do: written set on success, error filled on failure.
+zelko_status handed_back(const Converted& converted, const char* input, std::size_t size, size_t* written,
+                         zelko_error* error)
 {
-    written = 0;
-    if (converted.fault != TextFault::None) {
-        describe_fault(converted, input, size, error.text, sizeof error.text);
-        return false;
+    if (written)
+        *written = 0;
+    zelko_status status = ZELKO_OK;
+    switch (converted.fault) {
+    case TextFault::None:
+        if (written)
+            *written = converted.written;
+        return ZELKO_OK;
+    case TextFault::NoConverter:
+        status = ZELKO_NO_CONVERTER;
+        break;
+    case TextFault::NoRoom:
+        status = ZELKO_NO_ROOM;
+        break;
+    case TextFault::NotUtf8:
+    case TextFault::NoSjisCode:
+    case TextFault::NotSjisByte:
+    case TextFault::NotSjisPair:
+    case TextFault::CutSjis:
+        status = ZELKO_BAD_TEXT;
+        break;
     }
-    written = converted.written;
-    return true;
+    if (error) {
+        error->status = status;
+        describe_fault(converted, input, size, error->message, sizeof error->message);
+    }
+    return status;
 }
 
 }  // namespace
 
-bool utf8_to_sjis(const char* utf8, std::size_t size, char* out, std::size_t room, std::size_t& written, Error& error)
+extern "C" {
+
+zelko_status zelko_utf8_to_sjis(const char* utf8, size_t size, char* out, size_t room, size_t* written,
+                                zelko_error* error)
 {
+    if ((!utf8 && size > 0) || (!out && room > 0))
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_utf8_to_sjis: a null argument");
     return handed_back(convert_to_sjis(utf8, size, out, room), utf8, size, written, error);
 }
 
-bool sjis_to_utf8(const char* sjis, std::size_t size, char* out, std::size_t room, std::size_t& written, Error& error)
+zelko_status zelko_sjis_to_utf8(const char* sjis, size_t size, char* out, size_t room, size_t* written,
+                                zelko_error* error)
 {
+    if ((!sjis && size > 0) || (!out && room > 0))
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_sjis_to_utf8: a null argument");
     return handed_back(convert_to_utf8(sjis, size, out, room), sjis, size, written, error);
 }
 
-}  // namespace zelko
+}  // extern "C"

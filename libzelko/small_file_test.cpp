@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-using zelko::Error;
 using zelko::SmallRead;
 
 struct SmallFile {
@@ -20,17 +20,17 @@ struct SmallFile {
 // Opens path and reads it as the index and keymap readers do.
 SmallRead read_small_file(const char* path, unsigned char* bytes, std::size_t capacity, SmallFile& file)
 {
-    Error error;
+    zelko_error error{};
     int fd = -1;
     file = SmallFile{};
-    if (!zelko::open_input(path, fd, error)) {
-        file.problem = error.text;
+    if (zelko::open_input(path, fd, &error) != ZELKO_OK) {
+        file.problem = error.message;
         return SmallRead::Failed;
     }
-    SmallRead read = zelko::read_small(fd, bytes, capacity, file.size, error);
+    SmallRead read = zelko::read_small(fd, path, bytes, capacity, file.size, &error);
     close(fd);
     if (read == SmallRead::Failed)
-        file.problem = error.text;
+        file.problem = error.message;
     return read;
 }
 
@@ -70,14 +70,23 @@ TEST(SmallFile, SaysWhyItCannotRead)
 {
     unsigned char bytes[4];
     SmallFile file;
-    EXPECT_EQ(read_small_file(testing::TempDir().c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
-    EXPECT_EQ(file.problem, "is a directory");
+    std::string directory = testing::TempDir();
+    EXPECT_EQ(read_small_file(directory.c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, directory + ": is a directory");
     std::string missing = testing::TempDir() + "no-such-file";
     EXPECT_EQ(read_small_file(missing.c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
-    EXPECT_EQ(file.problem, "cannot open: No such file or directory");
+    EXPECT_EQ(file.problem, missing + ": cannot open: No such file or directory");
     // Reading this file at offset 0 fails, as no other file can be made to.
     EXPECT_EQ(read_small_file("/proc/self/mem", bytes, sizeof bytes, file), SmallRead::Failed);
-    EXPECT_EQ(file.problem, "cannot read: Input/output error");
+    EXPECT_EQ(file.problem, "/proc/self/mem: cannot read: Input/output error");
+    // A named pipe with no writer is refused at once, not waited on.
+    std::string fifo = testing::TempDir() + "small_file_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_small_file(fifo.c_str(), bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, fifo + ": is no regular file");
+    std::remove(fifo.c_str());
+    EXPECT_EQ(read_small_file("/dev/null", bytes, sizeof bytes, file), SmallRead::Failed);
+    EXPECT_EQ(file.problem, "/dev/null: is no regular file");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_read.h"
+#include "lookup.h"
 #include "test_support.h"
-#include "zelko/dictionary.h"
+#include "zelko/zelko.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ std::map<std::string, std::vector<Words>> entries_of(const std::string& dictiona
     return entries;
 }
 
-struct ReadLog {
-    static inline std::vector<std::pair<std::int64_t, std::size_t>> reads;
-    static void note(std::int64_t offset, std::size_t count) { reads.push_back({offset, count}); }
-};
-
 // Looks every header-text of the dictionary up through the index dicrows
 // made, and checks the words found and the bytes read for each.
 void every_entry_is_found(const std::string& dictionary)
@@ -58,59 +53,55 @@ void every_entry_is_found(const std::string& dictionary)
     std::string dir = make_scratch_directory();
     std::ofstream(dir + "/zelko.dic", std::ios::binary) << dictionary;
     std::ofstream(dir + "/zelko.idx", std::ios::binary) << index_made_by_dicrows(dictionary);
-    static zelko::Dictionary opened;
-    zelko::Error error;
-    ASSERT_TRUE(zelko::open_dictionary_in(dir.c_str(), opened, error)) << error.text;
+    zelko_dictionary* opened = nullptr;
+    zelko_lookup* lookup = nullptr;
+    zelko_error error{};
+    ASSERT_EQ(zelko_dictionary_open_in(dir.c_str(), &opened, &error), ZELKO_OK) << error.message;
+    ASSERT_EQ(zelko_lookup_create(opened, &lookup, &error), ZELKO_OK) << error.message;
+    const zelko_index* index = zelko_dictionary_index(opened);
 
-    static zelko::Lookup lookup;
-    static zelko::Entry entry;
-    zelko::dictionary_read_hook = ReadLog::note;
     const auto entries = entries_of(dictionary);
     for (const auto& [header, expected] : entries) {
-        ReadLog::reads.clear();
-        ASSERT_TRUE(zelko::start_lookup(opened, header.data(), header.size(), zelko::Match::Exact, lookup, error));
+        ASSERT_EQ(zelko_lookup_start(lookup, header.data(), header.size(), ZELKO_EXACT, &error), ZELKO_OK);
         std::vector<Words> found;
-        zelko::Step step;
-        while ((step = zelko::next_entry(lookup, entry, error)) == zelko::Step::Entry) {
-            EXPECT_EQ(std::string(entry.header.bytes, entry.header.size), header);
+        int step;
+        while ((step = zelko_lookup_next(lookup, &error)) == 1) {
+            std::size_t size = 0;
+            const char* bytes = zelko_entry_header(lookup, &size);
+            EXPECT_EQ(std::string(bytes, size), header);
             Words words;
-            for (int w = 0; w < entry.word_count; ++w)
-                words.emplace_back(entry.words[w].bytes, entry.words[w].size);
+            while (zelko_entry_next_word(lookup, &bytes, &size))
+                words.emplace_back(bytes, size);
             found.push_back(words);
         }
-        EXPECT_EQ(step, zelko::Step::Done) << error.text;
+        EXPECT_EQ(step, 0) << error.message;
         EXPECT_EQ(found, expected) << escaped(header);
 
         // The reads cover the row's blocks from its start block to its end,
-        // in order, each byte once, and nothing else.
-        const zelko::IndexRow& row = opened.index.rows[zelko::row_of_reading(header.data(), header.size())];
-        std::int64_t at = row.SS * zelko::BLOCK_SIZE;
-        for (const auto& [offset, count] : ReadLog::reads) {
-            EXPECT_EQ(offset, at) << escaped(header);
-            at += static_cast<std::int64_t>(count);
-        }
-        EXPECT_EQ(at, row.end) << escaped(header);
+        // and nothing else.
+        int row = zelko_row_of_reading(header.data(), header.size());
+        EXPECT_EQ(lookup->read_from, zelko_index_field(index, row, ZELKO_SS) * std::int64_t{ZELKO_BLOCK_SIZE});
+        EXPECT_EQ(lookup->read_at, zelko_index_row_end(index, row)) << escaped(header);
     }
 
     // A row head as a prefix finds every line of its row; a row without
     // entries is found empty, without a read.
-    for (int r = 0; r < zelko::ROW_COUNT; ++r) {
-        zelko::Text head = zelko::row_head(r);
+    for (int r = 0; r < ZELKO_ROW_COUNT; ++r) {
+        const char* head = zelko_row_head(r);
         std::size_t lines = 0;
         for (const auto& [header, words] : entries)
-            lines += header.compare(0, 2, head.bytes, head.size) == 0 ? words.size() : 0;
-        ReadLog::reads.clear();
-        ASSERT_TRUE(zelko::start_lookup(opened, head.bytes, head.size, zelko::Match::Prefix, lookup, error));
+            lines += header.compare(0, 2, head, 2) == 0 ? words.size() : 0;
+        ASSERT_EQ(zelko_lookup_start(lookup, head, 2, ZELKO_PREFIX, &error), ZELKO_OK);
         std::size_t found = 0;
-        zelko::Step step;
-        while ((step = zelko::next_entry(lookup, entry, error)) == zelko::Step::Entry)
+        int step;
+        while ((step = zelko_lookup_next(lookup, &error)) == 1)
             ++found;
-        EXPECT_EQ(step, zelko::Step::Done) << error.text;
+        EXPECT_EQ(step, 0) << error.message;
         EXPECT_EQ(found, lines) << "row " << r;
-        EXPECT_EQ(ReadLog::reads.empty(), !opened.index.rows[r].has_entries) << "row " << r;
+        EXPECT_EQ(lookup->reads == 0, !zelko_index_row_has_entries(index, r)) << "row " << r;
     }
-    zelko::dictionary_read_hook = nullptr;
-    zelko::close_dictionary(opened);
+    zelko_lookup_free(lookup);
+    zelko_dictionary_close(opened);
     std::filesystem::remove_all(dir);
 }
 
@@ -135,11 +126,11 @@ std::string all_rows_dictionary()
         return (state >> 16) % below;
     };
     std::string dictionary;
-    for (int r = 0; r < zelko::ROW_COUNT; ++r) {
-        zelko::Text head = zelko::row_head(r);
-        std::size_t row_end = dictionary.size() + (r == zelko::ROW_COUNT - 1 ? 50000 : 150 + next(8850));
+    for (int r = 0; r < ZELKO_ROW_COUNT; ++r) {
+        const char* head = zelko_row_head(r);
+        std::size_t row_end = dictionary.size() + (r == ZELKO_ROW_COUNT - 1 ? 50000 : 150 + next(8850));
         while (dictionary.size() < row_end) {
-            std::string line = ":" + std::string(head.bytes, head.size);
+            std::string line = ":" + std::string(head, 2);
             for (std::uint32_t k = next(3); k > 0; --k)
                 line += sjis(kana[next(4)]);
             line += ";/";
@@ -154,6 +145,53 @@ std::string all_rows_dictionary()
 TEST(Lookup, EveryEntryOfADictionaryOfAllRows)
 {
     every_entry_is_found(all_rows_dictionary());
+}
+
+// What opening the dictionary with the index dicrows made of it gives.
+zelko_status opened_with(const std::string& dir, const std::string& index, const std::string& dictionary)
+{
+    std::ofstream(dir + "/zelko.idx", std::ios::binary | std::ios::trunc) << index;
+    std::ofstream(dir + "/zelko.dic", std::ios::binary | std::ios::trunc) << dictionary;
+    zelko_dictionary* opened = nullptr;
+    zelko_status status = zelko_dictionary_open_in(dir.c_str(), &opened, nullptr);
+    zelko_dictionary_close(opened);
+    return status;
+}
+
+// Same-size edits of the example, each a kana of a header-text replaced by
+// another: opening the dictionary with the old index succeeds exactly when
+// dicrows makes the same index of the edited file; where it makes another
+// or refuses the order, the index is stale.
+TEST(Lookup, AnEditIsRefusedExactlyWhenDicrowsWouldMakeAnotherIndex)
+{
+    const std::string dictionary = read_file(EXAMPLES_DIR "/zelko.dic");
+    const std::string index = index_made_by_dicrows(dictionary);
+    std::string dir = make_scratch_directory();
+    std::vector<std::size_t> line_starts;
+    for (std::size_t at = 0; at < dictionary.size(); at = dictionary.find("\r\n", at) + 2)
+        line_starts.push_back(at);
+    const std::string kana[] = {sjis("あ"), sjis("か"), sjis("わ"), sjis("ん"), sjis("そ"), sjis("き")};
+    int stale = 0, same = 0;
+    std::uint32_t state = 7;
+    for (int edit = 0; edit < 60; ++edit) {
+        state = state * 1103515245 + 12345;
+        std::size_t line = line_starts[(state >> 8) % line_starts.size()];
+        std::size_t at = line + 1 + 2 * ((state >> 4) % 2);  // the first kana, or the second
+        std::string edited = dictionary;
+        if (static_cast<unsigned char>(edited[at]) < 0x81 || edited[at + 2] == ';' || edited[at] == ';')
+            at = line + 1;
+        edited.replace(at, 2, kana[(state >> 20) % 6]);
+        RunSetup setup;
+        setup.files = {{"zelko.dic", edited}};
+        RunResult made = run_program(DICROWS_PATH, setup);
+        bool same_index = made.status == 0 && made.files["zelko.idx"].content == index;
+        zelko_status status = opened_with(dir, index, edited);
+        EXPECT_EQ(status, same_index ? ZELKO_OK : ZELKO_STALE_INDEX) << escaped(edited.substr(line, 16));
+        (same_index ? same : stale) += 1;
+    }
+    EXPECT_GT(stale, 10);  // the edits reach both outcomes
+    EXPECT_GT(same, 10);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,13 +27,22 @@ std::string index_of(const std::string& dictionary)
 }
 
 const std::string EXAMPLE_INDEX = index_of(EXAMPLE);
-const char USAGE[] = "usage: zelkolookup [-p] [-d DIR] READING...\n";
+const char USAGE[] = "usage: zelkolookup [-p] [-d DIR] [READING...]\n"
+                     "  without a READING, or with -, the readings are read from standard input,\n"
+                     "  one a line\n";
+const char ROW_HEADS[] = "あ い う え お か が き ぎ く ぐ け げ こ ご さ ざ し じ す ず せ ぜ そ ぞ た だ ち ぢ つ づ て で と ど な に ぬ ね "
+                         "の は ば ぱ ひ び ぴ ふ ぶ ぷ へ べ ぺ ほ ぼ ぽ ま み む め も や ゆ よ ら り る れ ろ わ ん";
 
-RunResult look_up(const std::vector<std::string>& args, const Files& files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}})
+RunResult look_up(const std::vector<std::string>& args, const Files& files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}},
+                  const std::string& input = "")
 {
     RunSetup setup;
     setup.args = args;
     setup.files = files;
+    if (!input.empty()) {
+        setup.files.push_back({"input", input});
+        setup.standard_input = "input";
+    }
     setup.directories = {"sub"};
     return run_program(ZELKOLOOKUP_PATH, setup);
 }
@@ -44,7 +54,7 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
         std::vector<std::string> args;
         int status;
         const char* out;
-        const char* err;
+        std::string err;
     } cases[] = {
         {"one reading", {"かわ"}, 0, "かわ\t川\t河\t皮\t革\n", ""},
         {"each reading in turn", {"わたし", "あめ"}, 0, "わたし\t私\t渡し\nあめ\t雨\t飴\n", ""},
@@ -57,7 +67,18 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
          "zelkolookup: reading \"😀\": the character U+1F600 at offset 0 has no Shift-JIS code\n"},
         {"an empty reading", {""}, 2, "", "zelkolookup: reading \"\": the reading is empty\n"},
         {"the files of another directory", {"-d", "sub", "かわ"}, 2, "",
-         "zelkolookup: sub/zelko.idx: cannot open: No such file or directory\n"},
+         "zelkolookup: sub/zelko.idx: cannot open: No such file or directory; dicrows makes it of the dictionary, in "
+         "the dictionary's directory\n"},
+        {"katakana", {"カワ", "かわ"}, 1, "かわ\t川\t河\t皮\t革\n",
+         (std::string("zelkolookup: reading \"カワ\": katakana heads no row; a reading starts with one of the row heads: ") +
+          ROW_HEADS + "\n").c_str()},
+        {"half-width katakana", {"ｶﾜ"}, 1, "",
+         (std::string("zelkolookup: reading \"ｶﾜ\": katakana heads no row; a reading starts with one of the row heads: ") +
+          ROW_HEADS + "\n").c_str()},
+        {"a small kana first", {"ゃく"}, 1, "",
+         (std::string("zelkolookup: reading \"ゃく\": a small kana heads no row; a reading starts with one of the row "
+                      "heads: ") + ROW_HEADS + "\n").c_str()},
+        {"latin letters find nothing, without a hint", {"kawa"}, 1, "", ""},
     };
     for (const auto& c : cases) {
         RunResult run = look_up(c.args);
@@ -68,6 +89,35 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
     RunResult moved = look_up({"-d", "sub", "かわ"}, {{"sub/zelko.dic", EXAMPLE}, {"sub/zelko.idx", EXAMPLE_INDEX}});
     EXPECT_EQ(moved.status, 0) << moved.err;
     EXPECT_EQ(moved.out, "かわ\t川\t河\t皮\t革\n");
+}
+
+TEST(Zelkolookup, ReadingsFromStandardInputOneALine)
+{
+    const Files files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}};
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"no reading on the command line", {}, "かわ\nわたし\n", 0, "かわ\t川\t河\t皮\t革\nわたし\t私\t渡し\n"},
+        {"-", {"-"}, "かわ\n", 0, "かわ\t川\t河\t皮\t革\n"},
+        {"- among readings, in its place", {"あめ", "-", "わたし"}, "かわ\n", 0,
+         "あめ\t雨\t飴\nかわ\t川\t河\t皮\t革\nわたし\t私\t渡し\n"},
+        {"CR LF lines, an empty line, no LF at the end", {"-p"}, "わか\r\n\nかわ", 0,
+         "わかる\t分かる\t判る\t解る\nわかれ\t別れ\t分かれ\nかわ\t川\t河\t皮\t革\n"},
+        {"one line finds nothing", {}, "ぽ\nかわ\n", 1, "かわ\t川\t河\t皮\t革\n"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = look_up(c.args, files, c.input);
+        EXPECT_EQ(run.status, c.status) << c.why;
+        EXPECT_EQ(run.out, c.out) << c.why;
+        EXPECT_EQ(run.err, "") << c.why;
+    }
+    RunResult none = look_up({}, files);  // standard input is empty
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
 }
 
 TEST(Zelkolookup, CommandLine)
@@ -81,8 +131,7 @@ TEST(Zelkolookup, CommandLine)
         {{"--help"}, 0, USAGE, nullptr},
         {{"-h", "-x"}, 0, USAGE, nullptr},
         {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
-        {{}, 2, "", "no reading to look up"},
-        {{"-p"}, 2, "", "no reading to look up"},
+        {{"-", "-"}, 2, "", "standard input (-) can be only one of the files"},
         {{"-x", "かわ"}, 2, "", "unknown option -x"},
         {{"-p", "--prefix", "かわ"}, 2, "", "unknown option --prefix"},
         {{"-d"}, 2, "", "-d needs a directory"},
@@ -99,6 +148,9 @@ TEST(Zelkolookup, CommandLine)
 TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
 {
     std::string longer = EXAMPLE + sjis(":あい;/愛/\r\n");
+    // The last line of row わ moved into row ろ, the size kept.
+    std::string moved_line = EXAMPLE;
+    moved_line.replace(moved_line.find(sjis(":わり")), 5, sjis(":ろり"));
     std::string odd_word = sjis(":かい;/会/") + "\x85\x40/\r\n" + sjis(":かお;/顔/\r\n");  // 0x8540 is no character
     struct Case {
         const char* why;
@@ -107,20 +159,33 @@ TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
         const char* out;
         const char* err;
     } cases[] = {
-        {"no index", {{"zelko.dic", EXAMPLE}}, {"かわ"}, "", "zelkolookup: zelko.idx: cannot open: No such file or directory\n"},
+        {"no index", {{"zelko.dic", EXAMPLE}}, {"かわ"}, "",
+         "zelkolookup: zelko.idx: cannot open: No such file or directory; dicrows makes it of the dictionary, in the "
+         "dictionary's directory\n"},
         {"no dictionary", {{"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
          "zelkolookup: zelko.dic: cannot open: No such file or directory\n"},
         {"a damaged index", {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX.substr(1)}}, {"かわ"}, "",
          "zelkolookup: zelko.idx: is 559 bytes long; an index is 560 bytes\n"},
         {"a stale index", {{"zelko.dic", longer}, {"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
-         "zelkolookup: zelko.idx does not describe zelko.dic: its rows end at offset 2304, but the dictionary's lines "
-         "go on after it; run dicrows again\n"},
+         "zelkolookup: zelko.idx does not describe zelko.dic: row 69 (あ) ends at offset 2316 in the dictionary, but the "
+         "index says it ends at offset 2304; run dicrows again\n"},
+        {"a stale index, the entry found before the change", {{"zelko.dic", moved_line}, {"zelko.idx", EXAMPLE_INDEX}},
+         {"わたし"}, "",
+         "zelkolookup: zelko.idx does not describe zelko.dic: row 1 (わ) ends at offset 127 in the dictionary, but the "
+         "index says it ends at offset 144; run dicrows again\n"},
+        {"a named pipe for a dictionary", {{"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
+         "zelkolookup: zelko.dic: is no regular file\n"},
         {"a word that is no text, and a good entry after it", {{"zelko.dic", odd_word}, {"zelko.idx", index_of(odd_word)}},
          {"-p", "か"}, "かお\t顔\n",
          "zelkolookup: zelko.dic: the entry at offset 0: the bytes 0x85 0x40 at offset 0 are no Shift-JIS character\n"},
     };
     for (const auto& c : cases) {
-        RunResult run = look_up(c.args, c.files);
+        RunSetup setup;
+        setup.args = c.args;
+        setup.files = c.files;
+        if (std::string(c.why).find("pipe") != std::string::npos)
+            setup.prepare = [](const std::string& dir) { ASSERT_EQ(mkfifo((dir + "/zelko.dic").c_str(), 0600), 0); };
+        RunResult run = run_program(ZELKOLOOKUP_PATH, setup);
         EXPECT_EQ(run.status, 2) << c.why;
         EXPECT_EQ(run.out, c.out) << c.why;
         EXPECT_EQ(run.err, c.err) << c.why;

@@ -1,7 +1,9 @@
 // zelkolookup: looks readings up in a dictionary through its index, as the
 // program that consumes the two files does, and prints the entries found
-// as UTF-8 text.
+// as UTF-8 text. The readings come from the command line, or from standard
+// input one a line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -9,39 +11,47 @@
 #include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
-#include "zelko/dictionary.h"
-#include "zelko/sjis.h"
+#include "zelko/zelko.h"
 
 namespace {
 
 constexpr OptionRule OPTIONS[] = {{"-p", nullptr}, {"-d", "a directory"}};
 enum Option { PREFIX, DIRECTORY };  // by the order of OPTIONS
 constexpr CommandRules ZELKOLOOKUP = {"zelkolookup",
-                                     "usage: zelkolookup [-p] [-d DIR] READING...\n",
+                                     "usage: zelkolookup [-p] [-d DIR] [READING...]\n"
+                                     "  without a READING, or with -, the readings are read from standard input,\n"
+                                     "  one a line\n",
                                      OPTIONS,
                                      static_cast<int>(std::size(OPTIONS)),
-                                     1,
-                                     "no reading to look up",
+                                     0,
+                                     nullptr,
                                      ANY_NUMBER,
-                                     false};
+                                     true};
 
 // Exit statuses, as grep has them: worse ones win.
 enum Status { FOUND = 0, NOT_FOUND = 1, TROUBLE = USAGE_STATUS };
 
+// The longest reading taken: a header-text is shorter than its line.
+constexpr std::size_t READING_MAX = 4 * ZELKO_ENTRY_LINE_MAX;
+
 // The entry's line of output: the header-text, then each word, a TAB
 // between them, in UTF-8. False with error when the entry holds bytes that
 // are no Shift-JIS character; nothing is printed then.
-bool put_entry(const zelko::Entry& entry, zelko::Error& error)
+bool put_entry(zelko_lookup* lookup, zelko_error& error)
 {
-    // Every byte of the line at its largest in UTF-8, and the TABs.
-    static char line[zelko::utf8_room(zelko::ENTRY_LINE_MAX) + zelko::ENTRY_WORDS_MAX + 1];
+    // Every byte of the line at its largest in UTF-8, and a TAB for each "/".
+    static char line[ZELKO_UTF8_ROOM(ZELKO_ENTRY_LINE_MAX) + ZELKO_ENTRY_LINE_MAX + 1];
     std::size_t used = 0;
-    for (int part = -1; part < entry.word_count; ++part) {
-        const zelko::Text& text = part < 0 ? entry.header : entry.words[part];
-        if (part >= 0)
+    std::size_t size = 0;
+    const char* text = zelko_entry_header(lookup, &size);
+    for (bool header = true;; header = false) {
+        if (!header) {
+            if (!zelko_entry_next_word(lookup, &text, &size))
+                break;
             line[used++] = '\t';
+        }
         std::size_t written = 0;
-        if (!zelko::sjis_to_utf8(text.bytes, text.size, line + used, sizeof line - 1 - used, written, error))
+        if (zelko_sjis_to_utf8(text, size, line + used, sizeof line - 1 - used, &written, &error) != ZELKO_OK)
             return false;
         used += written;
     }
@@ -50,46 +60,118 @@ bool put_entry(const zelko::Entry& entry, zelko::Error& error)
     return true;
 }
 
-// Looks one UTF-8 reading up and prints what it finds; the status it earns.
-Status look_up(const zelko::Dictionary& dictionary, const char* reading, bool prefix)
+// The first character of a UTF-8 reading, if it is katakana or a small
+// hiragana, which head no row: what to call it; nullptr otherwise.
+const char* misleading_start(const char* reading)
 {
-    static char sjis[zelko::sjis_room(4096)];
-    static zelko::Lookup lookup;
-    static zelko::Entry entry;
-    zelko::Error error;
+    const auto* b = reinterpret_cast<const unsigned char*>(reading);
+    if ((b[0] & 0xF0) != 0xE0 || (b[1] & 0xC0) != 0x80 || (b[2] & 0xC0) != 0x80)
+        return nullptr;
+    unsigned point = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+    if ((point >= 0x30A1 && point <= 0x30FA) || (point >= 0xFF66 && point <= 0xFF9D))
+        return "katakana heads no row";
+    static constexpr unsigned SMALL_KANA[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063,
+                                              0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096};
+    for (unsigned small : SMALL_KANA)
+        if (point == small)
+            return "a small kana heads no row";
+    return nullptr;
+}
+
+// Says that the reading starts with no row's head, and which heads there are.
+void hint_row_heads(const char* reading, const char* why)
+{
+    char heads[ZELKO_ROW_COUNT * 4 + 1];
+    std::size_t used = 0;
+    for (int row = ZELKO_ROW_COUNT - 1; row >= 0; --row) {  // あ first, as a person counts them
+        std::size_t written = 0;
+        if (zelko_sjis_to_utf8(zelko_row_head(row), 2, heads + used, sizeof heads - 2 - used, &written, nullptr) !=
+            ZELKO_OK)
+            break;
+        used += written;
+        heads[used++] = ' ';
+    }
+    heads[used > 0 ? used - 1 : 0] = '\0';
+    flush_standard_output();
+    std::fprintf(stderr, "zelkolookup: reading \"%s\": %s; a reading starts with one of the row heads: %s\n", reading,
+                 why, heads);
+}
+
+// Looks one UTF-8 reading (length bytes) up and prints what it finds; the
+// status it earns.
+Status look_up(const zelko_dictionary* dictionary, zelko_lookup* lookup, const char* reading, std::size_t length,
+               bool prefix)
+{
+    static char sjis[ZELKO_SJIS_ROOM(READING_MAX)];
+    zelko_error error;
     std::size_t size = 0;
-    std::size_t length = std::strlen(reading);
-    if (length > sizeof sjis) {
+    if (length > READING_MAX) {
+        flush_standard_output();
         std::fprintf(stderr, "zelkolookup: reading \"%.20s...\": longer than any header\n", reading);
         return TROUBLE;
     }
-    if (!zelko::utf8_to_sjis(reading, length, sjis, sizeof sjis, size, error) ||
-        !zelko::start_lookup(dictionary, sjis, size, prefix ? zelko::Match::Prefix : zelko::Match::Exact, lookup,
-                             error)) {
-        std::fprintf(stderr, "zelkolookup: reading \"%s\": %s\n", reading, error.text);
+    if (zelko_utf8_to_sjis(reading, length, sjis, sizeof sjis, &size, &error) != ZELKO_OK ||
+        zelko_lookup_start(lookup, sjis, size, prefix ? ZELKO_PREFIX : ZELKO_EXACT, &error) != ZELKO_OK) {
+        flush_standard_output();
+        std::fprintf(stderr, "zelkolookup: reading \"%s\": %s\n", reading, error.message);
         return TROUBLE;
+    }
+    if (zelko_row_of_reading(sjis, size) < 0) {
+        if (const char* why = misleading_start(reading))
+            hint_row_heads(reading, why);
+        return NOT_FOUND;
     }
     Status status = NOT_FOUND;
     for (;;) {
-        switch (zelko::next_entry(lookup, entry, error)) {
-        case zelko::Step::Entry:
+        switch (zelko_lookup_next(lookup, &error)) {
+        case 1:
             // An entry that cannot be shown is reported, and the others still are.
-            if (put_entry(entry, error)) {
+            if (put_entry(lookup, error)) {
                 status = status == TROUBLE ? TROUBLE : FOUND;
             } else {
-                std::fprintf(stderr, "zelkolookup: %s: the entry at offset %lld: %s\n", dictionary.dictionary_path,
-                             static_cast<long long>(entry.offset), error.text);
+                flush_standard_output();
+                std::fprintf(stderr, "zelkolookup: %s: the entry at offset %lld: %s\n",
+                             zelko_dictionary_path(dictionary), static_cast<long long>(zelko_entry_offset(lookup)),
+                             error.message);
                 status = TROUBLE;
             }
             break;
-        case zelko::Step::Done:
+        case 0:
             return status;
-        case zelko::Step::Failed:
+        default:
             flush_standard_output();  // what was found stands before the failure
-            std::fprintf(stderr, "zelkolookup: %s\n", error.text);
+            std::fprintf(stderr, "zelkolookup: %s\n", error.message);
             return TROUBLE;
         }
     }
+}
+
+// Looks up each line of standard input, its LF (and a CR before it) taken
+// off; an empty line is passed over. The worst status of them.
+int look_up_lines(const zelko_dictionary* dictionary, zelko_lookup* lookup, bool prefix)
+{
+    int status = FOUND;
+    char* line = nullptr;
+    std::size_t room = 0;
+    ssize_t length;
+    while ((length = getline(&line, &room, stdin)) >= 0) {
+        if (length > 0 && line[length - 1] == '\n')
+            line[--length] = '\0';
+        if (length > 0 && line[length - 1] == '\r')
+            line[--length] = '\0';
+        if (length == 0)
+            continue;
+        Status found = look_up(dictionary, lookup, line, static_cast<std::size_t>(length), prefix);
+        if (found > status)
+            status = found;
+    }
+    if (std::ferror(stdin)) {
+        flush_standard_output();
+        std::fprintf(stderr, "zelkolookup: cannot read standard input\n");
+        status = TROUBLE;
+    }
+    std::free(line);
+    return status;
 }
 
 }  // namespace
@@ -102,21 +184,31 @@ int main(int argc, char** argv)
     if (line.action != LineAction::Run)
         return finish_run(ZELKOLOOKUP.program, answer_command_line(ZELKOLOOKUP, line.action, problem), TROUBLE);
 
-    static zelko::Dictionary dictionary;
-    zelko::Error error;
+    zelko_dictionary* dictionary = nullptr;
+    zelko_lookup* lookup = nullptr;
+    zelko_error error;
     const char* directory = line.value[DIRECTORY];
-    bool opened = directory ? zelko::open_dictionary_in(directory, dictionary, error)
-                            : zelko::open_dictionary(zelko::INDEX_FILE_NAME, zelko::DICTIONARY_FILE_NAME, dictionary, error);
-    if (!opened) {
-        std::fprintf(stderr, "zelkolookup: %s\n", error.text);
+    zelko_status opened = directory ? zelko_dictionary_open_in(directory, &dictionary, &error)
+                                    : zelko_dictionary_open(ZELKO_INDEX_FILE_NAME, ZELKO_DICTIONARY_FILE_NAME,
+                                                            &dictionary, &error);
+    if (opened == ZELKO_OK)
+        opened = zelko_lookup_create(dictionary, &lookup, &error);
+    if (opened != ZELKO_OK) {
+        std::fprintf(stderr, "zelkolookup: %s\n", error.message);
+        zelko_dictionary_close(dictionary);
         return finish_run(ZELKOLOOKUP.program, TROUBLE, TROUBLE);
     }
+    bool prefix = line.given[PREFIX];
     int status = FOUND;
-    for (int i = line.first_operand; i < argc; ++i) {
-        Status found = look_up(dictionary, argv[i], line.given[PREFIX]);
+    if (line.operand_count == 0)
+        status = look_up_lines(dictionary, lookup, prefix);
+    for (int i = line.first_operand; i < argc && line.operand_count > 0; ++i) {
+        int found = is_standard_input(argv[i]) ? look_up_lines(dictionary, lookup, prefix)
+                                               : look_up(dictionary, lookup, argv[i], std::strlen(argv[i]), prefix);
         if (found > status)
             status = found;
     }
-    zelko::close_dictionary(dictionary);
+    zelko_lookup_free(lookup);
+    zelko_dictionary_close(dictionary);
     return finish_run(ZELKOLOOKUP.program, status, TROUBLE);
 }
