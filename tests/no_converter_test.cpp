@@ -1,8 +1,12 @@
 // The library where the C library has no converter for code page 932: the
-// test runs with iconv_open refusing everything (iconv_gate.cpp, preloaded).
+// test runs itself again with iconv_open refusing everything (iconv_gate.cpp,
+// preloaded).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "zelko/zelko.h"
 
@@ -10,6 +14,19 @@ namespace {
 
 TEST(NoConverter, ConversionsSaySo)
 {
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (!preload || std::strcmp(preload, ICONV_GATE_PATH) != 0) {
+        // The sanitizers' run time must come first in the list of a
+        // program's libraries unless told not to check.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::string asan = std::string(options ? options : "") + ":verify_asan_link_order=0";
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        setenv("LD_PRELOAD", ICONV_GATE_PATH, 1);
+        char filter[] = "--gtest_filter=NoConverter.ConversionsSaySo";
+        char* args[] = {const_cast<char*>("/proc/self/exe"), filter, nullptr};
+        execv("/proc/self/exe", args);
+        FAIL() << "cannot run the test again with the gate";
+    }
     char out[16];
     size_t written = 99;
     zelko_error error{};
