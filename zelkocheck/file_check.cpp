@@ -341,10 +341,13 @@ void take_row_finding(void* context, const Finding& finding)
 // finding printed.
 void finish_dictionary_check(Run& run, int fd)
 {
-    decide_row_order(segments);
     start_reading_spool(spool);
-    Merge merge{run};
-    report_rows(segments, fd, source.bom, FindingSink{take_row_finding, &merge});
+    // A file in another encoding has no rows to speak of.
+    if (!run.stopped) {
+        decide_row_order(segments);
+        Merge merge{run};
+        report_rows(segments, fd, source.bom, FindingSink{take_row_finding, &merge});
+    }
     while (const Finding* held = peek_spooled(spool)) {
         print_one(run, *held);
         next_spooled(spool);
