@@ -151,6 +151,99 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     EXPECT_EQ(run.status, 1);
 }
 
+// Three entries for each row: lines 3k+1 to 3k+3 are those of row k.
+std::vector<std::string> three_of_every_row()
+{
+    std::vector<std::string> lines;
+    for (const auto& head : HEADS) {
+        for (const char* next : {"あ", "い", "う"})
+            lines.push_back(":" + head + next + ";/字/");
+    }
+    return lines;
+}
+
+// The lines with count of them from index from (from 0) put before the
+// line that stood at index to.
+std::vector<std::string> moved(std::vector<std::string> lines, std::size_t from, std::size_t count, std::size_t to)
+{
+    std::vector<std::string> block(lines.begin() + from, lines.begin() + from + count);
+    lines.erase(lines.begin() + from, lines.begin() + from + count);
+    if (to > from)
+        to -= count;
+    lines.insert(lines.begin() + to, block.begin(), block.end());
+    return lines;
+}
+
+// The first line of each error of a report.
+std::string error_lines(const std::string& report)
+{
+    std::string errors;
+    for (std::size_t at = 0; at < report.size();) {
+        std::size_t end = report.find('\n', at);
+        std::string line = report.substr(at, end - at);
+        if (line.find(": error: ") != std::string::npos)
+            errors += line + "\n";
+        at = end + 1;
+    }
+    return errors;
+}
+
+TEST(Zelkocheck, NamesTheLinesOutOfOrderAndNotTheirEchoes)
+{
+    // Rows ゆ (8) and げ (57): lines 25-27 and 172-174. Each file also
+    // has an empty word on line 200 and a line without its final slash on
+    // line 205, which are still reported.
+    const std::vector<std::string> rows = three_of_every_row();
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string errors;
+    } cases[] = {
+        {"a line of row げ moved up into row ゆ", moved(rows, 172, 1, 26),
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 173-174\n"},
+        {"a line of row ゆ moved down into row げ", moved(rows, 25, 1, 173),
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-26\n"},
+        {"a block of row げ moved up into row ゆ", moved(rows, 171, 3, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:28:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"},
+        {"a line of row ゆ and one of row げ swapped", moved(moved(rows, 25, 1, 173), 171, 1, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 172-174\n"
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-27\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        lines[199] = lines[199].substr(0, lines[199].size() - 1) + "//";
+        lines[204] = lines[204].substr(0, lines[204].size() - 1);
+        RunResult run = check({{"z.dic", file_of(lines)}}, {"--max-errors", "0", "z.dic"});
+        EXPECT_EQ(error_lines(run.out), c.errors +
+                                            "z.dic:200:11: error: empty word (\"//\")\n"
+                                            "z.dic:205:9: error: the entry does not end in \"/\"\n")
+            << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReadsStandardInputAndAnyNameWithItsType)
+{
+    std::string broken = file_of({":ア;/字/"});
+    std::string error = ":1:2: error: \"ア\" heads no row";
+    RunSetup from_stdin = setup_of({"-"}, {{"in", broken}});
+    from_stdin.standard_input = "in";
+    RunResult run = run_program(ZELKOCHECK, from_stdin);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input" + error);
+    EXPECT_EQ(run.status, 1);
+
+    RunSetup as_definition = setup_of({"--type", "def", "-"}, {{"in", file_of({":K01;/a/"})}});
+    as_definition.standard_input = "in";
+    run = run_program(ZELKOCHECK, as_definition);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input:1:8: error: 1 words");
+    EXPECT_EQ(run.status, 1);
+
+    run = run_program(ZELKOCHECK, setup_of({"notes"}, {{"notes", broken}}));
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "notes" + error);
+}
+
 TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
 {
     // The rows go on past each problem: the ろ of line 4 is refused, so
