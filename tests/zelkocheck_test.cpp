@@ -218,7 +218,7 @@ TEST(Zelkocheck, NamesTheLinesOutOfOrderAndNotTheirEchoes)
         RunResult run = check({{"z.dic", file_of(lines)}}, {"--max-errors", "0", "z.dic"});
         EXPECT_EQ(error_lines(run.out), c.errors +
                                             "z.dic:200:11: error: empty word (\"//\")\n"
-                                            "z.dic:205:9: error: the entry does not end in \"/\"\n")
+                                            "z.dic:205:8: error: the entry does not end in \"/\"\n")
             << c.why;
         EXPECT_EQ(run.status, 1) << c.why;
     }
@@ -257,7 +257,7 @@ TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
               "z.dic:2:4: error: TAB character in the entry\n:わ\\x09;/字/\n   ^\n"
               "z.dic:4:9: error: empty word (\"//\")\n:ろ;/字//\n        ^\n"
               "z.dic:5:2: error: \"ア\" heads no row; an entry starts with one of the hiragana row heads\n:ア;/字/\n ^\n"
-              "z.dic:6:7: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
+              "z.dic:6:6: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
               "z.dic:7:2: error: entry of row る out of order, after row わ; row る belongs after line 8\n:る;/字/\n ^\n"
               "z.dic:9:9: error: the last line does not end in CR LF\n:り;/字/\n        ^\n");
     EXPECT_NE(run.out.find("z.dic: 6 errors, 1 warning\n"), std::string::npos) << run.out;
