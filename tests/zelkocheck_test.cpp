@@ -81,7 +81,7 @@ TEST(Zelkocheck, ReportsEachProblemOfADictionaryLine)
         {"an empty header-text: the key is \";/\"", sjis(":;/字/"),
          "z.dic:5:2: error: \";/\" heads no row; an entry starts with one of the hiragana row heads\n:;/字/\n ^\n"},
         {"an entry of row ん after row れ", sjis(":ん;/後/"),
-         "z.dic:5:2: error: entry of row ん after row れ; the entries of row ん stand at line 1\n:ん;/後/\n ^\n"},
+         "z.dic:5:2: error: entry of row ん out of order, after row れ; the entries of row ん stand at line 1\n:ん;/後/\n ^\n"},
         {"a line one byte too long", long_text,
          "z.dic:5:1022: error: line of 1022 bytes; a line holds at most 1021 before its CR LF\n:あ;/" +
              std::string(1016, 'x') + "/\n" + std::string(1021, ' ') + "^\n"},
@@ -114,9 +114,13 @@ TEST(Zelkocheck, ReportsTheRowsOfADictionary)
          "ぜ, せ, ず, す, じ, し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, か, お, え, う, い\n"
          "z.dic: 0 errors, 1 warning\n",
          0},
-        {"an entry of a row that was passed over: where it belongs; the rows go on as before it",
+        {"of two ways to put the rows in order, the one that keeps a row's lines together",
          {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":る;/字/"},
-         "z.dic:4:2: error: entry of row ろ after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
+         "z.dic:3:2: error: entry of row る out of order, after row わ; the entries of row る stand at line 5\n:る;/字/\n ^\n",
+         1},
+        {"an entry of a row that has no other: where it belongs",
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":る;/字/", ":ろ;/字/", ":り;/字/"},
+         "z.dic:5:2: error: entry of row ろ out of order, after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
          1},
     };
     for (auto& c : cases) {
@@ -142,15 +146,109 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     bytes += ":" + sjis("ん") + ";/" + std::string(8, 'x') + "/\r\n";
     bytes += file_of({lines.begin() + 1, lines.end()});
     RunResult run = check({{"z.dic", bytes}});
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17)");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17");
     EXPECT_EQ(run.out.substr(run.out.rfind("z.dic:")), "z.dic: 1 error, 0 warnings\n");
     EXPECT_EQ(run.status, 1);
 }
 
+// Three entries for each row: lines 3k+1 to 3k+3 are those of row k.
+std::vector<std::string> three_of_every_row()
+{
+    std::vector<std::string> lines;
+    for (const auto& head : HEADS) {
+        for (const char* next : {"あ", "い", "う"})
+            lines.push_back(":" + head + next + ";/字/");
+    }
+    return lines;
+}
+
+// The lines with count of them from index from (from 0) put before the
+// line that stood at index to.
+std::vector<std::string> moved(std::vector<std::string> lines, std::size_t from, std::size_t count, std::size_t to)
+{
+    std::vector<std::string> block(lines.begin() + from, lines.begin() + from + count);
+    lines.erase(lines.begin() + from, lines.begin() + from + count);
+    if (to > from)
+        to -= count;
+    lines.insert(lines.begin() + to, block.begin(), block.end());
+    return lines;
+}
+
+// The first line of each error of a report.
+std::string error_lines(const std::string& report)
+{
+    std::string errors;
+    for (std::size_t at = 0; at < report.size();) {
+        std::size_t end = report.find('\n', at);
+        std::string line = report.substr(at, end - at);
+        if (line.find(": error: ") != std::string::npos)
+            errors += line + "\n";
+        at = end + 1;
+    }
+    return errors;
+}
+
+TEST(Zelkocheck, NamesTheLinesOutOfOrderAndNotTheirEchoes)
+{
+    // Rows ゆ (8) and げ (57): lines 25-27 and 172-174. Each file also
+    // has an empty word on line 200 and a line without its final slash on
+    // line 205, which are still reported.
+    const std::vector<std::string> rows = three_of_every_row();
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string errors;
+    } cases[] = {
+        {"a line of row げ moved up into row ゆ", moved(rows, 172, 1, 26),
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 173-174\n"},
+        {"a line of row ゆ moved down into row げ", moved(rows, 25, 1, 173),
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-26\n"},
+        {"a block of row げ moved up into row ゆ", moved(rows, 171, 3, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:28:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"},
+        {"a line of row ゆ and one of row げ swapped", moved(moved(rows, 25, 1, 173), 171, 1, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 172-174\n"
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-27\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        lines[199] = lines[199].substr(0, lines[199].size() - 1) + "//";
+        lines[204] = lines[204].substr(0, lines[204].size() - 1);
+        RunResult run = check({{"z.dic", file_of(lines)}}, {"--max-errors", "0", "z.dic"});
+        EXPECT_EQ(error_lines(run.out), c.errors +
+                                            "z.dic:200:11: error: empty word (\"//\")\n"
+                                            "z.dic:205:8: error: the entry does not end in \"/\"\n")
+            << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReadsStandardInputAndAnyNameWithItsType)
+{
+    std::string broken = file_of({":ア;/字/"});
+    std::string error = ":1:2: error: \"ア\" heads no row";
+    RunSetup from_stdin = setup_of({"-"}, {{"in", broken}});
+    from_stdin.standard_input = "in";
+    RunResult run = run_program(ZELKOCHECK, from_stdin);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input" + error);
+    EXPECT_EQ(run.status, 1);
+
+    RunSetup as_definition = setup_of({"--type", "def", "-"}, {{"in", file_of({":K01;/a/"})}});
+    as_definition.standard_input = "in";
+    run = run_program(ZELKOCHECK, as_definition);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input:1:8: error: 1 words");
+    EXPECT_EQ(run.status, 1);
+
+    run = run_program(ZELKOCHECK, setup_of({"notes"}, {{"notes", broken}}));
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "notes" + error);
+}
+
 TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
 {
-    // The rows go on past each problem: the ろ of line 4 is refused, so the
-    // one of line 8 is the first, after row る.
+    // The rows go on past each problem: the ろ of line 4 is refused, so
+    // the る of line 7 and the ろ of line 8 disagree; either could go, and
+    // the earlier is named.
     std::string bytes = file_of({":ん;/字/", ":わ\t;/字/", ":わ;/字/", ":ろ;/字//", ":ア;/字/", ":る;/字", ":る;/字/",
                                  ":ろ;/字/"}) +
                         sjis(":り;/字/");
@@ -159,8 +257,8 @@ TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
               "z.dic:2:4: error: TAB character in the entry\n:わ\\x09;/字/\n   ^\n"
               "z.dic:4:9: error: empty word (\"//\")\n:ろ;/字//\n        ^\n"
               "z.dic:5:2: error: \"ア\" heads no row; an entry starts with one of the hiragana row heads\n:ア;/字/\n ^\n"
-              "z.dic:6:7: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
-              "z.dic:8:2: error: entry of row ろ after row る; row ろ belongs before line 7\n:ろ;/字/\n ^\n"
+              "z.dic:6:6: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
+              "z.dic:7:2: error: entry of row る out of order, after row わ; row る belongs after line 8\n:る;/字/\n ^\n"
               "z.dic:9:9: error: the last line does not end in CR LF\n:り;/字/\n        ^\n");
     EXPECT_NE(run.out.find("z.dic: 6 errors, 1 warning\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 1);
@@ -349,8 +447,9 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
         {"a file that is missing; the others are still checked", {"missing.dic", "b.dic"}, 2,
          "zelkocheck: missing.dic: cannot open: No such file or directory"},
         {"a directory is no file", {"d.dic"}, 2, "zelkocheck: d.dic: cannot open: Is a directory"},
-        {"a name that tells no kind", {"a.dic", "notes.txt"}, 2,
-         "zelkocheck: notes.txt: the name must end in .dic (a dictionary) or .def (a keymap definition)"},
+        {"a name that tells no kind is a dictionary", {"a.dic", "notes.txt"}, 0, ""},
+        {"--type tells the kind", {"--type", "def", "k.def", "keys"}, 0, ""},
+        {"a type of no kind", {"--type", "txt", "a.dic"}, 2, "zelkocheck: --type takes dic or def, not \"txt\""},
         {"an unknown option", {"-m"}, 2, "zelkocheck: unknown option -m"},
         {"a count that is no number", {"--max-errors", "x", "a.dic"}, 2,
          "zelkocheck: --max-errors takes a number from 0 up, not \"x\""},
@@ -362,13 +461,14 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
     };
     for (const auto& c : cases) {
         RunSetup setup = setup_of(c.args, {{"a.dic", clean}, {"b.dic", broken}, {"k.def", file_of({":K01;//////"})},
+                                           {"notes.txt", clean}, {"keys", file_of({":K01;//////"})},
                                            {"-x.dic", clean}, {"zelko.dic", broken}});
         setup.directories = {"d.dic"};
         RunResult run = run_program(ZELKOCHECK, setup);
         EXPECT_EQ(run.status, c.status) << c.why;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << c.why;
         if (c.status == 2 && c.err.find("cannot open") == std::string::npos) {
-            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [FILE...]"), std::string::npos) << c.why;
+            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]"), std::string::npos) << c.why;
         }
     }
     RunResult both = run_program(ZELKOCHECK, setup_of({"missing.dic", "b.dic"}, {{"b.dic", broken}}));
@@ -379,8 +479,9 @@ TEST(Zelkocheck, HelpAndVersionGoToStandardOutput)
 {
     for (const char* asked : {"--help", "-h"}) {
         RunResult help = run_program(ZELKOCHECK, setup_of({asked}, {}));
-        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [FILE...]") << asked;
-        EXPECT_NE(help.out.find("--max-errors N  stop checking a file after N errors (default 50, 0: no limit)"),
+        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]")
+            << asked;
+        EXPECT_NE(help.out.find("--max-errors N  report at most N errors of a file (default 50, 0: no limit)"),
                   std::string::npos)
             << asked;
         EXPECT_EQ(help.err, "") << asked;

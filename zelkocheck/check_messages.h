@@ -37,6 +37,7 @@ enum class Message {
     RowGoesBack,
     RowGoesBackEmpty,
     RowTooLarge,
+    RowNearLimit,
     MissingRows,
 
     // Definition lines
@@ -85,9 +86,10 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::WrongWordCount, "%d words; a definition line has exactly %d"},
 
     {Message::NoRowHead, "\"%s\" heads no row; an entry starts with one of the hiragana row heads"},
-    {Message::RowGoesBack, "entry of row %s after row %s; the entries of row %s stand at %s"},
-    {Message::RowGoesBackEmpty, "entry of row %s after row %s; row %s belongs before line %ld"},
-    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s)"},
+    {Message::RowGoesBack, "entry of row %s out of order, %s row %s; the entries of row %s stand at %s"},
+    {Message::RowGoesBackEmpty, "entry of row %s out of order, %s row %s; row %s belongs %s line %ld"},
+    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld"},
+    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left"},
     {Message::MissingRows, "no entries for rows %s"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},

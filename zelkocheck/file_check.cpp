@@ -1,18 +1,26 @@
-// The pass over one file: pieces from the line source, whole-file problems
-// (a byte order mark, UTF-8, LF line ends, a Ctrl-Z), and each line handed
-// to the dictionary or definition rules. Every piece's findings are
-// printed before the next piece is read.
+// The one pass over a file: pieces from the line source, whole-file
+// problems (a byte order mark, UTF-8, LF line ends, a Ctrl-Z), and each
+// line handed to the dictionary or definition rules. A definition's
+// findings are printed piece by piece. A dictionary's runs of lines that
+// the fast path proves are taken whole; its lines go into the segments of
+// row_order.h, whose order is decided at the end, so its findings wait in
+// a spool file and are printed merged with those of the rows, line by line.
 #include "file_check.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "clean_pass.h"
 #include "definition_check.h"
 #include "dictionary_check.h"
+#include "dictionary_end.h"
+#include "finding_spool.h"
 #include "line_source.h"
+#include "option_parse.h"
+#include "row_proof.h"
+#include "row_order.h"
 #include "output.h"
 #include "report_print.h"
 #include "system_io.h"
@@ -33,13 +41,16 @@ struct Run {
     Encoding encoding = Encoding::Undecided;
     bool stopped = false;        // the rest of the file is not checked
     bool too_many = false;       // stopped by max_errors
+    int row = -1;                // the row of the last entry taken, for the fast path
+    int spooled_errors = 0;      // errors of the pass held in the spool
 };
 
 // The state is large, and there is one file at a time.
 LineSource source;
-DictionaryCheck dictionary;
 DefinitionCheck definition;
 Findings findings;
+SegmentStore segments;
+FindingSpool spool;
 
 struct Verdict {
     bool refused = false;
@@ -131,8 +142,9 @@ void report_overlong(Run& run)
     }
 }
 
-// Checks one piece that is not End or ReadError.
-void check_piece(Run& run, Piece piece)
+// Checks one piece that is not End or ReadError: true if it was a
+// dictionary entry, taken into the segments.
+bool check_piece(Run& run, Piece piece)
 {
     Verdict verdict = verdict_of(run, piece);
     if (verdict.refused && !source.lf_mode && source.first_bare_lf >= 0)
@@ -140,7 +152,7 @@ void check_piece(Run& run, Piece piece)
     if (run.encoding == Encoding::Undecided) {
         judge_encoding(run, piece, verdict);
         if (run.stopped)
-            return;
+            return false;
     }
     warn_of_nul(run, piece);
 
@@ -148,21 +160,47 @@ void check_piece(Run& run, Piece piece)
     switch (piece) {
     case Piece::Overflow:
         report_overlong(run);
-        return;
+        return false;
     case Piece::NoLineBreak:
         where.column = static_cast<long>(where.text_length) + 1;
         add_finding(findings, Severity::Error, where, Message::NoLineBreak);
-        return;
+        return false;
     default:
         break;
     }
     if (run.kind == FileKind::Dictionary) {
-        if (verdict.refused)
+        if (verdict.refused) {
             report_entry(verdict.entry, where, source.length, findings);
-        else
-            take_entry(dictionary, verdict.entry.row, where, source.length, findings);
+        } else {
+            add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
+                      source.lf_mode);
+            run.row = verdict.entry.row;
+            return true;
+        }
     } else if (verdict.refused) {
         report_definition(definition, verdict.definition, where, source.length, findings);
+    }
+    return false;
+}
+
+// The fast path: the runs of lines of the current row that it proves are
+// taken whole from the block, as dicrows takes them. They are Shift-JIS
+// entries, and hold nothing for any other rule to remark on.
+void take_proven_lines(Run& run)
+{
+    while (run.row >= 0 && !run.stopped) {
+        LineSpan span = whole_lines(source);
+        if (span.size == 0)
+            return;
+        RowProof proof = prove_row_lines(span, run.row);
+        if (proof.lines == 0)
+            return;
+        long first = source.next_line_number;
+        skip_whole_lines(source, proof.bytes, proof.lines);
+        add_lines(segments, run.row, first, proof.lines, proof.bytes, false);
+        run.encoding = Encoding::ShiftJis;
+        if (proof.bytes < span.size)
+            return;
     }
 }
 
@@ -180,13 +218,45 @@ void check_end(Run& run)
         if (source.after_ctrl_z)
             add_finding(findings, Severity::Warning, where, Message::TextAfterCtrlZ, run.program);
     }
-    if (run.kind == FileKind::Dictionary)
-        finish_dictionary(dictionary, findings);
+}
+
+// Prints a finding, and stops the file at max_errors errors.
+void print_one(Run& run, const Finding& finding)
+{
+    if (run.too_many)
+        return;
+    print_finding(run.path, finding);
+    if (finding.severity == Severity::Note)
+        return;
+    if (finding.severity == Severity::Warning) {
+        run.outcome.warnings += 1;
+        return;
+    }
+    run.outcome.errors += 1;
+    if (run.max_errors > 0 && run.outcome.errors >= run.max_errors)
+        run.too_many = true;
+}
+
+// A dictionary's findings of the pass wait in the spool; those after its
+// max_errors-th error could never be printed.
+void spool_findings(Run& run)
+{
+    for (int i = 0; i < findings.count; ++i) {
+        if (run.max_errors > 0 && run.spooled_errors >= run.max_errors)
+            break;
+        spool_finding(spool, findings.item[i]);
+        run.spooled_errors += findings.item[i].severity == Severity::Error;
+    }
+    findings.count = 0;
 }
 
 // Prints the piece's findings, and stops the file at max_errors errors.
 void print_findings(Run& run)
 {
+    if (run.kind == FileKind::Dictionary) {
+        spool_findings(run);
+        return;
+    }
     for (int i = 0; i < findings.count; ++i) {
         const Finding& finding = findings.item[i];
         print_finding(run.path, finding);
@@ -219,6 +289,11 @@ void check_pieces(Run& run)
         if (piece == Piece::ReadError) {
             int error = errno;
             print_findings(run);
+            if (run.kind == FileKind::Dictionary) {
+                start_reading_spool(spool);
+                for (const Finding* held; (held = peek_spooled(spool)); next_spooled(spool))
+                    print_one(run, *held);
+            }
             say_error(Message::CannotRead, run.path, std::strerror(error));
             run.outcome.unreadable = true;
             return;
@@ -228,41 +303,138 @@ void check_pieces(Run& run)
             print_findings(run);
             return;
         }
-        check_piece(run, piece);
+        bool taken = check_piece(run, piece);
+        // Every piece has its place among the segments, so that their
+        // bytes add up to each one's offset in the file.
+        if (run.kind == FileKind::Dictionary && !taken)
+            add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
+                      source.lf_mode);
         print_findings(run);
+        if (run.kind == FileKind::Dictionary)
+            take_proven_lines(run);
     }
+}
+
+// The spooled findings of the pass and those of the rows, merged by line.
+struct Merge {
+    Run& run;
+};
+
+void take_row_finding(void* context, const Finding& finding)
+{
+    Run& run = static_cast<Merge*>(context)->run;
+    const Finding* held;
+    while (finding.line > 0 && (held = peek_spooled(spool)) && held->line > 0 && held->line <= finding.line) {
+        print_one(run, *held);
+        next_spooled(spool);
+    }
+    if (finding.line == 0) {
+        while ((held = peek_spooled(spool))) {
+            print_one(run, *held);
+            next_spooled(spool);
+        }
+    }
+    print_one(run, finding);
+}
+
+// The end of a dictionary: the order of its rows decided, and every
+// finding printed.
+void finish_dictionary_check(Run& run, int fd)
+{
+    start_reading_spool(spool);
+    // A file in another encoding has no rows to speak of.
+    if (!run.stopped) {
+        decide_row_order(segments);
+        Merge merge{run};
+        report_rows(segments, fd, source.bom, FindingSink{take_row_finding, &merge});
+    }
+    while (const Finding* held = peek_spooled(spool)) {
+        print_one(run, *held);
+        next_spooled(spool);
+    }
+}
+
+
+// Copies what is left to read of fd into a new unlinked temporary file,
+// and gives it open at its start; -1 on failure (errno says why).
+int copy_to_temporary(int fd)
+{
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return -1;
+    int copy = dup(fileno(file));
+    std::fclose(file);
+    if (copy < 0)
+        return -1;
+    static char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = read_some(fd, bytes, sizeof bytes);
+        if (got == 0)
+            break;
+        if (got < 0 || !write_all(copy, bytes, static_cast<std::size_t>(got))) {
+            int error = errno;
+            close(copy);
+            errno = error;
+            return -1;
+        }
+    }
+    if (lseek(copy, 0, SEEK_SET) != 0) {
+        close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+// Opens the file to check: standard input for "-". Input that is no
+// regular file (a pipe, a terminal) is first copied into an unlinked
+// temporary file, so that the lines the report quotes can be read again by
+// their offsets. -1 if it cannot be opened or copied (errno says why).
+int open_input(const char* path)
+{
+    int fd = is_standard_input(path) ? dup(STDIN_FILENO) : open_regular_file(path);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return fd;
+    int copy = copy_to_temporary(fd);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return copy;
 }
 
 }  // namespace
 
 FileOutcome check_file(const char* path, FileKind kind, int max_errors)
 {
-    Run run{path, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
-    int fd = open_regular_file(path);
+    const char* shown = shown_name(path);
+    Run run{shown, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
+    int fd = open_input(path);
     if (fd < 0) {
-        say_error(Message::CannotOpen, path, std::strerror(errno));
+        say_error(Message::CannotOpen, shown, std::strerror(errno));
         run.outcome.unreadable = true;
         return run.outcome;
     }
-    // The quick pass reads the file a first time, which only a regular
-    // file can give again.
-    struct stat info;
-    bool rereadable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    start_dictionary(dictionary);
-    if (kind == FileKind::Dictionary && rereadable && take_clean_dictionary(path, dictionary)) {
-        // Nothing but the end is left to report.
-        finish_dictionary(dictionary, findings);
-        print_findings(run);
-    } else {
-        start_lines(source, fd);
-        start_dictionary(dictionary);
-        start_definition(definition);
-        check_pieces(run);
+    start_lines(source, fd);
+    start_definition(definition);
+    clear_segments(segments);
+    if (kind == FileKind::Dictionary && !open_spool(spool)) {
+        say_error(Message::CannotRead, shown, std::strerror(errno));
+        close(fd);
+        run.outcome.unreadable = true;
+        return run.outcome;
+    }
+    check_pieces(run);
+    if (kind == FileKind::Dictionary) {
+        if (!run.outcome.unreadable)
+            finish_dictionary_check(run, fd);
+        close_spool(spool);
     }
     close(fd);
     if (run.too_many)
-        print_stop(path, run.outcome.errors);
+        print_stop(shown, run.outcome.errors);
     if (run.outcome.errors + run.outcome.warnings > 0)
-        print_summary(path, run.outcome.errors, run.outcome.warnings);
+        print_summary(shown, run.outcome.errors, run.outcome.warnings);
     return run.outcome;
 }

@@ -2,12 +2,13 @@
 // the run prints them.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 
 #include "check_messages.h"
 #include "entry_reader.h"
 
-enum class Severity { Error, Warning };
+enum class Severity { Error, Warning, Note };
 
 // Where a problem shows: a line of the file (from 1) and a byte column in
 // it (from 1), with the bytes of that line as read, without its line end.
@@ -42,3 +43,4 @@ struct Findings {
 // Adds a finding at where, its text made from the message and the
 // arguments its format takes. The caller guarantees room (FINDINGS_MAX).
 void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...);
+void add_finding_v(Findings& findings, Severity severity, const Where& where, Message message, std::va_list arguments);

@@ -21,7 +21,9 @@ static void print_line_and_caret(const Finding& finding)
 
 void print_finding(const char* file, const Finding& finding)
 {
-    const char* severity = finding.severity == Severity::Error ? "error" : "warning";
+    const char* severity = finding.severity == Severity::Error     ? "error"
+                           : finding.severity == Severity::Warning ? "warning"
+                                                                   : "note";
     char head[64];
     put_text(file);
     if (finding.line > 0)
