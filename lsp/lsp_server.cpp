@@ -26,6 +26,7 @@ constexpr int NOT_INITIALIZED_CODE = -32002;
 
 constexpr int SEVERITY_ERROR = 1;
 constexpr int SEVERITY_WARNING = 2;
+constexpr int SEVERITY_INFORMATION = 3;  // zelkocheck's notes
 
 // JSON as text; a string that is no UTF-8 is mended rather than refused.
 std::string text_of(const Json& json)
@@ -117,7 +118,9 @@ Json diagnostic_json(const LanguageServer& server, const OpenDocument& document,
         range = range_json(server, document, finding.line, from, to);
     }
     return Json{{"range", range},
-                {"severity", finding.level == FindingLevel::Error ? SEVERITY_ERROR : SEVERITY_WARNING},
+                {"severity", finding.level == FindingLevel::Error     ? SEVERITY_ERROR
+                             : finding.level == FindingLevel::Warning ? SEVERITY_WARNING
+                                                                      : SEVERITY_INFORMATION},
                 {"source", "zelkocheck"},
                 {"message", finding.message}};
 }

@@ -83,18 +83,12 @@ void gather(const SegmentStore& store, bool bom, RowsFacts& facts)
         facts.empty[e] = true;
 }
 
-// One line of the file read again: its text without its line end.
-struct FileLine {
-    char text[LONGEST_LINE + 1];
-    std::size_t text_length = 0;
-    std::size_t length = 0;  // with its line end
-    long lfs = 0;            // the LFs in it, its end's too
-};
+}  // namespace
 
-// The line at offset in a segment of mode lf_mode, with at most left bytes
-// of the segment from there. A line that cannot be read is empty.
-FileLine read_line_at(int fd, std::uint64_t offset, std::uint64_t left, bool lf_mode)
+// A line that cannot be read is empty.
+FileLine read_file_line(void* fd_pointer, std::uint64_t offset, std::uint64_t left, bool lf_mode, long)
 {
+    int fd = *static_cast<const int*>(fd_pointer);
     FileLine line;
     std::size_t want = left < sizeof line.text ? static_cast<std::size_t>(left) : sizeof line.text;
     ssize_t got = read_fully_at(fd, line.text, want, static_cast<off_t>(offset));
@@ -115,6 +109,8 @@ FileLine read_line_at(int fd, std::uint64_t offset, std::uint64_t left, bool lf_
     line.length = line.text_length = size;
     return line;
 }
+
+namespace {
 
 // A row head as UTF-8.
 struct Head {
@@ -143,11 +139,12 @@ Lines lines_text(long first, long last)
 
 struct Walk {
     const SegmentStore& store;
-    int fd;
+    LineReader lines;
     bool bom;
     FindingSink sink;
     const RowsFacts& facts;
     int kept_row = -1;  // the row of the last kept entry before, or -1
+    long home = 0;      // for the next finding emitted: the line before which it belongs
 };
 
 void emit(Walk& walk, Severity severity, const Where& where, Message message, ...);
@@ -175,13 +172,14 @@ void report_out_of_order(Walk& walk, std::size_t i, std::uint64_t offset)
     std::uint64_t end = offset + s.bytes;
     std::uint64_t at = offset == 0 && walk.bom ? 3 : offset;
     for (std::uint32_t n = 0; n < segment_lines(s) && at < end; ++n) {
-        FileLine line = read_line_at(walk.fd, at, end - at, segment_lf_mode(s));
+        FileLine line = walk.lines.read(walk.lines.context, at, end - at, segment_lf_mode(s), line_number);
         if (line.length == 0)
             break;
         Where where{line_number, 2, line.text, line.text_length};
         Head h = head(row);
         Head other = head(beside >= 0 ? beside : row);
         if (own.first_line > 0) {
+            walk.home = own.last_line + 1;
             emit(walk, Severity::Error, where, Message::RowGoesBack, h.text, side, other.text, h.text,
                  lines_text(own.first_line, own.last_line).text);
         } else {
@@ -194,6 +192,7 @@ void report_out_of_order(Walk& walk, std::size_t i, std::uint64_t offset)
             for (int earlier = row - 1; earlier >= 0 && after_line == 0; --earlier)
                 after_line = walk.facts.row[earlier].last_line;
             bool before = before_line > 0;
+            walk.home = before ? before_line : after_line + 1;
             emit(walk, Severity::Error, where, Message::RowGoesBackEmpty, h.text, side, other.text, h.text,
                  before ? "before" : "after", before ? before_line : after_line);
         }
@@ -209,6 +208,8 @@ void emit(Walk& walk, Severity severity, const Where& where, Message message, ..
     va_start(arguments, message);
     add_finding_v(one, severity, where, message, arguments);
     va_end(arguments);
+    one.item[0].home = walk.home;
+    walk.home = 0;
     walk.sink.take(walk.sink.context, one.item[0]);
 }
 
@@ -223,7 +224,7 @@ long crossing_line(const Walk& walk, const RowFacts& r)
     std::int64_t bytes = r.bytes_before_crossing;
     long line_number = static_cast<long>(s.first_line);
     while (offset < end) {
-        FileLine line = read_line_at(walk.fd, offset, end - offset, segment_lf_mode(s));
+        FileLine line = walk.lines.read(walk.lines.context, offset, end - offset, segment_lf_mode(s), line_number);
         if (line.length == 0)
             break;
         bytes += static_cast<std::int64_t>(line.length);
@@ -243,7 +244,7 @@ void report_row_size(Walk& walk, int row, std::uint64_t offset)
         return;
     const Segment& s = walk.store.at(r.first_segment);
     std::uint64_t at = offset == 0 && walk.bom ? 3 : offset;
-    FileLine line = read_line_at(walk.fd, at, s.bytes - (at - offset), segment_lf_mode(s));
+    FileLine line = walk.lines.read(walk.lines.context, at, s.bytes - (at - offset), segment_lf_mode(s), r.first_line);
     Where where{r.first_line, 2, line.text, line.text_length};
     Head h = head(row);
     if (r.bytes > ROW_SIZE_LIMIT)
@@ -281,12 +282,12 @@ void report_missing_rows(Walk& walk)
 
 }  // namespace
 
-void report_rows(const SegmentStore& store, int fd, bool bom, FindingSink sink)
+void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingSink sink)
 {
     static RowsFacts facts;
     facts = RowsFacts{};
     gather(store, bom, facts);
-    Walk walk{store, fd, bom, sink, facts};
+    Walk walk{store, lines, bom, sink, facts};
     std::uint64_t offset = 0;
     for (std::size_t i = 0; i < store.count; ++i) {
         const Segment& s = store.at(i);

@@ -346,7 +346,7 @@ void finish_dictionary_check(Run& run, int fd)
     if (!run.stopped) {
         decide_row_order(segments);
         Merge merge{run};
-        report_rows(segments, fd, source.bom, FindingSink{take_row_finding, &merge});
+        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge});
     }
     while (const Finding* held = peek_spooled(spool)) {
         print_one(run, *held);
