@@ -9,6 +9,7 @@
 #include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
+#include "repeat_check.h"
 #include "row_order.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr std::size_t STRIDE = 4096;
 struct LineVerdict {
     std::uint32_t length = 0;  // bytes, CR LF included
     int row = NOT_AN_ENTRY;    // the row of an entry that passed the line rules
+    EntryKeys keys;            // an entry's, for its repeats
+    bool repeated_word = false;  // an entry that holds a word twice
     std::vector<LineFinding> own;
 };
 
@@ -39,6 +42,7 @@ struct DiagnosisState {
     std::vector<std::vector<LineRun>> runs;  // runs[k]: those of lines [k * STRIDE, (k + 1) * STRIDE)
     std::vector<std::uint32_t> block_own;    // lines with own findings in each block, to pass over clean ones
     std::vector<Segment> decided;            // zelkocheck's segments of the lines, their order decided
+    std::vector<LineFinding> repeats;        // of the entries' repeats, in the order of their lines
     std::vector<LineFinding> row_findings;   // in the order of their lines
     std::vector<LineFinding> file;           // the whole file's
     std::vector<LineFinding> definition;     // a definition's, every one
@@ -113,6 +117,9 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
     DictionaryLine judged = judge_dictionary_line(line.data(), line.size());
     if (!judged.refused()) {
         verdict.row = judged.row;
+        Where where = where_of(sjis, i);
+        verdict.keys = entry_keys(where.text, where.text_length);
+        verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
     std::size_t before = verdict.own.size();
@@ -176,6 +183,37 @@ void take_row_finding(void* context, const Finding& finding)
         item.target = finding.home - 1;
     }
     (finding.line > 0 ? state.row_findings : state.file).push_back(std::move(item));
+}
+
+// zelkocheck's repeats of the entries, in the order of the file, from the
+// runs of the blocks: a run of a row past the entries looked at is passed
+// over whole.
+void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
+{
+    static RepeatTable table;
+    start_repeats(table);
+    state.repeats.clear();
+    for (const std::vector<LineRun>& runs : state.runs) {
+        for (const LineRun& run : runs) {
+            if (run.row == NOT_AN_ENTRY)
+                continue;
+            for (std::size_t i = run.first; i < run.first + run.lines && repeats_wanted(table, run.row); ++i) {
+                const LineVerdict& verdict = state.lines[i];
+                Where where = where_of(sjis, i);
+                Repeat repeat = take_entry_keys(table, run.row, where.line, verdict.keys);
+                if (verdict.repeated_word)
+                    report_repeated_word(where, scratch);
+                report_repeat(where, verdict.keys, repeat, scratch);
+                std::size_t before = state.repeats.size();
+                take_scratch(state.repeats);
+                if (verdict.repeated_word) {
+                    RepeatedWord word = repeated_word(where.text, where.text_length);
+                    state.repeats[before].fix = Fix::DropRepeatedWord;
+                    state.repeats[before].target = static_cast<long>(word.length);
+                }
+            }
+        }
+    }
 }
 
 // The segments of zelkocheck's order decision, made from the runs of the
@@ -258,6 +296,7 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
     state.block_own.resize(blocks);
     for (std::size_t k = from; k < std::min(to, blocks); ++k)
         make_block(state, k);
+    find_repeats(state, sjis);
     decide_rows(state, sjis);
 }
 
@@ -277,13 +316,15 @@ std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
             all.back().line = static_cast<long>(i);
         }
     }
-    std::vector<LineFinding> rows = state.row_findings;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; });
+    // On one line, as zelkocheck prints them: the line's own, its repeats, its row's.
+    auto by_line = [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; };
+    std::vector<LineFinding> lines;
+    lines.reserve(all.size() + state.repeats.size());
+    std::merge(all.begin(), all.end(), state.repeats.begin(), state.repeats.end(), std::back_inserter(lines), by_line);
     std::vector<LineFinding> merged;
-    merged.reserve(all.size() + rows.size() + state.file.size());
-    std::merge(all.begin(), all.end(), rows.begin(), rows.end(), std::back_inserter(merged),
-               [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; });
+    merged.reserve(lines.size() + state.row_findings.size() + state.file.size());
+    std::merge(lines.begin(), lines.end(), state.row_findings.begin(), state.row_findings.end(),
+               std::back_inserter(merged), by_line);
     merged.insert(merged.end(), state.file.begin(), state.file.end());
     return merged;
 }

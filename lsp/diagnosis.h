@@ -27,6 +27,7 @@ enum class Fix {
     AddFinalSlash,  // append "/" to the line
     DropEmptyWord,  // remove the "/" at the column
     MoveLine,       // move the line to before line target (0-based; the line count for the end)
+    DropRepeatedWord,  // remove the word at the column, of target bytes, with its "/"
 };
 
 struct LineFinding {
@@ -36,7 +37,7 @@ struct LineFinding {
     FindingLevel level = FindingLevel::Error;
     std::string message;       // UTF-8, zelkocheck's text
     Fix fix = Fix::None;
-    long target = 0;           // Fix::MoveLine
+    long target = 0;           // Fix::MoveLine, Fix::DropRepeatedWord
 };
 
 struct DiagnosisState;  // the checks' own state, kept between changes

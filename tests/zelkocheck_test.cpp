@@ -115,11 +115,11 @@ TEST(Zelkocheck, ReportsTheRowsOfADictionary)
          "z.dic: 0 errors, 1 warning\n",
          0},
         {"of two ways to put the rows in order, the one that keeps a row's lines together",
-         {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":る;/字/"},
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":るい;/字/"},
          "z.dic:3:2: error: entry of row る out of order, after row わ; the entries of row る stand at line 5\n:る;/字/\n ^\n",
          1},
         {"an entry of a row that has no other: where it belongs",
-         {":ん;/字/", ":わ;/字/", ":る;/字/", ":る;/字/", ":ろ;/字/", ":り;/字/"},
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":るい;/字/", ":ろ;/字/", ":り;/字/"},
          "z.dic:5:2: error: entry of row ろ out of order, after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
          1},
     };
@@ -142,7 +142,7 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     std::vector<std::string> lines = every_row();
     std::string bytes;
     for (int i = 0; i < 16; ++i)
-        bytes += ":" + sjis("ん") + ";/" + std::string(1015, 'x') + "/\r\n";
+        bytes += ":" + sjis("ん") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
     bytes += ":" + sjis("ん") + ";/" + std::string(8, 'x') + "/\r\n";
     bytes += file_of({lines.begin() + 1, lines.end()});
     RunResult run = check({{"z.dic", bytes}});

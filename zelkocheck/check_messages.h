@@ -40,6 +40,11 @@ enum class Message {
     RowNearLimit,
     MissingRows,
 
+    // What dicrows accepts but is almost surely a slip
+    RepeatedWord,
+    RepeatedLine,
+    SplitReading,
+
     // Definition lines
     NoKeyName,
     DuplicateKey,
@@ -91,6 +96,10 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld"},
     {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left"},
     {Message::MissingRows, "no entries for rows %s"},
+
+    {Message::RepeatedWord, "word %d \"%s\" is the same as word %d of the entry"},
+    {Message::RepeatedLine, "the same entry line as line %ld"},
+    {Message::SplitReading, "reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
     {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},

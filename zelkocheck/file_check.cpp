@@ -7,6 +7,7 @@
 // a spool file and are printed merged with those of the rows, line by line.
 #include "file_check.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "row_proof.h"
 #include "row_order.h"
 #include "output.h"
+#include "repeat_check.h"
 #include "report_print.h"
 #include "system_io.h"
 #include "text.h"
@@ -51,6 +53,7 @@ DefinitionCheck definition;
 Findings findings;
 SegmentStore segments;
 FindingSpool spool;
+RepeatTable repeats;
 
 struct Verdict {
     bool refused = false;
@@ -142,6 +145,17 @@ void report_overlong(Run& run)
     }
 }
 
+// The repeats of an entry of row that passed the line rules.
+void take_repeats(int row, const Where& where)
+{
+    if (!repeats_wanted(repeats, row))
+        return;
+    EntryKeys keys = entry_keys(where.text, where.text_length);
+    Repeat repeat = take_entry_keys(repeats, row, where.line, keys);
+    report_repeated_word(where, findings);
+    report_repeat(where, keys, repeat, findings);
+}
+
 // Checks one piece that is not End or ReadError: true if it was a
 // dictionary entry, taken into the segments.
 bool check_piece(Run& run, Piece piece)
@@ -175,12 +189,30 @@ bool check_piece(Run& run, Piece piece)
             add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
                       source.lf_mode);
             run.row = verdict.entry.row;
+            take_repeats(run.row, where);
             return true;
         }
     } else if (verdict.refused) {
         report_definition(definition, verdict.definition, where, source.length, findings);
     }
     return false;
+}
+
+void print_findings(Run& run);
+
+// The repeats of the proven lines of row run.row, bytes of them at lines
+// from line first, as far as they are looked for.
+void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long first)
+{
+    const char* end = lines + bytes;
+    for (const char* at = lines; at < end && repeats_wanted(repeats, run.row); first += 1) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        assert(lf && lf > at && lf[-1] == '\r');
+        take_repeats(run.row, Where{first, 1, at, static_cast<std::size_t>(lf - 1 - at)});
+        if (findings.count > FINDINGS_MAX - 2)
+            print_findings(run);
+        at = lf + 1;
+    }
 }
 
 // The fast path: the runs of lines of the current row that it proves are
@@ -196,6 +228,7 @@ void take_proven_lines(Run& run)
         if (proof.lines == 0)
             return;
         long first = source.next_line_number;
+        take_proven_repeats(run, span.bytes, proof.bytes, first);
         skip_whole_lines(source, proof.bytes, proof.lines);
         add_lines(segments, run.row, first, proof.lines, proof.bytes, false);
         run.encoding = Encoding::ShiftJis;
@@ -419,6 +452,7 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
     start_lines(source, fd);
     start_definition(definition);
     clear_segments(segments);
+    start_repeats(repeats);
     if (kind == FileKind::Dictionary && !open_spool(spool)) {
         say_error(Message::CannotRead, shown, std::strerror(errno));
         close(fd);
