@@ -59,6 +59,24 @@ TEST(Diagnosis, ZelkocheckFindingsWithTheirFixes)
     EXPECT_FALSE(row_info(diagnosis, 0).last);
 }
 
+TEST(Diagnosis, RepeatsAsZelkocheckFindsThem)
+{
+    auto lines = sjis_lines({":ん;/字/", ":かい;/貝/介/貝/", ":かき;/柿/", ":かい;/貝/介/貝/", ":かき;/牡蠣/", ":かく;/書/"});
+    Diagnosis diagnosis = diagnosed(DocumentKind::Dictionary, lines);
+    std::vector<std::string> found = texts(diagnosis);
+    found.pop_back();  // the rows without entries
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "1:14 W word 3 \"貝\" is the same as word 1 of the entry",
+                         "3:14 W word 3 \"貝\" is the same as word 1 of the entry",
+                         "3:1 W the same entry line as line 2",
+                         "4:2 N reading \"かき\" also on line 3, not next to this one; the entries of a reading usually "
+                         "stand together",
+                     }));
+    LineFinding word = diagnosis_findings(diagnosis)[0];
+    EXPECT_EQ(word.fix, Fix::DropRepeatedWord);
+    EXPECT_EQ(word.target, 2);  // the bytes of 貝
+}
+
 TEST(Diagnosis, DefinitionFindings)
 {
     auto lines = sjis_lines({":K00;/あ/い/う/え/お/", ":K00;/あ/い/う/え/お/", ":K01;/あ/い/う/え/"});

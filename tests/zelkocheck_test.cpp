@@ -151,6 +151,85 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     EXPECT_EQ(run.status, 1);
 }
 
+// Row ん of lines of 1023 bytes, distinct, then one of length bytes (CR LF
+// included), then one entry of every other row.
+std::string large_first_row(int full_lines, std::size_t length)
+{
+    std::vector<std::string> lines = every_row();
+    std::string bytes;
+    for (int i = 0; i < full_lines; ++i)
+        bytes += ":" + sjis("ん") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
+    bytes += ":" + sjis("ん") + ";/" + std::string(length - 8, 'z') + "/\r\n";
+    return bytes + file_of({lines.begin() + 1, lines.end()});
+}
+
+TEST(Zelkocheck, NotesARowNearItsLimitAndNamesTheLineThatPassesIt)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::string first_line;  // of the report
+        int status;
+    } cases[] = {
+        {"16383 bytes: the limit itself, no room left", large_first_row(16, 16383 - 16 * 1023),
+         "z.dic:1:2: note: row ん holds 16383 bytes, within 5% of its limit of 16383: 0 bytes of room left", 0},
+        {"15564 bytes: just within 5%", large_first_row(15, 15564 - 15 * 1023),
+         "z.dic:1:2: note: row ん holds 15564 bytes, within 5% of its limit of 16383: 819 bytes of room left", 0},
+        {"15563 bytes: no note, nothing to report", large_first_row(15, 15563 - 15 * 1023), "", 0},
+        {"16384 bytes: the line at which it passes", large_first_row(16, 16384 - 16 * 1023),
+         "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17", 1},
+        {"the last row with entries has no limit, and no note", file_of({":ん;/字/"}) + [] {
+                 std::string bytes;
+                 for (int i = 0; i < 16; ++i)
+                     bytes += ":" + sjis("あ") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
+                 return bytes;
+             }(),
+         "z.dic: warning: no entries for rows", 0},
+    };
+    for (const auto& c : cases) {
+        RunResult run = check({{"z.dic", c.bytes}});
+        std::string first = run.out.substr(0, run.out.find('\n'));
+        EXPECT_EQ(c.first_line.empty() ? run.out : first.substr(0, c.first_line.size()), c.first_line) << c.why;
+        EXPECT_EQ(run.status, c.status) << c.why;
+    }
+}
+
+TEST(Zelkocheck, WarnsOfRepeatsThatDicrowsAccepts)
+{
+    // Lines put in after the line of row か (65): from line 66 on. The
+    // lines after the first of a row are those the fast path proves.
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string report;
+    } cases[] = {
+        {"an entry line twice in its row", {":かい;/貝/", ":かき;/柿/", ":かい;/貝/"},
+         "z.dic:68:1: warning: the same entry line as line 66\n:かい;/貝/\n^\n"
+         "z.dic: 0 errors, 1 warning\n"},
+        {"a word twice in its entry", {":かい;/貝/介/貝/"},
+         "z.dic:66:14: warning: word 3 \"貝\" is the same as word 1 of the entry\n:かい;/貝/介/貝/\n             ^\n"
+         "z.dic: 0 errors, 1 warning\n"},
+        {"a reading back on a line not next to its last: a note", {":かい;/貝/", ":かき;/柿/", ":かい;/介/"},
+         "z.dic:68:2: note: reading \"かい\" also on line 66, not next to this one; the entries of a reading usually "
+         "stand together\n:かい;/介/\n ^\n"},
+        {"a reading on lines next to each other, and a word in two entries: nothing",
+         {":かい;/貝/", ":かい;/介/", ":かき;/貝/"}, ""},
+        {"the words of line 65 under another reading: nothing", {":かい;/字/"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = every_row();
+        lines.insert(lines.begin() + 65, c.lines.begin(), c.lines.end());
+        // Both ways through the pass: line by line, and proven by the fast path.
+        for (const char* fast : {"on", "off"}) {
+            RunSetup setup = setup_of({"z.dic"}, {{"z.dic", file_of(lines)}});
+            setup.environment = {{"ZELKO_FAST_PATH", fast}};
+            RunResult run = run_program(ZELKOCHECK, setup);
+            EXPECT_EQ(run.out, c.report) << c.why << ", fast path " << fast;
+            EXPECT_EQ(run.status, 0) << c.why;
+        }
+    }
+}
+
 // Three entries for each row: lines 3k+1 to 3k+3 are those of row k.
 std::vector<std::string> three_of_every_row()
 {

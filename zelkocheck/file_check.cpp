@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@ struct Run {
     bool too_many = false;       // stopped by max_errors
     int row = -1;                // the row of the last entry taken, for the fast path
     int spooled_errors = 0;      // errors of the pass held in the spool
+    bool fast = true;            // the fast path is on (ZELKO_FAST_PATH=off: a test hook, as for dicrows)
 };
 
 // The state is large, and there is one file at a time.
@@ -343,7 +345,7 @@ void check_pieces(Run& run)
             add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
                       source.lf_mode);
         print_findings(run);
-        if (run.kind == FileKind::Dictionary)
+        if (run.kind == FileKind::Dictionary && run.fast)
             take_proven_lines(run);
     }
 }
@@ -443,6 +445,8 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
 {
     const char* shown = shown_name(path);
     Run run{shown, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
+    const char* fast = std::getenv("ZELKO_FAST_PATH");
+    run.fast = !fast || std::strcmp(fast, "off") != 0;
     int fd = open_input(path);
     if (fd < 0) {
         say_error(Message::CannotOpen, shown, std::strerror(errno));
