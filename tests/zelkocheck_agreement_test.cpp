@@ -3,9 +3,10 @@
 // kind: a file has no error from zelkocheck exactly when its program
 // accepts it, and when the program refuses it, zelkocheck reports that
 // refusal on the same line by the same rule (an order slip may instead be
-// named at the misplaced line before it; a problem of the whole file, a
-// byte order mark, UTF-8, LF line ends, may stand in for the rule it
-// explains; a row too large is named by its head), and every error before
+// named at the misplaced line before it; a problem of the encoding or the
+// line ends, a byte order mark, UTF-8 (the file's or the line's), LF line
+// ends (the file's or the line's), may stand in for the rule it explains;
+// a row too large is named by its head), and every error before
 // that line is a line out of order or a row too large, which the program
 // had not closed yet.
 #include <gtest/gtest.h>
@@ -620,7 +621,8 @@ const std::map<std::string, std::vector<Message>> SAME_RULE = {
     {WORD_TOO_LONG, {Message::WordTooLong}},
 };
 
-const std::vector<Message> WHOLE_FILE = {Message::ByteOrderMark, Message::LooksLikeUtf8, Message::LfLineEnds};
+const std::vector<Message> WHOLE_FILE = {Message::ByteOrderMark, Message::LooksLikeUtf8, Message::LfLineEnds,
+                                         Message::LoneLf,        Message::Utf8Line};
 
 // The refusals of the reader and the syntax rules that both programs have.
 const std::vector<const char*> ENTRY_DETAILS = {

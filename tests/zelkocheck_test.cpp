@@ -426,16 +426,40 @@ TEST(Zelkocheck, ReportsAProblemOfTheWholeFileOnce)
          file_of({":K01;//////"}) + file_of({":K02;//////", ":K03;//////"}, "\n"),
          "k.def:2:12: error: the file has LF line ends; padgen needs CR LF\n:K02;//////\n           ^\n"
          "k.def: 1 error, 0 warnings\n"},
-        {"UTF-8: reported once, and the rest of the file is not checked", "z.dic",
+        {"UTF-8: reported once, the line shown as UTF-8, and the rest of the file is not checked", "z.dic",
          ":ん;/字/\n:あ;/字/\n:ア;/字/\n",
          "z.dic:1:11: error: the file has LF line ends; dicrows needs CR LF\n"
-         ":繧\\x93;/蟄\\x97/\n                ^\n"
+         ":ん;/字/\n        ^\n"
          "z.dic:1:2: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
-         ":繧\\x93;/蟄\\x97/\n ^\nz.dic: 2 errors, 0 warnings\n"},
+         ":ん;/字/\n ^\nz.dic: 2 errors, 0 warnings\n"},
         {"a line of UTF-8 that the program accepts proves nothing yet", "k.def",
          ":K01 特殊;/CR/////\r\n:K02;/あ/////\r\n",
          "k.def:2:7: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
-         ":K02;/縺\\x82/////\n      ^\nk.def: 1 error, 0 warnings\n"},
+         ":K02;/あ/////\n      ^\nk.def: 1 error, 0 warnings\n"},
+        {"a byte order mark, UTF-8 and LF line ends: each said once, quoting the first line only", "z.dic",
+         "\xEF\xBB\xBF:ん;/字/\n:あ;/字/\n",
+         "z.dic:1:1: error: the file starts with a UTF-8 byte order mark; dicrows reads it as part of the first line\n"
+         ":ん;/字/\n^\n"
+         "z.dic:1:11: error: the file has LF line ends; dicrows needs CR LF\n:ん;/字/\n        ^\n"
+         "z.dic:1:2: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n:ん;/字/\n ^\n"
+         "z.dic: 3 errors, 0 warnings\n"},
+        {"a line of UTF-8 in a Shift-JIS file: that line's one error, shown as UTF-8", "z.dic",
+         file_of({lines.begin(), lines.begin() + 69}) + ":あい;/愛/\r\n" + file_of({lines.back()}),
+         "z.dic:70:2: error: the line is UTF-8 in a Shift-JIS file; convert it with iconv -f UTF-8 -t CP932\n"
+         ":あい;/愛/\n ^\nz.dic: 1 error, 0 warnings\n"},
+        {"one line that ends in LF alone: its error, and the lines after it read at CR LF", "z.dic",
+         file_of({lines.begin(), lines.begin() + 69}) + sjis(":あい;/愛/\n:あお;/青//\r\n") + file_of({lines.back()}),
+         "z.dic:70:11: error: the line ends in LF without CR; dicrows needs CR LF, and reads the next line as part of "
+         "this one\n:あい;/愛/\n          ^\n"
+         "z.dic:71:11: error: empty word (\"//\")\n:あお;/青//\n          ^\nz.dic: 2 errors, 0 warnings\n"},
+        {"UTF-16 with its byte order mark: one error that says how to convert it", "z.dic",
+         std::string("\xFF\xFE:\0\x42\x30;\0/\0W\x5B/\0\r\0\n\0", 18),
+         "z.dic: error: the file is UTF-16 (little-endian); convert it with iconv -f UTF-16 -t CP932\n"
+         "z.dic: 1 error, 0 warnings\n"},
+        {"UTF-16 without the mark, told by its NULs", "k.def",
+         std::string("\0:\0K\0\x30\0\x31\0;\0/\0/\0/\0/\0/\0/\0\r\0\n", 26),
+         "k.def: error: the file is UTF-16 (big-endian); convert it with iconv -f UTF-16BE -t CP932\n"
+         "k.def: 1 error, 0 warnings\n"},
     };
     for (const auto& c : cases) {
         RunResult run = check({{c.name, c.bytes}});

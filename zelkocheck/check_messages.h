@@ -12,10 +12,13 @@ enum class Message {
     ByteOrderMark,
     LooksLikeUtf8,
     LfLineEnds,
+    Utf16File,
     DictionaryTooLarge,
 
     // Reading lines
     NoLineBreak,
+    LoneLf,
+    Utf8Line,
     LineTooLong,
     NulByte,
     CtrlZInLine,
@@ -72,9 +75,12 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::ByteOrderMark, "the file starts with a UTF-8 byte order mark; %s reads it as part of the first line"},
     {Message::LooksLikeUtf8, "the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932"},
     {Message::LfLineEnds, "the file has LF line ends; %s needs CR LF"},
+    {Message::Utf16File, "the file is UTF-16 (%s); convert it with iconv -f %s -t CP932"},
     {Message::DictionaryTooLarge, "the dictionary holds %lld bytes; an index describes at most %lld"},
 
     {Message::NoLineBreak, "the last line does not end in CR LF"},
+    {Message::LoneLf, "the line ends in LF without CR; %s needs CR LF, and reads the next line as part of this one"},
+    {Message::Utf8Line, "the line is UTF-8 in a Shift-JIS file; convert it with iconv -f UTF-8 -t CP932"},
     {Message::LineTooLong, "line of %zu bytes; a line holds at most %zu before its CR LF"},
     {Message::NulByte, "NUL byte in the line; %s does not check what follows it"},
     {Message::CtrlZInLine, "Ctrl-Z inside a line; %s ends the input here and passes over the line"},

@@ -92,15 +92,18 @@ Where where_of(Piece piece, long column = 1)
     return Where{source.line_number, column, source.line, text};
 }
 
-// A line the programs refuse that holds an LF without a CR is most likely
-// one of a file with LF line ends: say so once, and split from here on at
-// LF, so that the lines are checked one by one.
+// A line the programs refuse that holds an LF without a CR: one line that
+// ends so (the piece ends in CR LF after its one LF) is that line's error,
+// and the lines after it end at CR LF again; more are most likely a file
+// with LF line ends: say so once, and split from here on at LF, so that
+// the lines are checked one by one. Either quotes the line up to its LF.
 Piece split_lf_lines(Run& run, Piece piece, Verdict& verdict)
 {
     Where where = where_of(piece, source.first_bare_lf + 1);
     where.text_length = static_cast<std::size_t>(source.first_bare_lf);
-    add_finding(findings, Severity::Error, where, Message::LfLineEnds, run.program);
-    piece = split_at_bare_lf(source);
+    bool lone = piece == Piece::Line && source.bare_lfs == 1;
+    add_finding(findings, Severity::Error, where, lone ? Message::LoneLf : Message::LfLineEnds, run.program);
+    piece = split_at_bare_lf(source, lone);
     verdict = verdict_of(run, piece);
     return piece;
 }
@@ -158,6 +161,17 @@ void take_repeats(int row, const Where& where)
     report_repeat(where, keys, repeat, findings);
 }
 
+// The findings of the line at where from index own_before on, those of
+// its rules, made one: it is UTF-8, its first byte of 0x80 or above at
+// high, shown as UTF-8.
+void report_utf8_line(Where where, long high, int own_before)
+{
+    findings.count = own_before;
+    where.column = high + 1;
+    add_finding(findings, Severity::Error, where, Message::Utf8Line);
+    findings.item[findings.count - 1].shown_utf8 = true;
+}
+
 // Checks one piece that is not End or ReadError: true if it was a
 // dictionary entry, taken into the segments.
 bool check_piece(Run& run, Piece piece)
@@ -173,6 +187,13 @@ bool check_piece(Run& run, Piece piece)
     warn_of_nul(run, piece);
 
     Where where = where_of(piece);
+    // A refused line of UTF-8 in a Shift-JIS file: that is its problem, not
+    // the rules it breaks for being UTF-8 (what they change is kept).
+    int own_before = findings.count;
+    long high = run.encoding == Encoding::ShiftJis && verdict.refused && piece == Piece::Line
+                    ? first_high_byte(where.text, where.text_length)
+                    : -1;
+    bool utf8_line = high >= 0 && reads_as_utf8(where.text, where.text_length);
     switch (piece) {
     case Piece::Overflow:
         report_overlong(run);
@@ -187,15 +208,19 @@ bool check_piece(Run& run, Piece piece)
     if (run.kind == FileKind::Dictionary) {
         if (verdict.refused) {
             report_entry(verdict.entry, where, source.length, findings);
+            if (utf8_line)
+                report_utf8_line(where, high, own_before);
         } else {
             add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
-                      source.lf_mode);
+                      source.lf_mode || source.lone_lf);
             run.row = verdict.entry.row;
             take_repeats(run.row, where);
             return true;
         }
     } else if (verdict.refused) {
         report_definition(definition, verdict.definition, where, source.length, findings);
+        if (utf8_line)
+            report_utf8_line(where, high, own_before);
     }
     return false;
 }
@@ -286,8 +311,14 @@ void spool_findings(Run& run)
 }
 
 // Prints the piece's findings, and stops the file at max_errors errors.
+// In a file not known to be Shift-JIS, a line that reads as UTF-8 is
+// shown as what it is.
 void print_findings(Run& run)
 {
+    for (int i = 0; run.encoding != Encoding::ShiftJis && i < findings.count; ++i) {
+        Finding& f = findings.item[i];
+        f.shown_utf8 = f.shown_utf8 || (first_high_byte(f.shown, f.shown_length) >= 0 && reads_as_utf8(f.shown, f.shown_length));
+    }
     if (run.kind == FileKind::Dictionary) {
         spool_findings(run);
         return;
@@ -318,7 +349,10 @@ void check_pieces(Run& run)
             // The mark is part of the first line for the programs, which
             // refuse it, unless a Ctrl-Z cuts that line off unread.
             Severity severity = piece == Piece::End && source.ctrl_z ? Severity::Warning : Severity::Error;
-            add_finding(findings, severity, where_of(piece), Message::ByteOrderMark, run.program);
+            Where where = where_of(piece);
+            if (source.first_bare_lf >= 0)
+                where.text_length = static_cast<std::size_t>(source.first_bare_lf);  // one line, as an editor has it
+            add_finding(findings, severity, where, Message::ByteOrderMark, run.program);
         }
         first = false;
         if (piece == Piece::ReadError) {
@@ -343,7 +377,7 @@ void check_pieces(Run& run)
         // bytes add up to each one's offset in the file.
         if (run.kind == FileKind::Dictionary && !taken)
             add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
-                      source.lf_mode);
+                      source.lf_mode || source.lone_lf);
         print_findings(run);
         if (run.kind == FileKind::Dictionary && run.fast)
             take_proven_lines(run);
@@ -439,6 +473,29 @@ int open_input(const char* path)
     return copy;
 }
 
+// A file saved as UTF-16, told by its first bytes, is said to be in one
+// error: every line of it would be refused, and it is no text of lines for
+// the rules. True if it is so (the error is printed).
+bool is_utf16(Run& run, int fd)
+{
+    static unsigned char start[4096];
+    ssize_t got = read_fully_at(fd, start, sizeof start, 0);
+    if (got <= 0)
+        return false;
+    Utf16Order order = utf16_order(start, static_cast<std::size_t>(got));
+    if (order == Utf16Order::None)
+        return false;
+    bool mark = got >= 2 && (start[0] == 0xFF || start[0] == 0xFE) && (start[1] == 0xFF || start[1] == 0xFE);
+    bool little = order == Utf16Order::LittleEndian;
+    // With its mark iconv tells the order itself, and leaves the mark out.
+    const char* from = mark ? "UTF-16" : little ? "UTF-16LE" : "UTF-16BE";
+    Findings one;
+    add_finding(one, Severity::Error, Where{}, Message::Utf16File,
+                little ? "little-endian" : "big-endian", from);
+    print_one(run, one.item[0]);
+    return true;
+}
+
 }  // namespace
 
 FileOutcome check_file(const char* path, FileKind kind, int max_errors)
@@ -451,6 +508,11 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
     if (fd < 0) {
         say_error(Message::CannotOpen, shown, std::strerror(errno));
         run.outcome.unreadable = true;
+        return run.outcome;
+    }
+    if (is_utf16(run, fd)) {
+        close(fd);
+        print_summary(shown, run.outcome.errors, run.outcome.warnings);
         return run.outcome;
     }
     start_lines(source, fd);

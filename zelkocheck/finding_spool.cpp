@@ -10,6 +10,8 @@ struct SpooledHead {
     long column;
     std::size_t text_length;
     std::size_t shown_length;
+    bool shown_utf8;
+    long home;
 };
 
 bool open_spool(FindingSpool& spool)
@@ -21,7 +23,8 @@ bool open_spool(FindingSpool& spool)
 
 void spool_finding(FindingSpool& spool, const Finding& finding)
 {
-    SpooledHead head{finding.severity, finding.line, finding.column, std::strlen(finding.text), finding.shown_length};
+    SpooledHead head{finding.severity, finding.line,         finding.column, std::strlen(finding.text),
+                     finding.shown_length, finding.shown_utf8, finding.home};
     std::fwrite(&head, sizeof head, 1, spool.file);
     std::fwrite(finding.text, 1, head.text_length, spool.file);
     std::fwrite(finding.shown, 1, head.shown_length, spool.file);
@@ -52,6 +55,8 @@ void next_spooled(FindingSpool& spool)
     f.line = head.line;
     f.column = head.column;
     f.shown_length = head.shown_length;
+    f.shown_utf8 = head.shown_utf8;
+    f.home = head.home;
     if (std::fread(f.text, 1, head.text_length, spool.file) != head.text_length ||
         std::fread(f.shown, 1, head.shown_length, spool.file) != head.shown_length)
         return;

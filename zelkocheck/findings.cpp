@@ -22,6 +22,7 @@ void add_finding_v(Findings& findings, Severity severity, const Where& where, Me
     finding.line = where.line;
     finding.column = where.column;
     finding.home = 0;
+    finding.shown_utf8 = false;
     finding.shown_length = std::min(where.text_length, sizeof finding.shown);
     if (finding.shown_length > 0)
         std::memcpy(finding.shown, where.text, finding.shown_length);

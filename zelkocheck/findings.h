@@ -29,6 +29,7 @@ struct Finding {
     char text[FINDING_TEXT_SIZE] = {};          // UTF-8
     char shown[LONGEST_LINE + 1] = {};          // the line's bytes, kept here since the
     std::size_t shown_length = 0;               // line may be gone when it is printed
+    bool shown_utf8 = false;  // the line is UTF-8 (of a file saved so), not Shift-JIS
     long home = 0;  // an order slip: the line before which it belongs (for an editor's fix), else 0
 };
 

@@ -18,7 +18,7 @@ void start_lines(LineSource& source, int fd)
     source.next_line_number = 1;
     source.bare_lfs = 0;
     source.first_bare_lf = source.last_bare_lf = -1;
-    source.lf_mode = source.bom = source.ctrl_z = source.after_ctrl_z = false;
+    source.lf_mode = source.lone_lf = source.bom = source.ctrl_z = source.after_ctrl_z = false;
     source.overflow_complete = source.started = false;
     source.block_at = source.block_end = 0;
     source.replay_at = source.replay_end = 0;
@@ -296,6 +296,7 @@ Piece next_piece(LineSource& s)
     s.bare_lfs = 0;
     s.first_bare_lf = s.last_bare_lf = -1;
     s.overflow_complete = false;
+    s.lone_lf = false;
     s.line = s.assembled;
     s.length = 0;
     return s.lf_mode ? next_lf_line(s) : next_crlf_line(s);
@@ -338,7 +339,7 @@ Skipped skip_overlong(LineSource& s)
     return skipped;
 }
 
-Piece split_at_bare_lf(LineSource& s)
+Piece split_at_bare_lf(LineSource& s, bool lone)
 {
     assert(!s.lf_mode && s.first_bare_lf >= 0 && s.replay_at == s.replay_end);
     std::size_t cut = static_cast<std::size_t>(s.first_bare_lf);
@@ -352,5 +353,10 @@ Piece split_at_bare_lf(LineSource& s)
     s.lf_mode = true;
     s.bare_lfs = 0;
     s.first_bare_lf = s.last_bare_lf = -1;
-    return lf_line_done(s, cut);
+    Piece piece = lf_line_done(s, cut);
+    if (lone) {
+        s.lf_mode = false;
+        s.lone_lf = true;
+    }
+    return piece;
 }

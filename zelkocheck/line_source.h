@@ -38,6 +38,7 @@ struct LineSource {
     long last_bare_lf = -1;
 
     bool lf_mode = false;  // lines end at any LF
+    bool lone_lf = false;  // the piece is a line that split_at_bare_lf cut at an LF, in CR LF mode
     bool bom = false;      // the file started with a UTF-8 byte order mark, which was left out
 
     // After End: the input ended at a Ctrl-Z; line then holds the bytes of
@@ -93,8 +94,10 @@ struct Skipped {
 Skipped skip_overlong(LineSource& source);
 
 // A piece that the programs read as one line but that holds an LF without
-// a CR: from here on lines end at every LF. The current piece is cut at its
-// first such LF (the caller guarantees first_bare_lf >= 0, in CR LF mode)
-// and becomes a Line (or an Overflow that has ended, if what is left is too
-// long); the bytes after the cut are read again as the next lines.
-Piece split_at_bare_lf(LineSource& source);
+// a CR: from here on lines end at every LF, or, for one lone line (lone),
+// at that LF only, and the lines after it at CR LF again. The current
+// piece is cut at its first such LF (the caller guarantees first_bare_lf
+// >= 0, in CR LF mode) and becomes a Line (or an Overflow that has ended,
+// if what is left is too long); the bytes after the cut are read again as
+// the next lines.
+Piece split_at_bare_lf(LineSource& source, bool lone = false);
