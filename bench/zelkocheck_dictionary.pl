@@ -63,3 +63,4 @@ while (my $line = <STDIN>) {
     $total += length $line;
 }
 flush_row();
+1 while <STDIN>;  # the rest read, so that a generator writing into a pipe ends well
