@@ -169,7 +169,11 @@ static void note_bare_lfs(LineSource& s, std::size_t count)
 // so that the rules can tell a line too long.
 static Piece next_crlf_line(LineSource& s)
 {
-    assert(s.replay_at == s.replay_end);  // bytes are given back only when LF mode starts
+    // Bytes are given back only when LF mode starts, or after a lone LF
+    // line: then they are the one line after it, up to its CR LF, which is
+    // handed out where it lies.
+    assert(s.replay_at == s.replay_end ||
+           (s.replay_end - s.replay_at >= 2 && s.replay[s.replay_end - 2] == '\r' && s.replay[s.replay_end - 1] == '\n'));
     for (;;) {
         const unsigned char* from;
         std::size_t count;
