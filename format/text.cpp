@@ -378,6 +378,64 @@ Shown show_sjis(const char* bytes, std::size_t count, char* out, Quoting quoting
     return shown;
 }
 
+// Whether a character takes two columns on a terminal: the wide and
+// full-width ones of East Asian text.
+static bool wide(char32_t point)
+{
+    return (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF && point != 0x303F) ||
+           (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+           (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
+           (point >= 0xFFE0 && point <= 0xFFE6) || (point >= 0x20000 && point <= 0x3FFFD);
+}
+
+Shown show_utf8(const char* bytes, std::size_t count, char* out, std::size_t mark)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+    Shown shown;
+    std::size_t i = 0;
+    while (i < count) {
+        if (i <= mark)
+            shown.columns_before_mark = shown.columns;
+        Utf8Character c = decode_utf8(in + i, count - i);
+        if (c.length > 0 && !unreadable(c.point) && !(c.point >= 0x80 && c.point < 0xA0)) {
+            std::memcpy(out + shown.size, in + i, c.length);
+            shown.size += c.length;
+            shown.columns += wide(c.point) ? 2 : 1;
+            i += c.length;
+        } else {
+            std::size_t length = c.length > 0 ? c.length : 1;
+            for (std::size_t k = 0; k < length; ++k)
+                shown.size += escape(in[i + k], out + shown.size);
+            shown.columns += 4 * length;
+            i += length;
+        }
+    }
+    if (mark >= count)
+        shown.columns_before_mark = shown.columns;
+    assert(shown.size < shown_size(count));
+    out[shown.size] = '\0';
+    return shown;
+}
+
+Utf16Order utf16_order(const unsigned char* start, std::size_t count)
+{
+    if (count >= 2 && start[0] == 0xFF && start[1] == 0xFE)
+        return Utf16Order::LittleEndian;
+    if (count >= 2 && start[0] == 0xFE && start[1] == 0xFF)
+        return Utf16Order::BigEndian;
+    // Most pairs with a NUL on one side and none on the other.
+    std::size_t pairs = count / 2, nul_odd = 0, nul_even = 0;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        nul_even += start[i] == 0 && start[i + 1] != 0;
+        nul_odd += start[i + 1] == 0 && start[i] != 0;
+    }
+    if (pairs >= 2 && nul_odd * 2 > pairs)
+        return Utf16Order::LittleEndian;
+    if (pairs >= 2 && nul_even * 2 > pairs)
+        return Utf16Order::BigEndian;
+    return Utf16Order::None;
+}
+
 void quote_sjis(const char* bytes, std::size_t count, char* out)
 {
     // Cut between characters, so that no lone lead byte shows as an escape.

@@ -129,6 +129,19 @@ enum class Quoting {
 Shown show_sjis(const char* bytes, std::size_t count, char* out, Quoting quoting = Quoting::Plain,
                 std::size_t mark = 0);
 
+// The same for text that is UTF-8 (a line of a file saved as UTF-8 or
+// UTF-16, which a report quotes as what it is): a well-formed character as
+// itself (two columns for a wide East Asian one, one otherwise), the rest
+// as show_sjis shows what is no character; mark is a byte of the text.
+Shown show_utf8(const char* bytes, std::size_t count, char* out, std::size_t mark = 0);
+
+// The byte order of a text saved as UTF-16, told by its byte order mark or,
+// without one, by its NULs: ASCII text in UTF-16 has a NUL in every other
+// byte, on the side of the high byte. None for anything else: Shift-JIS
+// and UTF-8 text hold no NUL.
+enum class Utf16Order { None, LittleEndian, BigEndian };
+Utf16Order utf16_order(const unsigned char* start, std::size_t count);
+
 // At most QUOTE_BYTES bytes of a word or key, shown as show_sjis does,
 // with "..." after them when the bytes are longer; out must hold QUOTE_SIZE.
 inline constexpr std::size_t QUOTE_BYTES = 24;

@@ -287,6 +287,52 @@ TEST(Text, ShowsColumnsAndTheMark)
     }
 }
 
+TEST(Text, ShowsUtf8AsItIs)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::size_t mark;
+        std::string shown;
+        std::size_t columns;
+        std::size_t before_mark;
+    } cases[] = {
+        {"a wide character takes two columns, the mark inside it its start", ":\xE3\x81\x82;", 3, ":あ;", 4, 1},
+        {"ASCII and a narrow character take one", "a\xC3\xA9", 2, "aé", 2, 1},
+        {"a character past the BMP", "\xF0\xA0\xAE\xB7", 0, "𠮷", 2, 0},
+        {"controls and bytes that start no character as escapes", std::string("\t\x82\0", 3), 2, "\\x09\\x82\\x00", 12, 8},
+        {"a C1 control", "\xC2\x85", 0, "\\xC2\\x85", 8, 0},
+    };
+    for (const auto& c : cases) {
+        char out[shown_size(16)];
+        Shown shown = show_utf8(c.bytes.data(), c.bytes.size(), out, c.mark);
+        EXPECT_EQ(std::string(out, shown.size), c.shown) << c.why;
+        EXPECT_EQ(shown.columns, c.columns) << c.why;
+        EXPECT_EQ(shown.columns_before_mark, c.before_mark) << c.why;
+    }
+}
+
+TEST(Text, TellsUtf16ByItsMarkOrItsNuls)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        Utf16Order order;
+    } cases[] = {
+        {"the little-endian mark", "\xFF\xFE", Utf16Order::LittleEndian},
+        {"the big-endian mark", "\xFE\xFF", Utf16Order::BigEndian},
+        {"ASCII in little-endian UTF-16", std::string(":\0a\0;\0/\0", 8), Utf16Order::LittleEndian},
+        {"ASCII in big-endian UTF-16", std::string("\0:\0a\0;\0/", 8), Utf16Order::BigEndian},
+        {"Shift-JIS", ":" SJIS_A ";/x/", Utf16Order::None},
+        {"a NUL or two in a Shift-JIS line", std::string(":a\0b;/\0x/", 10), Utf16Order::None},
+        {"one byte", "\0", Utf16Order::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf16_order(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.order)
+            << c.why;
+    }
+}
+
 TEST(Text, EscapedQuotingShowsQuotesAndBackslashesAsBytes)
 {
     // Words are shown in double quotes: their own quotes must not end them.

@@ -7,36 +7,45 @@
 #include "command_line.h"
 #include "definition_check.h"
 #include "dictionary_check.h"
+#include "dictionary_end.h"
 #include "entry_line.h"
+#include "repeat_check.h"
+#include "row_order.h"
 
 namespace {
 
-// The rows' state is saved before every STRIDE-th line, so that a change
-// follows the rows again from at most STRIDE lines before it.
+// The lines are kept in blocks of STRIDE, each with the runs of lines of
+// one row that it holds, so that a change makes again only the runs of the
+// blocks it touched (or shifted).
 constexpr std::size_t STRIDE = 4096;
 
 struct LineVerdict {
     std::uint32_t length = 0;  // bytes, CR LF included
-    std::int16_t row = -1;
-    bool entry = false;        // passed the line rules: the rows take it
-    bool taken = false;        // the rows took it (not passed over as out of order)
+    int row = NOT_AN_ENTRY;    // the row of an entry that passed the line rules
+    EntryKeys keys;            // an entry's, for its repeats
+    bool repeated_word = false;  // an entry that holds a word twice
     std::vector<LineFinding> own;
 };
 
-struct Saved {
-    DictionaryCheck check;
-    std::size_t row_findings = 0;  // how many the rows had found before this line
+// Lines [first, first + lines) of one row (or NOT_AN_ENTRY), bytes in all.
+struct LineRun {
+    std::uint32_t first = 0;
+    std::uint32_t lines = 0;
+    std::uint64_t bytes = 0;
+    int row = NOT_AN_ENTRY;
 };
 
 }  // namespace
 
 struct DiagnosisState {
     std::vector<LineVerdict> lines;
-    std::vector<Saved> saved;               // saved[k]: before line k * STRIDE
-    std::vector<LineFinding> row_findings;  // in the order the rows found them
-    std::vector<LineFinding> file;          // the whole file's
-    std::vector<LineFinding> definition;    // a definition's, every one
-    std::vector<std::uint32_t> block_own;   // lines with own findings in each STRIDE lines, to pass over clean ones
+    std::vector<std::vector<LineRun>> runs;  // runs[k]: those of lines [k * STRIDE, (k + 1) * STRIDE)
+    std::vector<std::uint32_t> block_own;    // lines with own findings in each block, to pass over clean ones
+    std::vector<Segment> decided;            // zelkocheck's segments of the lines, their order decided
+    std::vector<LineFinding> repeats;        // of the entries' repeats, in the order of their lines
+    std::vector<LineFinding> row_findings;   // in the order of their lines
+    std::vector<LineFinding> file;           // the whole file's
+    std::vector<LineFinding> definition;     // a definition's, every one
 };
 
 namespace {
@@ -44,16 +53,22 @@ namespace {
 // The checks' report of one line at a time; large, so kept once.
 Findings scratch;
 
+FindingLevel level_of(Severity severity)
+{
+    return severity == Severity::Error ? FindingLevel::Error
+           : severity == Severity::Warning ? FindingLevel::Warning
+                                           : FindingLevel::Note;
+}
+
 // The findings of scratch as the server's, at 0-based line of the file.
-void take_scratch(std::vector<LineFinding>& into, bool whole_line)
+void take_scratch(std::vector<LineFinding>& into)
 {
     for (int f = 0; f < scratch.count; ++f) {
         const Finding& finding = scratch.item[f];
         LineFinding item;
         item.line = finding.line - 1;
         item.column = finding.column;
-        item.whole_line = whole_line && finding.line > 0;
-        item.level = finding.severity == Severity::Error ? FindingLevel::Error : FindingLevel::Warning;
+        item.level = level_of(finding.severity);
         item.message = finding.text;
         into.push_back(std::move(item));
     }
@@ -96,18 +111,20 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
     const std::string& line = sjis[i];
     verdict.length = static_cast<std::uint32_t>(line.size());
     bool too_long = check_reading(sjis, i, "dicrows");
-    take_scratch(verdict.own, false);
+    take_scratch(verdict.own);
     if (too_long)
         return verdict;
     DictionaryLine judged = judge_dictionary_line(line.data(), line.size());
     if (!judged.refused()) {
-        verdict.entry = true;
-        verdict.row = static_cast<std::int16_t>(judged.row);
+        verdict.row = judged.row;
+        Where where = where_of(sjis, i);
+        verdict.keys = entry_keys(where.text, where.text_length);
+        verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
     std::size_t before = verdict.own.size();
     report_entry(judged, where_of(sjis, i), line.size(), scratch);
-    take_scratch(verdict.own, false);
+    take_scratch(verdict.own);
     if (verdict.own.size() > before) {
         LineFinding& finding = verdict.own[before];
         if (judged.rule == SyntaxRule::EmptyWord)
@@ -119,55 +136,107 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
     return verdict;
 }
 
-// Where a line of row that the rows pass over belongs: after the row's
-// last line, or before the first line of the next row that has entries.
-long home_of(const DictionaryCheck& check, int row)
+// The runs of lines of block k, and how many of them have own findings.
+void make_block(DiagnosisState& state, std::size_t k)
 {
-    if (check.first_line[row] > 0)
-        return check.last_line[row];  // 1-based last line: the 0-based index after it
-    int later = row + 1;
-    while (later < ROW_COUNT && check.first_line[later] == 0)
-        later += 1;
-    return later < ROW_COUNT ? check.first_line[later] - 1 : 0;
+    std::vector<LineRun>& runs = state.runs[k];
+    runs.clear();
+    state.block_own[k] = 0;
+    std::size_t end = std::min(state.lines.size(), (k + 1) * STRIDE);
+    for (std::size_t i = k * STRIDE; i < end; ++i) {
+        const LineVerdict& verdict = state.lines[i];
+        state.block_own[k] += verdict.own.empty() ? 0 : 1;
+        if (runs.empty() || runs.back().row != verdict.row)
+            runs.push_back(LineRun{static_cast<std::uint32_t>(i), 0, 0, verdict.row});
+        runs.back().lines += 1;
+        runs.back().bytes += verdict.length;
+    }
 }
 
-// Follows the rows again from line from on, and makes the whole-file
-// findings from their end.
-void follow_rows(DiagnosisState& state, const std::vector<std::string>& sjis, std::size_t from)
+// zelkocheck's reading again of a line of the document, by its number.
+FileLine read_document_line(void* context, std::uint64_t, std::uint64_t, bool, long line_number)
 {
-    if (state.saved.empty()) {
-        state.saved.emplace_back();
-        start_dictionary(state.saved[0].check);
+    const std::vector<std::string>& sjis = *static_cast<const std::vector<std::string>*>(context);
+    FileLine line;
+    assert(line_number >= 1 && static_cast<std::size_t>(line_number) <= sjis.size());
+    const std::string& bytes = sjis[static_cast<std::size_t>(line_number - 1)];
+    line.text_length = std::min(bytes.size() - 2, sizeof line.text);
+    std::memcpy(line.text, bytes.data(), line.text_length);
+    line.length = bytes.size();
+    line.lfs = 1;
+    return line;
+}
+
+// zelkocheck's findings of the rows as the server's: on a line, they
+// concern the line as a whole; an order slip is fixed by moving the line.
+void take_row_finding(void* context, const Finding& finding)
+{
+    DiagnosisState& state = *static_cast<DiagnosisState*>(context);
+    LineFinding item;
+    item.line = finding.line - 1;
+    item.column = finding.column;
+    item.whole_line = finding.line > 0;
+    item.level = level_of(finding.severity);
+    item.message = finding.text;
+    if (finding.home > 0) {
+        item.fix = Fix::MoveLine;
+        item.target = finding.home - 1;
     }
-    std::size_t k = std::min(from / STRIDE, state.saved.size() - 1);
-    state.saved.resize(k + 1);
-    DictionaryCheck check = state.saved[k].check;
-    state.row_findings.resize(state.saved[k].row_findings);
-    state.block_own.resize(k);
-    for (std::size_t i = k * STRIDE; i < state.lines.size(); ++i) {
-        if (i % STRIDE == 0)
-            state.block_own.push_back(0);
-        state.block_own.back() += state.lines[i].own.empty() ? 0 : 1;
-        if (i % STRIDE == 0 && i / STRIDE == state.saved.size())
-            state.saved.push_back(Saved{check, state.row_findings.size()});
-        LineVerdict& verdict = state.lines[i];
-        verdict.taken = false;
-        if (!verdict.entry)
-            continue;
-        int row = verdict.row;
-        long home = row < check.tracker.cur ? home_of(check, row) : 0;
-        take_entry(check, row, where_of(sjis, i), verdict.length, scratch);
-        verdict.taken = check.last_line[row] == static_cast<long>(i) + 1;
-        std::size_t before = state.row_findings.size();
-        take_scratch(state.row_findings, true);
-        if (!verdict.taken && state.row_findings.size() > before) {
-            state.row_findings[before].fix = Fix::MoveLine;
-            state.row_findings[before].target = home;
+    (finding.line > 0 ? state.row_findings : state.file).push_back(std::move(item));
+}
+
+// zelkocheck's repeats of the entries, in the order of the file, from the
+// runs of the blocks: a run of a row past the entries looked at is passed
+// over whole.
+void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
+{
+    static RepeatTable table;
+    start_repeats(table);
+    state.repeats.clear();
+    for (const std::vector<LineRun>& runs : state.runs) {
+        for (const LineRun& run : runs) {
+            if (run.row == NOT_AN_ENTRY)
+                continue;
+            for (std::size_t i = run.first; i < run.first + run.lines && repeats_wanted(table, run.row); ++i) {
+                const LineVerdict& verdict = state.lines[i];
+                Where where = where_of(sjis, i);
+                Repeat repeat = take_entry_keys(table, run.row, where.line, verdict.keys);
+                if (verdict.repeated_word)
+                    report_repeated_word(where, scratch);
+                report_repeat(where, verdict.keys, repeat, scratch);
+                std::size_t before = state.repeats.size();
+                take_scratch(state.repeats);
+                if (verdict.repeated_word) {
+                    RepeatedWord word = repeated_word(where.text, where.text_length);
+                    state.repeats[before].fix = Fix::DropRepeatedWord;
+                    state.repeats[before].target = static_cast<long>(word.length);
+                }
+            }
         }
     }
-    finish_dictionary(check, scratch);
+}
+
+// The segments of zelkocheck's order decision, made from the runs of the
+// blocks; one store serves every document, as the server does one at a time.
+SegmentStore segments;
+
+// zelkocheck's decision of the rows over the runs, and its findings of the
+// rows and of the whole file.
+void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
+{
+    clear_segments(segments);
+    for (const std::vector<LineRun>& runs : state.runs) {
+        for (const LineRun& run : runs)
+            add_lines(segments, run.row, static_cast<long>(run.first) + 1, run.lines, run.bytes, false);
+    }
+    decide_row_order(segments);
+    state.decided.resize(segments.count);
+    for (std::size_t i = 0; i < segments.count; ++i)
+        state.decided[i] = segments.at(i);
+    state.row_findings.clear();
     state.file.clear();
-    take_scratch(state.file, false);
+    report_rows(segments, LineReader{read_document_line, const_cast<std::vector<std::string>*>(&sjis)}, false,
+                FindingSink{take_row_finding, &state});
 }
 
 // A definition, checked whole.
@@ -183,7 +252,7 @@ void check_definition(DiagnosisState& state, const std::vector<std::string>& sji
             if (verdict.refused())
                 report_definition(check, verdict, where_of(sjis, i), sjis[i].size(), scratch);
         }
-        take_scratch(state.definition, false);
+        take_scratch(state.definition);
     }
 }
 
@@ -219,7 +288,16 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
             fresh.push_back(judge_line(sjis, first + i));
         state.lines.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     }
-    follow_rows(state, sjis, first);
+    // Lines after first moved to other blocks when their count changed.
+    std::size_t blocks = (state.lines.size() + STRIDE - 1) / STRIDE;
+    std::size_t from = first / STRIDE;
+    std::size_t to = removed == inserted ? (first + inserted + STRIDE - 1) / STRIDE : blocks;
+    state.runs.resize(blocks);
+    state.block_own.resize(blocks);
+    for (std::size_t k = from; k < std::min(to, blocks); ++k)
+        make_block(state, k);
+    find_repeats(state, sjis);
+    decide_rows(state, sjis);
 }
 
 std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
@@ -238,13 +316,15 @@ std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
             all.back().line = static_cast<long>(i);
         }
     }
-    std::vector<LineFinding> rows = state.row_findings;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; });
+    // On one line, as zelkocheck prints them: the line's own, its repeats, its row's.
+    auto by_line = [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; };
+    std::vector<LineFinding> lines;
+    lines.reserve(all.size() + state.repeats.size());
+    std::merge(all.begin(), all.end(), state.repeats.begin(), state.repeats.end(), std::back_inserter(lines), by_line);
     std::vector<LineFinding> merged;
-    merged.reserve(all.size() + rows.size() + state.file.size());
-    std::merge(all.begin(), all.end(), rows.begin(), rows.end(), std::back_inserter(merged),
-               [](const LineFinding& a, const LineFinding& b) { return a.line < b.line; });
+    merged.reserve(lines.size() + state.row_findings.size() + state.file.size());
+    std::merge(lines.begin(), lines.end(), state.row_findings.begin(), state.row_findings.end(),
+               std::back_inserter(merged), by_line);
     merged.insert(merged.end(), state.file.begin(), state.file.end());
     return merged;
 }
@@ -262,16 +342,24 @@ RowInfo row_info(const Diagnosis& diagnosis, std::size_t line)
 {
     RowInfo info;
     const DiagnosisState& state = *diagnosis.state;
-    if (diagnosis.kind != DocumentKind::Dictionary || line >= state.lines.size() || !state.lines[line].taken)
+    if (diagnosis.kind != DocumentKind::Dictionary || line >= state.lines.size())
         return info;
-    info.row = state.lines[line].row;
+    // The segment that holds the line: the last that starts on it or before.
+    auto after = std::upper_bound(state.decided.begin(), state.decided.end(), line + 1,
+                                  [](std::size_t number, const Segment& s) { return number < s.first_line; });
+    if (after == state.decided.begin())
+        return info;
+    const Segment& holder = *(after - 1);
+    if (segment_row(holder) == NOT_AN_ENTRY || !segment_kept(holder))
+        return info;
+    info.row = segment_row(holder);
     int last = -1;
-    for (const LineVerdict& verdict : state.lines) {
-        if (!verdict.taken)
+    for (const Segment& s : state.decided) {
+        if (segment_row(s) == NOT_AN_ENTRY || !segment_kept(s))
             continue;
-        last = std::max(last, static_cast<int>(verdict.row));
-        if (verdict.row == info.row)
-            info.size += verdict.length;
+        last = std::max(last, segment_row(s));
+        if (segment_row(s) == info.row)
+            info.size += s.bytes;
     }
     info.last = info.row == last;
     return info;
@@ -279,8 +367,6 @@ RowInfo row_info(const Diagnosis& diagnosis, std::size_t line)
 
 DocumentKind document_kind_of_name(const char* name)
 {
-    FileKind kind = FileKind::Dictionary;
-    if (kind_of_name(name, kind) && kind == FileKind::Definition)
-        return DocumentKind::Definition;
-    return DocumentKind::Dictionary;
+    return kind_of_file(CommandLine{}, name) == FileKind::Definition ? DocumentKind::Definition
+                                                                      : DocumentKind::Dictionary;
 }

@@ -5,10 +5,10 @@
 // messages and severities.
 //
 // A dictionary keeps each line's own verdict, which depends on that line
-// alone, and redoes only the lines a change touched; the rows (order and
-// size), which depend on every line before, are followed again from the
-// last saved state before the change, and the whole-file findings are
-// made again from the rows' end. A definition is short and checked whole.
+// alone, and redoes only the lines a change touched; the lines' rows are
+// kept as runs of lines of one row, block by block, and zelkocheck's
+// decision of the rows (order, sizes) and its whole-file findings are made
+// again from them after each change. A definition is short and checked whole.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@
 
 enum class DocumentKind { Dictionary, Definition };
 
-enum class FindingLevel { Error, Warning };
+enum class FindingLevel { Error, Warning, Note };
 
 // What mends a finding for certain, for a code action.
 enum class Fix {
@@ -27,6 +27,7 @@ enum class Fix {
     AddFinalSlash,  // append "/" to the line
     DropEmptyWord,  // remove the "/" at the column
     MoveLine,       // move the line to before line target (0-based; the line count for the end)
+    DropRepeatedWord,  // remove the word at the column, of target bytes, with its "/"
 };
 
 struct LineFinding {
@@ -36,7 +37,7 @@ struct LineFinding {
     FindingLevel level = FindingLevel::Error;
     std::string message;       // UTF-8, zelkocheck's text
     Fix fix = Fix::None;
-    long target = 0;           // Fix::MoveLine
+    long target = 0;           // Fix::MoveLine, Fix::DropRepeatedWord
 };
 
 struct DiagnosisState;  // the checks' own state, kept between changes

@@ -20,7 +20,7 @@ static std::vector<std::string> texts(const Diagnosis& diagnosis)
     std::vector<std::string> all;
     for (const LineFinding& f : diagnosis_findings(diagnosis))
         all.push_back(std::to_string(f.line) + ":" + (f.whole_line ? "*" : std::to_string(f.column)) + " " +
-                      (f.level == FindingLevel::Error ? "E " : "W ") + f.message);
+                      (f.level == FindingLevel::Error ? "E " : f.level == FindingLevel::Warning ? "W " : "N ") + f.message);
     return all;
 }
 
@@ -33,12 +33,13 @@ static Diagnosis diagnosed(DocumentKind kind, const std::vector<std::string>& li
 
 TEST(Diagnosis, ZelkocheckFindingsWithTheirFixes)
 {
-    auto lines = sjis_lines({":ん;/x/", ":か;/蚊", ":か;/a//b/", ":か;/可/", ":わ;/和/"});
+    // One line of row わ among those of row か: it alone is out of order.
+    auto lines = sjis_lines({":ん;/x/", ":か;/蚊", ":か;/a//b/", ":か;/可/", ":か;/加/", ":わ;/和/", ":か;/化/"});
     Diagnosis diagnosis = diagnosed(DocumentKind::Dictionary, lines);
     std::vector<std::string> expected = {
-        "1:7 E the entry does not end in \"/\"",
+        "1:6 E the entry does not end in \"/\"",
         "2:8 E empty word (\"//\")",
-        "4:* E entry of row わ after row か; row わ belongs before line 4",
+        "5:* E entry of row わ out of order, after row か; row わ belongs before line 4",
         "-1:0 W no entries for rows わ, ろ, れ, る, り, ら, よ, ゆ, や, も, め, む, み, ま, ぽ, ぼ, ほ, ぺ, べ, へ, ぷ, ぶ, ふ, "
         "ぴ, び, ひ, ぱ, ば, は, の, ね, ぬ, に, な, ど, と, で, て, づ, つ, ぢ, ち, だ, た, ぞ, そ, ぜ, せ, ず, す, じ, "
         "し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, お, え, う, い, あ",
@@ -51,10 +52,29 @@ TEST(Diagnosis, ZelkocheckFindingsWithTheirFixes)
     EXPECT_EQ(found[2].target, 3);  // before the first line of か, the next row with entries
     RowInfo info = row_info(diagnosis, 3);
     EXPECT_EQ(info.row, 64);
-    EXPECT_EQ(info.size, 10);  // ":か;/可/" and CR LF
+    EXPECT_EQ(info.size, 30);  // ":か;/可/", ":か;/加/", ":か;/化/" and their CR LFs
     EXPECT_TRUE(info.last);
-    EXPECT_EQ(row_info(diagnosis, 4).row, -1);  // passed over
+    EXPECT_EQ(row_info(diagnosis, 5).row, -1);  // out of order: the rows pass over it
+    EXPECT_EQ(row_info(diagnosis, 6).row, 64);
     EXPECT_FALSE(row_info(diagnosis, 0).last);
+}
+
+TEST(Diagnosis, RepeatsAsZelkocheckFindsThem)
+{
+    auto lines = sjis_lines({":ん;/字/", ":かい;/貝/介/貝/", ":かき;/柿/", ":かい;/貝/介/貝/", ":かき;/牡蠣/", ":かく;/書/"});
+    Diagnosis diagnosis = diagnosed(DocumentKind::Dictionary, lines);
+    std::vector<std::string> found = texts(diagnosis);
+    found.pop_back();  // the rows without entries
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "1:14 W word 3 \"貝\" is the same as word 1 of the entry",
+                         "3:14 W word 3 \"貝\" is the same as word 1 of the entry",
+                         "3:1 W the same entry line as line 2",
+                         "4:2 N reading \"かき\" also on line 3, not next to this one; the entries of a reading usually "
+                         "stand together",
+                     }));
+    LineFinding word = diagnosis_findings(diagnosis)[0];
+    EXPECT_EQ(word.fix, Fix::DropRepeatedWord);
+    EXPECT_EQ(word.target, 2);  // the bytes of 貝
 }
 
 TEST(Diagnosis, DefinitionFindings)

@@ -26,6 +26,7 @@ constexpr int NOT_INITIALIZED_CODE = -32002;
 
 constexpr int SEVERITY_ERROR = 1;
 constexpr int SEVERITY_WARNING = 2;
+constexpr int SEVERITY_INFORMATION = 3;  // zelkocheck's notes
 
 // JSON as text; a string that is no UTF-8 is mended rather than refused.
 std::string text_of(const Json& json)
@@ -117,7 +118,9 @@ Json diagnostic_json(const LanguageServer& server, const OpenDocument& document,
         range = range_json(server, document, finding.line, from, to);
     }
     return Json{{"range", range},
-                {"severity", finding.level == FindingLevel::Error ? SEVERITY_ERROR : SEVERITY_WARNING},
+                {"severity", finding.level == FindingLevel::Error     ? SEVERITY_ERROR
+                             : finding.level == FindingLevel::Warning ? SEVERITY_WARNING
+                                                                      : SEVERITY_INFORMATION},
                 {"source", "zelkocheck"},
                 {"message", finding.message}};
 }
@@ -373,35 +376,16 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
                                       &diagnostic));
         return;
     }
-    case Fix::None:
+    case Fix::DropRepeatedWord: {
+        std::size_t from = utf8_offset_of_column(text, finding.column);
+        std::size_t to = utf8_offset_of_column(text, finding.column + finding.target);
+        std::snprintf(title, sizeof title, FIX_REPEATED_WORD, text.substr(from, to - from).c_str());
+        actions.push_back(action_json(uri, title, Json::array({edit_json(server, document, finding.line, from, to + 1, "")}),
+                                      &diagnostic));
         return;
     }
-}
-
-// A word that an entry line holds twice: the later one removed.
-void add_repeated_word(const LanguageServer& server, const std::string& uri, const OpenDocument& document,
-                       long line, Json& actions)
-{
-    const std::string& text = document.text[static_cast<std::size_t>(line)];
-    std::size_t slash = text.find('/');
-    if (text.empty() || text[0] != ':' || slash == std::string::npos)
+    case Fix::None:
         return;
-    std::vector<std::string_view> words;
-    std::string_view view(text);
-    for (std::size_t from = slash + 1; from < view.size();) {
-        std::size_t end = view.find('/', from);
-        if (end == std::string_view::npos)
-            break;
-        std::string_view word = view.substr(from, end - from);
-        if (!word.empty() && std::find(words.begin(), words.end(), word) != words.end()) {
-            char title[256];
-            std::snprintf(title, sizeof title, FIX_REPEATED_WORD, std::string(word).c_str());
-            actions.push_back(action_json(uri, title,
-                                          Json::array({edit_json(server, document, line, from, end + 1, "")}), nullptr));
-            return;
-        }
-        words.push_back(word);
-        from = end + 1;
     }
 }
 
@@ -418,11 +402,6 @@ void code_action(LanguageServer& server, const Json& id, const Json* params, std
         for (const LineFinding& finding : diagnosis_findings(document->diagnosis)) {
             if (finding.line >= start.line && finding.line <= end.line && finding.fix != Fix::None)
                 add_fix(server, uri, *document, finding, actions);
-        }
-        if (document->kind == DocumentKind::Dictionary) {
-            long last = std::min<long>(end.line, static_cast<long>(document->sjis.size()) - 1);
-            for (long line = std::max(start.line, 0L); line <= last; ++line)
-                add_repeated_word(server, uri, *document, line, actions);
         }
     }
     send_result(out, id, actions);

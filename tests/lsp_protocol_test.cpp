@@ -160,7 +160,8 @@ std::vector<std::string> diagnostics_of(const Json& published)
 const std::string SLIPS = ":ん;/ん/\n"
                           ":か;/蚊\n"         // no final slash: the caret under 蚊
                           ":か;/可/\n"
-                          ":わ;/𠮷和/\n"      // row back; 𠮷 has no code
+                          ":か;/化/\n"
+                          ":わ;/𠮷和/\n"      // out of order after row か; 𠮷 has no code
                           ":あ;/亜//阿/\n";    // an empty word
 
 TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
@@ -172,11 +173,11 @@ TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
         // 蚊 is one UTF-16 unit and three UTF-8 bytes; 𠮷 two units, four bytes.
         std::vector<std::string> expected = {
             utf8 ? "1:6-1:9 1 the entry does not end in \"/\"" : "1:4-1:5 1 the entry does not end in \"/\"",
-            utf8 ? "3:1-3:14 1 entry of row わ after row か; row わ belongs before line 3"
-                 : "3:1-3:8 1 entry of row わ after row か; row わ belongs before line 3",
-            utf8 ? "3:6-3:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
-                 : "3:4-3:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
-            utf8 ? "4:10-4:11 1 empty word (\"//\")" : "4:6-4:7 1 empty word (\"//\")",  // at the second slash
+            utf8 ? "4:1-4:14 1 entry of row わ out of order, after row か; row わ belongs before line 3"
+                 : "4:1-4:8 1 entry of row わ out of order, after row か; row わ belongs before line 3",
+            utf8 ? "4:6-4:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
+                 : "4:4-4:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
+            utf8 ? "5:10-5:11 1 empty word (\"//\")" : "5:6-5:7 1 empty word (\"//\")",  // at the second slash
         };
         ASSERT_GE(first.size(), 5u);
         EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 4), expected);
@@ -185,12 +186,12 @@ TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
         send(server, notification("textDocument/didChange",
                                   {{"textDocument", {{"uri", URI}, {"version", 2}}},
                                    {"contentChanges", {{{"range", range(1, utf8 ? 9 : 5, 1, utf8 ? 9 : 5)}, {"text", "/"}},
-                                                       {{"range", range(3, 0, 4, 0)}, {"text", ""}}}}}));
+                                                       {{"range", range(4, 0, 5, 0)}, {"text", ""}}}}}));
         Json second = receive(server);
         EXPECT_EQ(second["params"]["version"], 2);
         std::vector<std::string> now = diagnostics_of(second);
         ASSERT_GE(now.size(), 1u);
-        EXPECT_EQ(now[0], utf8 ? "3:10-3:11 1 empty word (\"//\")" : "3:6-3:7 1 empty word (\"//\")");
+        EXPECT_EQ(now[0], utf8 ? "4:10-4:11 1 empty word (\"//\")" : "4:6-4:7 1 empty word (\"//\")");
         send(server, request(9, "shutdown", nullptr));
         EXPECT_EQ(receive(server), (Json{{"jsonrpc", "2.0"}, {"id", 9}, {"result", nullptr}}));
         send(server, notification("exit", nullptr));
@@ -203,16 +204,16 @@ TEST(LspProtocol, HoverFormattingAndCodeActions)
     Server server = initialized_server(false);
     const std::string unordered = ":か;/蚊/\n:ん;/ん/\n:か;/可/蚊/可/\n";
     open(server, unordered);
-    receive(server);  // the row going back
-    send(server, request(2, "textDocument/hover", {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 0}, {"character", 1}}}}));
-    EXPECT_EQ(receive(server)["result"]["contents"]["value"], "Row か: 26 bytes; the last row with entries has no size limit");
+    receive(server);  // the first line out of order
+    send(server, request(2, "textDocument/hover", {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 2}, {"character", 1}}}}));
+    EXPECT_EQ(receive(server)["result"]["contents"]["value"], "Row か: 16 bytes; the last row with entries has no size limit");
     send(server, request(3, "textDocument/codeAction",
                          {{"textDocument", {{"uri", URI}}}, {"range", range(0, 0, 2, 0)}, {"context", {{"diagnostics", Json::array()}}}}));
     Json actions = receive(server)["result"];
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0]["title"], "Move the line to its row (before line 1)");
+    EXPECT_EQ(actions[0]["title"], "Move the line to its row (before line 4)");
     EXPECT_EQ(actions[0]["edit"]["changes"][URI],
-              (Json{{{"range", range(0, 0, 0, 0)}, {"newText", ":ん;/ん/\n"}}, {{"range", range(1, 0, 2, 0)}, {"newText", ""}}}));
+              (Json{{{"range", range(0, 0, 1, 0)}, {"newText", ""}}, {{"range", range(3, 0, 3, 0)}, {"newText", ":か;/蚊/\n"}}}));
     EXPECT_EQ(actions[1]["title"], "Remove the repeated word \"可\"");
     EXPECT_EQ(actions[1]["edit"]["changes"][URI], (Json{{{"range", range(2, 8, 2, 10)}, {"newText", ""}}}));
     // With an error the formatting changes nothing; without, it orders.

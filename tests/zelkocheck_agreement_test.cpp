@@ -1,10 +1,14 @@
 // The agreement of zelkocheck with dicrows and padgen, on a few hundred
 // generated files, valid ones and ones with one or more slips of every
 // kind: a file has no error from zelkocheck exactly when its program
-// accepts it, and when the program refuses it, zelkocheck's first error is
-// that refusal, on the same line, by the same rule (or the same row and
-// excess for a row too large); a problem of the whole file (a byte order
-// mark, UTF-8, LF line ends) may stand in for the rule it explains.
+// accepts it, and when the program refuses it, zelkocheck reports that
+// refusal on the same line by the same rule (an order slip may instead be
+// named at the misplaced line before it; a problem of the encoding or the
+// line ends, a byte order mark, UTF-8 (the file's or the line's), LF line
+// ends (the file's or the line's), may stand in for the rule it explains;
+// a row too large is named by its head), and every error before
+// that line is a line out of order or a row too large, which the program
+// had not closed yet.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -526,12 +530,12 @@ struct FirstError {
     std::string text;
 };
 
-// The first error of each file in zelkocheck's report. Each problem is a
-// line "FILE:LINE:COLUMN: severity: TEXT" followed by the line and the
-// caret, or "FILE: severity: TEXT" alone.
-std::map<std::string, FirstError> first_errors(const std::string& out)
+// The errors of each file in zelkocheck's report, in its order. Each
+// problem is a line "FILE:LINE:COLUMN: severity: TEXT" followed by the line
+// and the caret, or "FILE: severity: TEXT" alone.
+std::map<std::string, std::vector<FirstError>> errors_of(const std::string& out)
 {
-    std::map<std::string, FirstError> errors;
+    std::map<std::string, std::vector<FirstError>> errors;
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
@@ -549,8 +553,8 @@ std::map<std::string, FirstError> first_errors(const std::string& out)
             std::getline(lines, skipped);
             std::getline(lines, skipped);
         }
-        if (rest.compare(0, 8, " error: ") == 0 && !errors[file].any)
-            errors[file] = {true, number, rest.substr(8)};
+        if (rest.compare(0, 8, " error: ") == 0)
+            errors[file].push_back({true, number, rest.substr(8)});
     }
     return errors;
 }
@@ -617,7 +621,8 @@ const std::map<std::string, std::vector<Message>> SAME_RULE = {
     {WORD_TOO_LONG, {Message::WordTooLong}},
 };
 
-const std::vector<Message> WHOLE_FILE = {Message::ByteOrderMark, Message::LooksLikeUtf8, Message::LfLineEnds};
+const std::vector<Message> WHOLE_FILE = {Message::ByteOrderMark, Message::LooksLikeUtf8, Message::LfLineEnds,
+                                         Message::LoneLf,        Message::Utf8Line};
 
 // The refusals of the reader and the syntax rules that both programs have.
 const std::vector<const char*> ENTRY_DETAILS = {
@@ -722,7 +727,8 @@ TEST(ZelkocheckAgreement, FirstErrorIsTheProgramsRefusal)
     }
     RunResult checked = run_program(ZELKOCHECK, all);
     ASSERT_TRUE(checked.status == 0 || checked.status == 1) << checked.err;
-    std::map<std::string, FirstError> first = first_errors(checked.out);
+    std::map<std::string, std::vector<FirstError>> reported = errors_of(checked.out);
+    const std::vector<Message> ORDER = {Message::RowGoesBack, Message::RowGoesBackEmpty};
 
     const auto dicrows_details = with(ENTRY_DETAILS, {ENTRY_EMPTY_WORD, BAD_FIRST_CHARACTER, ORDER_BANNER, ROW_OVERFLOW});
     const auto padgen_details =
@@ -734,49 +740,70 @@ TEST(ZelkocheckAgreement, FirstErrorIsTheProgramsRefusal)
             : run_program(PADGEN, setup_of({file.name}, {{file.name, file.bytes}}));
         Refusal refusal = file.dictionary ? refusal_of(program, INDEX_CREATED, dicrows_details)
                                           : refusal_of(program, KEYMAP_CREATED, padgen_details);
-        const FirstError& error = first[file.name];
+        const std::vector<FirstError>& errors = reported[file.name];
         std::string report = report_of(checked.out, file.name);
         std::string context = describe(file, program, report);
         std::string program_name = file.dictionary ? "dicrows " : "padgen ";
         seen[refusal.accepted ? "accepted" : program_name + escaped(refusal.detail)] += 1;
         if (refusal.accepted) {
-            EXPECT_FALSE(error.any) << "the program accepts " << context;
+            EXPECT_TRUE(errors.empty()) << "the program accepts " << context;
             continue;
         }
         ASSERT_FALSE(refusal.detail.empty()) << "an unknown refusal: " << context;
-        ASSERT_TRUE(error.any) << "no error, but the program refuses " << context;
+        ASSERT_FALSE(errors.empty()) << "no error, but the program refuses " << context;
         if (refusal.detail == ROW_OVERFLOW) {
-            ASSERT_TRUE(made_by(error.text, message_format(Message::RowTooLarge))) << context;
+            // The rows up to the large one were in order: the row is
+            // reported at its first line, with its head.
             std::string head = "row " + utf8_of(refusal.row_head) + " holds ";
-            EXPECT_EQ(error.text.compare(0, head.size(), head), 0) << context;
-            EXPECT_NE(error.text.find(", " + std::to_string(refusal.excess) + " more than"), std::string::npos) << context;
+            bool named = false;
+            for (const auto& error : errors)
+                named |= made_by(error.text, message_format(Message::RowTooLarge)) && error.text.compare(0, head.size(), head) == 0;
+            EXPECT_TRUE(named) << context;
             continue;
         }
-        // The line the program names: dicrows counts its lines, padgen its key lines.
+        // The line the program names: dicrows counts its lines, padgen its
+        // key lines, so that option lines share the number of the key line
+        // after them. The program shows its buffer: up to 1023 bytes, up to
+        // a NUL, a byte order mark included.
         std::vector<ProgramLine> lines = program_lines(file.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? file.bytes.substr(3) : file.bytes);
-        long index = -1;
+        std::vector<long> candidates;  // the file's lines
+        long key_lines = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].file_line == error.line)
-                index = static_cast<long>(i);
+            std::string stored = lines[i].bytes;
+            if (file.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && i == 0)
+                stored = "\xEF\xBB\xBF" + stored;
+            stored = stored.substr(0, 1023);
+            std::string echo = crlf(stored.substr(0, stored.find('\0')));
+            if ((file.dictionary ? static_cast<long>(i) : key_lines) == refusal.line_number && echo == refusal.echoed)
+                candidates.push_back(lines[i].file_line);
+            key_lines += file.dictionary || !is_option_line(lines[i].bytes);
         }
-        ASSERT_GE(index, 0) << "no line of the program starts at line " << error.line << ": " << context;
-        long counted = index;
-        if (!file.dictionary) {
-            counted = 0;
-            for (long i = 0; i < index; ++i)
-                counted += !is_option_line(lines[static_cast<std::size_t>(i)].bytes);
+        ASSERT_FALSE(candidates.empty()) << "the program names no line of the file as it shows it: " << context;
+        // The refusal on its line by its rule, or the order slip named at
+        // the misplaced line before it.
+        long refused_line = candidates.front();
+        bool found = false;
+        for (const auto& error : errors) {
+            for (long line : candidates) {
+                if (error.line == line && (made_by_one_of(error.text, SAME_RULE.at(refusal.detail)) ||
+                                           made_by_one_of(error.text, WHOLE_FILE))) {
+                    found = true;
+                    refused_line = line;
+                }
+            }
+            if (error.line > 0 && error.line < refused_line && refusal.detail == ORDER_BANNER)
+                found |= made_by_one_of(error.text, ORDER);
         }
-        EXPECT_EQ(counted, refusal.line_number) << context;
-        // The program shows its buffer: up to 1023 bytes, up to a NUL, a
-        // byte order mark included.
-        std::string stored = lines[static_cast<std::size_t>(index)].bytes;
-        if (file.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && index == 0)
-            stored = "\xEF\xBB\xBF" + stored;
-        stored = stored.substr(0, 1023);
-        std::string echo = crlf(stored.substr(0, stored.find('\0')));
-        EXPECT_EQ(escaped(refusal.echoed), escaped(echo)) << context;
-        EXPECT_TRUE(made_by_one_of(error.text, SAME_RULE.at(refusal.detail)) || made_by_one_of(error.text, WHOLE_FILE))
-            << "the first error names another rule: " << context;
+        EXPECT_TRUE(found) << "the refusal at line " << refused_line << " is not reported: " << context;
+        // Before it, only lines out of order and rows too large, which the
+        // program had not closed yet.
+        for (const auto& error : errors) {
+            if (error.line > 0 && error.line < refused_line) {
+                EXPECT_TRUE(made_by_one_of(error.text, ORDER) || made_by(error.text, message_format(Message::RowTooLarge)))
+                    << "an error at line " << error.line << " before the refusal at line " << refused_line << ": "
+                    << context;
+            }
+        }
     }
 
     // Every rule was met, and files that pass too.

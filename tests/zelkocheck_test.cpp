@@ -81,7 +81,7 @@ TEST(Zelkocheck, ReportsEachProblemOfADictionaryLine)
         {"an empty header-text: the key is \";/\"", sjis(":;/字/"),
          "z.dic:5:2: error: \";/\" heads no row; an entry starts with one of the hiragana row heads\n:;/字/\n ^\n"},
         {"an entry of row ん after row れ", sjis(":ん;/後/"),
-         "z.dic:5:2: error: entry of row ん after row れ; the entries of row ん stand at line 1\n:ん;/後/\n ^\n"},
+         "z.dic:5:2: error: entry of row ん out of order, after row れ; the entries of row ん stand at line 1\n:ん;/後/\n ^\n"},
         {"a line one byte too long", long_text,
          "z.dic:5:1022: error: line of 1022 bytes; a line holds at most 1021 before its CR LF\n:あ;/" +
              std::string(1016, 'x') + "/\n" + std::string(1021, ' ') + "^\n"},
@@ -114,9 +114,13 @@ TEST(Zelkocheck, ReportsTheRowsOfADictionary)
          "ぜ, せ, ず, す, じ, し, ざ, さ, ご, こ, げ, け, ぐ, く, ぎ, き, が, か, お, え, う, い\n"
          "z.dic: 0 errors, 1 warning\n",
          0},
-        {"an entry of a row that was passed over: where it belongs; the rows go on as before it",
-         {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":る;/字/"},
-         "z.dic:4:2: error: entry of row ろ after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
+        {"of two ways to put the rows in order, the one that keeps a row's lines together",
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":ろ;/字/", ":るい;/字/"},
+         "z.dic:3:2: error: entry of row る out of order, after row わ; the entries of row る stand at line 5\n:る;/字/\n ^\n",
+         1},
+        {"an entry of a row that has no other: where it belongs",
+         {":ん;/字/", ":わ;/字/", ":る;/字/", ":るい;/字/", ":ろ;/字/", ":り;/字/"},
+         "z.dic:5:2: error: entry of row ろ out of order, after row る; row ろ belongs before line 3\n:ろ;/字/\n ^\n",
          1},
     };
     for (auto& c : cases) {
@@ -138,19 +142,192 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     std::vector<std::string> lines = every_row();
     std::string bytes;
     for (int i = 0; i < 16; ++i)
-        bytes += ":" + sjis("ん") + ";/" + std::string(1015, 'x') + "/\r\n";
+        bytes += ":" + sjis("ん") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
     bytes += ":" + sjis("ん") + ";/" + std::string(8, 'x') + "/\r\n";
     bytes += file_of({lines.begin() + 1, lines.end()});
     RunResult run = check({{"z.dic", bytes}});
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17)");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17");
     EXPECT_EQ(run.out.substr(run.out.rfind("z.dic:")), "z.dic: 1 error, 0 warnings\n");
     EXPECT_EQ(run.status, 1);
 }
 
+// Row ん of lines of 1023 bytes, distinct, then one of length bytes (CR LF
+// included), then one entry of every other row.
+std::string large_first_row(int full_lines, std::size_t length)
+{
+    std::vector<std::string> lines = every_row();
+    std::string bytes;
+    for (int i = 0; i < full_lines; ++i)
+        bytes += ":" + sjis("ん") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
+    bytes += ":" + sjis("ん") + ";/" + std::string(length - 8, 'z') + "/\r\n";
+    return bytes + file_of({lines.begin() + 1, lines.end()});
+}
+
+TEST(Zelkocheck, NotesARowNearItsLimitAndNamesTheLineThatPassesIt)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::string first_line;  // of the report
+        int status;
+    } cases[] = {
+        {"16383 bytes: the limit itself, no room left", large_first_row(16, 16383 - 16 * 1023),
+         "z.dic:1:2: note: row ん holds 16383 bytes, within 5% of its limit of 16383: 0 bytes of room left", 0},
+        {"15564 bytes: just within 5%", large_first_row(15, 15564 - 15 * 1023),
+         "z.dic:1:2: note: row ん holds 15564 bytes, within 5% of its limit of 16383: 819 bytes of room left", 0},
+        {"15563 bytes: no note, nothing to report", large_first_row(15, 15563 - 15 * 1023), "", 0},
+        {"16384 bytes: the line at which it passes", large_first_row(16, 16384 - 16 * 1023),
+         "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17", 1},
+        {"the last row with entries has no limit, and no note", file_of({":ん;/字/"}) + [] {
+                 std::string bytes;
+                 for (int i = 0; i < 16; ++i)
+                     bytes += ":" + sjis("あ") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
+                 return bytes;
+             }(),
+         "z.dic: warning: no entries for rows", 0},
+    };
+    for (const auto& c : cases) {
+        RunResult run = check({{"z.dic", c.bytes}});
+        std::string first = run.out.substr(0, run.out.find('\n'));
+        EXPECT_EQ(c.first_line.empty() ? run.out : first.substr(0, c.first_line.size()), c.first_line) << c.why;
+        EXPECT_EQ(run.status, c.status) << c.why;
+    }
+}
+
+TEST(Zelkocheck, WarnsOfRepeatsThatDicrowsAccepts)
+{
+    // Lines put in after the line of row か (65): from line 66 on. The
+    // lines after the first of a row are those the fast path proves.
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string report;
+    } cases[] = {
+        {"an entry line twice in its row", {":かい;/貝/", ":かき;/柿/", ":かい;/貝/"},
+         "z.dic:68:1: warning: the same entry line as line 66\n:かい;/貝/\n^\n"
+         "z.dic: 0 errors, 1 warning\n"},
+        {"a word twice in its entry", {":かい;/貝/介/貝/"},
+         "z.dic:66:14: warning: word 3 \"貝\" is the same as word 1 of the entry\n:かい;/貝/介/貝/\n             ^\n"
+         "z.dic: 0 errors, 1 warning\n"},
+        {"a reading back on a line not next to its last: a note", {":かい;/貝/", ":かき;/柿/", ":かい;/介/"},
+         "z.dic:68:2: note: reading \"かい\" also on line 66, not next to this one; the entries of a reading usually "
+         "stand together\n:かい;/介/\n ^\n"},
+        {"a reading on lines next to each other, and a word in two entries: nothing",
+         {":かい;/貝/", ":かい;/介/", ":かき;/貝/"}, ""},
+        {"the words of line 65 under another reading: nothing", {":かい;/字/"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = every_row();
+        lines.insert(lines.begin() + 65, c.lines.begin(), c.lines.end());
+        // Both ways through the pass: line by line, and proven by the fast path.
+        for (const char* fast : {"on", "off"}) {
+            RunSetup setup = setup_of({"z.dic"}, {{"z.dic", file_of(lines)}});
+            setup.environment = {{"ZELKO_FAST_PATH", fast}};
+            RunResult run = run_program(ZELKOCHECK, setup);
+            EXPECT_EQ(run.out, c.report) << c.why << ", fast path " << fast;
+            EXPECT_EQ(run.status, 0) << c.why;
+        }
+    }
+}
+
+// Three entries for each row: lines 3k+1 to 3k+3 are those of row k.
+std::vector<std::string> three_of_every_row()
+{
+    std::vector<std::string> lines;
+    for (const auto& head : HEADS) {
+        for (const char* next : {"あ", "い", "う"})
+            lines.push_back(":" + head + next + ";/字/");
+    }
+    return lines;
+}
+
+// The lines with count of them from index from (from 0) put before the
+// line that stood at index to.
+std::vector<std::string> moved(std::vector<std::string> lines, std::size_t from, std::size_t count, std::size_t to)
+{
+    std::vector<std::string> block(lines.begin() + from, lines.begin() + from + count);
+    lines.erase(lines.begin() + from, lines.begin() + from + count);
+    if (to > from)
+        to -= count;
+    lines.insert(lines.begin() + to, block.begin(), block.end());
+    return lines;
+}
+
+// The first line of each error of a report.
+std::string error_lines(const std::string& report)
+{
+    std::string errors;
+    for (std::size_t at = 0; at < report.size();) {
+        std::size_t end = report.find('\n', at);
+        std::string line = report.substr(at, end - at);
+        if (line.find(": error: ") != std::string::npos)
+            errors += line + "\n";
+        at = end + 1;
+    }
+    return errors;
+}
+
+TEST(Zelkocheck, NamesTheLinesOutOfOrderAndNotTheirEchoes)
+{
+    // Rows ゆ (8) and げ (57): lines 25-27 and 172-174. Each file also
+    // has an empty word on line 200 and a line without its final slash on
+    // line 205, which are still reported.
+    const std::vector<std::string> rows = three_of_every_row();
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        std::string errors;
+    } cases[] = {
+        {"a line of row げ moved up into row ゆ", moved(rows, 172, 1, 26),
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 173-174\n"},
+        {"a line of row ゆ moved down into row げ", moved(rows, 25, 1, 173),
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-26\n"},
+        {"a block of row げ moved up into row ゆ", moved(rows, 171, 3, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:27:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"
+         "z.dic:28:2: error: entry of row げ out of order, after row ゆ; row げ belongs before line 175\n"},
+        {"a line of row ゆ and one of row げ swapped", moved(moved(rows, 25, 1, 173), 171, 1, 25),
+         "z.dic:26:2: error: entry of row げ out of order, after row ゆ; the entries of row げ stand at lines 172-174\n"
+         "z.dic:173:2: error: entry of row ゆ out of order, after row げ; the entries of row ゆ stand at lines 25-27\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = c.lines;
+        lines[199] = lines[199].substr(0, lines[199].size() - 1) + "//";
+        lines[204] = lines[204].substr(0, lines[204].size() - 1);
+        RunResult run = check({{"z.dic", file_of(lines)}}, {"--max-errors", "0", "z.dic"});
+        EXPECT_EQ(error_lines(run.out), c.errors +
+                                            "z.dic:200:11: error: empty word (\"//\")\n"
+                                            "z.dic:205:8: error: the entry does not end in \"/\"\n")
+            << c.why;
+        EXPECT_EQ(run.status, 1) << c.why;
+    }
+}
+
+TEST(Zelkocheck, ReadsStandardInputAndAnyNameWithItsType)
+{
+    std::string broken = file_of({":ア;/字/"});
+    std::string error = ":1:2: error: \"ア\" heads no row";
+    RunSetup from_stdin = setup_of({"-"}, {{"in", broken}});
+    from_stdin.standard_input = "in";
+    RunResult run = run_program(ZELKOCHECK, from_stdin);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input" + error);
+    EXPECT_EQ(run.status, 1);
+
+    RunSetup as_definition = setup_of({"--type", "def", "-"}, {{"in", file_of({":K01;/a/"})}});
+    as_definition.standard_input = "in";
+    run = run_program(ZELKOCHECK, as_definition);
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input:1:8: error: 1 words");
+    EXPECT_EQ(run.status, 1);
+
+    run = run_program(ZELKOCHECK, setup_of({"notes"}, {{"notes", broken}}));
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "notes" + error);
+}
+
 TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
 {
-    // The rows go on past each problem: the ろ of line 4 is refused, so the
-    // one of line 8 is the first, after row る.
+    // The rows go on past each problem: the ろ of line 4 is refused, so
+    // the る of line 7 and the ろ of line 8 disagree; either could go, and
+    // the earlier is named.
     std::string bytes = file_of({":ん;/字/", ":わ\t;/字/", ":わ;/字/", ":ろ;/字//", ":ア;/字/", ":る;/字", ":る;/字/",
                                  ":ろ;/字/"}) +
                         sjis(":り;/字/");
@@ -159,8 +336,8 @@ TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
               "z.dic:2:4: error: TAB character in the entry\n:わ\\x09;/字/\n   ^\n"
               "z.dic:4:9: error: empty word (\"//\")\n:ろ;/字//\n        ^\n"
               "z.dic:5:2: error: \"ア\" heads no row; an entry starts with one of the hiragana row heads\n:ア;/字/\n ^\n"
-              "z.dic:6:7: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
-              "z.dic:8:2: error: entry of row ろ after row る; row ろ belongs before line 7\n:ろ;/字/\n ^\n"
+              "z.dic:6:6: error: the entry does not end in \"/\"\n:る;/字\n     ^\n"
+              "z.dic:7:2: error: entry of row る out of order, after row わ; row る belongs after line 8\n:る;/字/\n ^\n"
               "z.dic:9:9: error: the last line does not end in CR LF\n:り;/字/\n        ^\n");
     EXPECT_NE(run.out.find("z.dic: 6 errors, 1 warning\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.status, 1);
@@ -249,16 +426,40 @@ TEST(Zelkocheck, ReportsAProblemOfTheWholeFileOnce)
          file_of({":K01;//////"}) + file_of({":K02;//////", ":K03;//////"}, "\n"),
          "k.def:2:12: error: the file has LF line ends; padgen needs CR LF\n:K02;//////\n           ^\n"
          "k.def: 1 error, 0 warnings\n"},
-        {"UTF-8: reported once, and the rest of the file is not checked", "z.dic",
+        {"UTF-8: reported once, the line shown as UTF-8, and the rest of the file is not checked", "z.dic",
          ":ん;/字/\n:あ;/字/\n:ア;/字/\n",
          "z.dic:1:11: error: the file has LF line ends; dicrows needs CR LF\n"
-         ":繧\\x93;/蟄\\x97/\n                ^\n"
+         ":ん;/字/\n        ^\n"
          "z.dic:1:2: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
-         ":繧\\x93;/蟄\\x97/\n ^\nz.dic: 2 errors, 0 warnings\n"},
+         ":ん;/字/\n ^\nz.dic: 2 errors, 0 warnings\n"},
         {"a line of UTF-8 that the program accepts proves nothing yet", "k.def",
          ":K01 特殊;/CR/////\r\n:K02;/あ/////\r\n",
          "k.def:2:7: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n"
-         ":K02;/縺\\x82/////\n      ^\nk.def: 1 error, 0 warnings\n"},
+         ":K02;/あ/////\n      ^\nk.def: 1 error, 0 warnings\n"},
+        {"a byte order mark, UTF-8 and LF line ends: each said once, quoting the first line only", "z.dic",
+         "\xEF\xBB\xBF:ん;/字/\n:あ;/字/\n",
+         "z.dic:1:1: error: the file starts with a UTF-8 byte order mark; dicrows reads it as part of the first line\n"
+         ":ん;/字/\n^\n"
+         "z.dic:1:11: error: the file has LF line ends; dicrows needs CR LF\n:ん;/字/\n        ^\n"
+         "z.dic:1:2: error: the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932\n:ん;/字/\n ^\n"
+         "z.dic: 3 errors, 0 warnings\n"},
+        {"a line of UTF-8 in a Shift-JIS file: that line's one error, shown as UTF-8", "z.dic",
+         file_of({lines.begin(), lines.begin() + 69}) + ":あい;/愛/\r\n" + file_of({lines.back()}),
+         "z.dic:70:2: error: the line is UTF-8 in a Shift-JIS file; convert it with iconv -f UTF-8 -t CP932\n"
+         ":あい;/愛/\n ^\nz.dic: 1 error, 0 warnings\n"},
+        {"one line that ends in LF alone: its error, and the lines after it read at CR LF", "z.dic",
+         file_of({lines.begin(), lines.begin() + 69}) + sjis(":あい;/愛/\n:あお;/青//\r\n") + file_of({lines.back()}),
+         "z.dic:70:11: error: the line ends in LF without CR; dicrows needs CR LF, and reads the next line as part of "
+         "this one\n:あい;/愛/\n          ^\n"
+         "z.dic:71:11: error: empty word (\"//\")\n:あお;/青//\n          ^\nz.dic: 2 errors, 0 warnings\n"},
+        {"UTF-16 with its byte order mark: one error that says how to convert it", "z.dic",
+         std::string("\xFF\xFE:\0\x42\x30;\0/\0W\x5B/\0\r\0\n\0", 18),
+         "z.dic: error: the file is UTF-16 (little-endian); convert it with iconv -f UTF-16 -t CP932\n"
+         "z.dic: 1 error, 0 warnings\n"},
+        {"UTF-16 without the mark, told by its NULs", "k.def",
+         std::string("\0:\0K\0\x30\0\x31\0;\0/\0/\0/\0/\0/\0/\0\r\0\n", 26),
+         "k.def: error: the file is UTF-16 (big-endian); convert it with iconv -f UTF-16BE -t CP932\n"
+         "k.def: 1 error, 0 warnings\n"},
     };
     for (const auto& c : cases) {
         RunResult run = check({{c.name, c.bytes}});
@@ -349,8 +550,9 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
         {"a file that is missing; the others are still checked", {"missing.dic", "b.dic"}, 2,
          "zelkocheck: missing.dic: cannot open: No such file or directory"},
         {"a directory is no file", {"d.dic"}, 2, "zelkocheck: d.dic: cannot open: Is a directory"},
-        {"a name that tells no kind", {"a.dic", "notes.txt"}, 2,
-         "zelkocheck: notes.txt: the name must end in .dic (a dictionary) or .def (a keymap definition)"},
+        {"a name that tells no kind is a dictionary", {"a.dic", "notes.txt"}, 0, ""},
+        {"--type tells the kind", {"--type", "def", "k.def", "keys"}, 0, ""},
+        {"a type of no kind", {"--type", "txt", "a.dic"}, 2, "zelkocheck: --type takes dic or def, not \"txt\""},
         {"an unknown option", {"-m"}, 2, "zelkocheck: unknown option -m"},
         {"a count that is no number", {"--max-errors", "x", "a.dic"}, 2,
          "zelkocheck: --max-errors takes a number from 0 up, not \"x\""},
@@ -362,13 +564,14 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
     };
     for (const auto& c : cases) {
         RunSetup setup = setup_of(c.args, {{"a.dic", clean}, {"b.dic", broken}, {"k.def", file_of({":K01;//////"})},
+                                           {"notes.txt", clean}, {"keys", file_of({":K01;//////"})},
                                            {"-x.dic", clean}, {"zelko.dic", broken}});
         setup.directories = {"d.dic"};
         RunResult run = run_program(ZELKOCHECK, setup);
         EXPECT_EQ(run.status, c.status) << c.why;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << c.why;
         if (c.status == 2 && c.err.find("cannot open") == std::string::npos) {
-            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [FILE...]"), std::string::npos) << c.why;
+            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]"), std::string::npos) << c.why;
         }
     }
     RunResult both = run_program(ZELKOCHECK, setup_of({"missing.dic", "b.dic"}, {{"b.dic", broken}}));
@@ -379,8 +582,9 @@ TEST(Zelkocheck, HelpAndVersionGoToStandardOutput)
 {
     for (const char* asked : {"--help", "-h"}) {
         RunResult help = run_program(ZELKOCHECK, setup_of({asked}, {}));
-        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [FILE...]") << asked;
-        EXPECT_NE(help.out.find("--max-errors N  stop checking a file after N errors (default 50, 0: no limit)"),
+        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]")
+            << asked;
+        EXPECT_NE(help.out.find("--max-errors N  report at most N errors of a file (default 50, 0: no limit)"),
                   std::string::npos)
             << asked;
         EXPECT_EQ(help.err, "") << asked;

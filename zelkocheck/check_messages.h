@@ -12,10 +12,13 @@ enum class Message {
     ByteOrderMark,
     LooksLikeUtf8,
     LfLineEnds,
+    Utf16File,
     DictionaryTooLarge,
 
     // Reading lines
     NoLineBreak,
+    LoneLf,
+    Utf8Line,
     LineTooLong,
     NulByte,
     CtrlZInLine,
@@ -37,7 +40,13 @@ enum class Message {
     RowGoesBack,
     RowGoesBackEmpty,
     RowTooLarge,
+    RowNearLimit,
     MissingRows,
+
+    // What dicrows accepts but is almost surely a slip
+    RepeatedWord,
+    RepeatedLine,
+    SplitReading,
 
     // Definition lines
     NoKeyName,
@@ -66,9 +75,12 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::ByteOrderMark, "the file starts with a UTF-8 byte order mark; %s reads it as part of the first line"},
     {Message::LooksLikeUtf8, "the file looks like UTF-8; convert it with iconv -f UTF-8 -t CP932"},
     {Message::LfLineEnds, "the file has LF line ends; %s needs CR LF"},
+    {Message::Utf16File, "the file is UTF-16 (%s); convert it with iconv -f %s -t CP932"},
     {Message::DictionaryTooLarge, "the dictionary holds %lld bytes; an index describes at most %lld"},
 
     {Message::NoLineBreak, "the last line does not end in CR LF"},
+    {Message::LoneLf, "the line ends in LF without CR; %s needs CR LF, and reads the next line as part of this one"},
+    {Message::Utf8Line, "the line is UTF-8 in a Shift-JIS file; convert it with iconv -f UTF-8 -t CP932"},
     {Message::LineTooLong, "line of %zu bytes; a line holds at most %zu before its CR LF"},
     {Message::NulByte, "NUL byte in the line; %s does not check what follows it"},
     {Message::CtrlZInLine, "Ctrl-Z inside a line; %s ends the input here and passes over the line"},
@@ -85,10 +97,15 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::WrongWordCount, "%d words; a definition line has exactly %d"},
 
     {Message::NoRowHead, "\"%s\" heads no row; an entry starts with one of the hiragana row heads"},
-    {Message::RowGoesBack, "entry of row %s after row %s; the entries of row %s stand at %s"},
-    {Message::RowGoesBackEmpty, "entry of row %s after row %s; row %s belongs before line %ld"},
-    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s)"},
+    {Message::RowGoesBack, "entry of row %s out of order, %s row %s; the entries of row %s stand at %s"},
+    {Message::RowGoesBackEmpty, "entry of row %s out of order, %s row %s; row %s belongs %s line %ld"},
+    {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld"},
+    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left"},
     {Message::MissingRows, "no entries for rows %s"},
+
+    {Message::RepeatedWord, "word %d \"%s\" is the same as word %d of the entry"},
+    {Message::RepeatedLine, "the same entry line as line %ld"},
+    {Message::SplitReading, "reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
     {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},

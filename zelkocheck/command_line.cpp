@@ -18,19 +18,12 @@ static bool read_count(const char* text, int& count)
     return true;
 }
 
-bool kind_of_name(const char* name, FileKind& kind)
+FileKind kind_of_file(const CommandLine& line, const char* name)
 {
+    if (line.typed)
+        return line.kind;
     std::size_t length = std::strlen(name);
-    if (length < 4)
-        return false;
-    const char* ending = name + length - 4;
-    if (std::strcmp(ending, ".dic") == 0)
-        kind = FileKind::Dictionary;
-    else if (std::strcmp(ending, ".def") == 0)
-        kind = FileKind::Definition;
-    else
-        return false;
-    return true;
+    return length >= 4 && std::strcmp(name + length - 4, ".def") == 0 ? FileKind::Definition : FileKind::Dictionary;
 }
 
 CommandLine read_command_line(int argc, char* const* argv, Problem problem)
@@ -45,12 +38,15 @@ CommandLine read_command_line(int argc, char* const* argv, Problem problem)
         line.parsed.action = LineAction::Wrong;
         return line;
     }
-    for (int at = line.parsed.first_operand; at < argc; ++at) {
-        FileKind kind;
-        if (!kind_of_name(argv[at], kind)) {
-            refuse(problem, "%s: the name must end in .dic (a dictionary) or .def (a keymap definition)", argv[at]);
+    if (const char* type = line.parsed.value[TYPE]) {
+        line.typed = true;
+        if (std::strcmp(type, "dic") == 0) {
+            line.kind = FileKind::Dictionary;
+        } else if (std::strcmp(type, "def") == 0) {
+            line.kind = FileKind::Definition;
+        } else {
+            refuse(problem, "%s takes dic or def, not \"%s\"", ZELKOCHECK_OPTIONS[TYPE].name, type);
             line.parsed.action = LineAction::Wrong;
-            return line;
         }
     }
     return line;

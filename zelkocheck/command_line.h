@@ -1,5 +1,6 @@
 // The command line of zelkocheck:
-//   zelkocheck [--max-errors N] [FILE...]    also -h, --help, --version, --
+//   zelkocheck [--max-errors N] [--type dic|def] [FILE...]
+//   also -h, --help, --version, --; "-" is standard input
 #pragma once
 
 #include <iterator>
@@ -11,15 +12,17 @@
 inline constexpr int DEFAULT_MAX_ERRORS = 50;
 inline constexpr const char* DEFAULT_FILE = DICTIONARY_FILE_NAME;  // the file dicrows reads
 
-inline constexpr OptionRule ZELKOCHECK_OPTIONS[] = {{"--max-errors", "a number"}};
-enum ZelkocheckOption { MAX_ERRORS };  // by the order of ZELKOCHECK_OPTIONS
+inline constexpr OptionRule ZELKOCHECK_OPTIONS[] = {{"--max-errors", "a number"}, {"--type", "dic or def"}};
+enum ZelkocheckOption { MAX_ERRORS, TYPE };  // by the order of ZELKOCHECK_OPTIONS
 
 inline constexpr CommandRules ZELKOCHECK_COMMAND = {
     "zelkocheck",
-    "usage: zelkocheck [--max-errors N] [FILE...]\n"
-    "Reports every problem of a dictionary (FILE.dic) or a keymap definition\n"
-    "(FILE.def) as FILE:LINE:COLUMN: error: TEXT; without FILE it checks zelko.dic.\n"
-    "  --max-errors N  stop checking a file after N errors (default 50, 0: no limit)\n"
+    "usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]\n"
+    "Reports every problem of a dictionary or a keymap definition (a name ending\n"
+    "in .def, or --type def) as FILE:LINE:COLUMN: error: TEXT; without FILE it\n"
+    "checks zelko.dic; - reads standard input.\n"
+    "  --max-errors N  report at most N errors of a file (default 50, 0: no limit)\n"
+    "  --type T        every FILE is a dictionary (dic) or a definition (def)\n"
     "  -h, --help      print this text\n"
     "  --version       print the version\n",
     ZELKOCHECK_OPTIONS,
@@ -27,18 +30,21 @@ inline constexpr CommandRules ZELKOCHECK_COMMAND = {
     0,
     nullptr,
     ANY_NUMBER,
-    false,
+    true,
 };
 
 struct CommandLine {
     ParsedLine parsed;                    // the files are its operands
     int max_errors = DEFAULT_MAX_ERRORS;  // 0: no limit
+    bool typed = false;                   // --type was given: every file is of kind
+    FileKind kind = FileKind::Dictionary;
 };
 
 // Reads the options, which stand before the files, by ZELKOCHECK_COMMAND;
-// every file name must tell its kind and --max-errors take a count. Wrong
-// writes the problem into problem. argv must hold argc arguments.
+// --max-errors takes a count and --type dic or def. Wrong writes the
+// problem into problem. argv must hold argc arguments.
 CommandLine read_command_line(int argc, char* const* argv, Problem problem);
 
-// The kind a file name tells by its ending (.dic or .def); false for any other.
-bool kind_of_name(const char* name, FileKind& kind);
+// The kind of the file name: --type's if given, else a definition for a
+// name ending in .def, a dictionary for any other.
+FileKind kind_of_file(const CommandLine& line, const char* name);

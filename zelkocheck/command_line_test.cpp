@@ -29,7 +29,6 @@ Read read(std::vector<std::string> args)
 TEST(CommandLine, TakesOptionsBeforeTheFiles)
 {
     using A = LineAction;
-    const char* const KIND = ": the name must end in .dic (a dictionary) or .def (a keymap definition)";
     struct Case {
         const char* why;
         std::vector<std::string> args;
@@ -43,7 +42,7 @@ TEST(CommandLine, TakesOptionsBeforeTheFiles)
         {"a limit, then files", {"--max-errors", "7", "a.dic"}, A::Run, 7, 3, ""},
         {"a limit joined with =", {"--max-errors=0", "a.dic"}, A::Run, 0, 2, ""},
         {"-- ends the options", {"--", "--help.dic"}, A::Run, 50, 2, ""},
-        {"an option after a file is a file", {"a.dic", "--max-errors"}, A::Wrong, 0, 0, "--max-errors" + std::string(KIND)},
+        {"an option after a file is a file", {"a.dic", "--max-errors"}, A::Run, 50, 1, ""},
         {"help wins over what follows", {"--help", "x"}, A::Help, 0, 0, ""},
         {"-h is help", {"-h"}, A::Help, 0, 0, ""},
         {"version", {"--version"}, A::Version, 0, 0, ""},
@@ -55,10 +54,11 @@ TEST(CommandLine, TakesOptionsBeforeTheFiles)
         {"an empty limit", {"--max-errors="}, A::Wrong, 0, 0, "--max-errors takes a number from 0 up, not \"\""},
         {"a limit beyond any count", {"--max-errors", "99999999999999999999"}, A::Wrong, 0, 0,
          "--max-errors takes a number from 0 up, not \"99999999999999999999\""},
-        {"a file of no kind", {"a.dic", "a.txt"}, A::Wrong, 0, 0, "a.txt" + std::string(KIND)},
-        {"a kind is told by the exact ending", {"A.DIC"}, A::Wrong, 0, 0, "A.DIC" + std::string(KIND)},
-        {"standard input tells no kind", {"-"}, A::Wrong, 0, 0, "-" + std::string(KIND)},
-        {"the ending alone is no name, but tells the kind", {".def"}, A::Run, 50, 1, ""},
+        {"any name", {"a.dic", "a.txt", "/dev/stdin"}, A::Run, 50, 1, ""},
+        {"standard input", {"-"}, A::Run, 50, 1, ""},
+        {"standard input only once", {"-", "-"}, A::Wrong, 0, 0, "standard input (-) can be only one of the files"},
+        {"a type", {"--type", "def", "x"}, A::Run, 50, 3, ""},
+        {"a type of no kind", {"--type=txt", "x"}, A::Wrong, 0, 0, "--type takes dic or def, not \"txt\""},
     };
     for (const auto& c : cases) {
         Read got = read(c.args);
@@ -68,6 +68,26 @@ TEST(CommandLine, TakesOptionsBeforeTheFiles)
             EXPECT_EQ(got.line.parsed.first_operand, c.first_file) << c.why;
         }
         EXPECT_EQ(got.problem, c.problem) << c.why;
+    }
+}
+
+TEST(CommandLine, TellsTheKindByTypeOrName)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* name;
+        FileKind kind;
+    } cases[] = {
+        {{}, "keys.def", FileKind::Definition},
+        {{}, "zelko.dic", FileKind::Dictionary},
+        {{}, "-", FileKind::Dictionary},
+        {{}, "notes.DEF", FileKind::Dictionary},
+        {{"--type", "def"}, "-", FileKind::Definition},
+        {{"--type", "dic"}, "keys.def", FileKind::Dictionary},
+    };
+    for (const auto& c : cases) {
+        Read got = read(c.args);
+        EXPECT_EQ(kind_of_file(got.line, c.name), c.kind) << c.name;
     }
 }
 

@@ -1,19 +1,30 @@
-// The pass over one file: pieces from the line source, whole-file problems
-// (a byte order mark, UTF-8, LF line ends, a Ctrl-Z), and each line handed
-// to the dictionary or definition rules. Every piece's findings are
-// printed before the next piece is read.
+// The one pass over a file: pieces from the line source, whole-file
+// problems (a byte order mark, UTF-8, LF line ends, a Ctrl-Z), and each
+// line handed to the dictionary or definition rules. A definition's
+// findings are printed piece by piece. A dictionary's runs of lines that
+// the fast path proves are taken whole; its lines go into the segments of
+// row_order.h, whose order is decided at the end, so its findings wait in
+// a spool file and are printed merged with those of the rows, line by line.
 #include "file_check.h"
 
+#include <cassert>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "clean_pass.h"
 #include "definition_check.h"
 #include "dictionary_check.h"
+#include "dictionary_end.h"
+#include "finding_spool.h"
 #include "line_source.h"
+#include "option_parse.h"
+#include "row_proof.h"
+#include "row_order.h"
 #include "output.h"
+#include "repeat_check.h"
 #include "report_print.h"
 #include "system_io.h"
 #include "text.h"
@@ -33,13 +44,18 @@ struct Run {
     Encoding encoding = Encoding::Undecided;
     bool stopped = false;        // the rest of the file is not checked
     bool too_many = false;       // stopped by max_errors
+    int row = -1;                // the row of the last entry taken, for the fast path
+    int spooled_errors = 0;      // errors of the pass held in the spool
+    bool fast = true;            // the fast path is on (ZELKO_FAST_PATH=off: a test hook, as for dicrows)
 };
 
 // The state is large, and there is one file at a time.
 LineSource source;
-DictionaryCheck dictionary;
 DefinitionCheck definition;
 Findings findings;
+SegmentStore segments;
+FindingSpool spool;
+RepeatTable repeats;
 
 struct Verdict {
     bool refused = false;
@@ -76,15 +92,18 @@ Where where_of(Piece piece, long column = 1)
     return Where{source.line_number, column, source.line, text};
 }
 
-// A line the programs refuse that holds an LF without a CR is most likely
-// one of a file with LF line ends: say so once, and split from here on at
-// LF, so that the lines are checked one by one.
+// A line the programs refuse that holds an LF without a CR: one line that
+// ends so (the piece ends in CR LF after its one LF) is that line's error,
+// and the lines after it end at CR LF again; more are most likely a file
+// with LF line ends: say so once, and split from here on at LF, so that
+// the lines are checked one by one. Either quotes the line up to its LF.
 Piece split_lf_lines(Run& run, Piece piece, Verdict& verdict)
 {
     Where where = where_of(piece, source.first_bare_lf + 1);
     where.text_length = static_cast<std::size_t>(source.first_bare_lf);
-    add_finding(findings, Severity::Error, where, Message::LfLineEnds, run.program);
-    piece = split_at_bare_lf(source);
+    bool lone = piece == Piece::Line && source.bare_lfs == 1;
+    add_finding(findings, Severity::Error, where, lone ? Message::LoneLf : Message::LfLineEnds, run.program);
+    piece = split_at_bare_lf(source, lone);
     verdict = verdict_of(run, piece);
     return piece;
 }
@@ -131,8 +150,31 @@ void report_overlong(Run& run)
     }
 }
 
-// Checks one piece that is not End or ReadError.
-void check_piece(Run& run, Piece piece)
+// The repeats of an entry of row that passed the line rules.
+void take_repeats(int row, const Where& where)
+{
+    if (!repeats_wanted(repeats, row))
+        return;
+    EntryKeys keys = entry_keys(where.text, where.text_length);
+    Repeat repeat = take_entry_keys(repeats, row, where.line, keys);
+    report_repeated_word(where, findings);
+    report_repeat(where, keys, repeat, findings);
+}
+
+// The findings of the line at where from index own_before on, those of
+// its rules, made one: it is UTF-8, its first byte of 0x80 or above at
+// high, shown as UTF-8.
+void report_utf8_line(Where where, long high, int own_before)
+{
+    findings.count = own_before;
+    where.column = high + 1;
+    add_finding(findings, Severity::Error, where, Message::Utf8Line);
+    findings.item[findings.count - 1].shown_utf8 = true;
+}
+
+// Checks one piece that is not End or ReadError: true if it was a
+// dictionary entry, taken into the segments.
+bool check_piece(Run& run, Piece piece)
 {
     Verdict verdict = verdict_of(run, piece);
     if (verdict.refused && !source.lf_mode && source.first_bare_lf >= 0)
@@ -140,29 +182,85 @@ void check_piece(Run& run, Piece piece)
     if (run.encoding == Encoding::Undecided) {
         judge_encoding(run, piece, verdict);
         if (run.stopped)
-            return;
+            return false;
     }
     warn_of_nul(run, piece);
 
     Where where = where_of(piece);
+    // A refused line of UTF-8 in a Shift-JIS file: that is its problem, not
+    // the rules it breaks for being UTF-8 (what they change is kept).
+    int own_before = findings.count;
+    long high = run.encoding == Encoding::ShiftJis && verdict.refused && piece == Piece::Line
+                    ? first_high_byte(where.text, where.text_length)
+                    : -1;
+    bool utf8_line = high >= 0 && reads_as_utf8(where.text, where.text_length);
     switch (piece) {
     case Piece::Overflow:
         report_overlong(run);
-        return;
+        return false;
     case Piece::NoLineBreak:
         where.column = static_cast<long>(where.text_length) + 1;
         add_finding(findings, Severity::Error, where, Message::NoLineBreak);
-        return;
+        return false;
     default:
         break;
     }
     if (run.kind == FileKind::Dictionary) {
-        if (verdict.refused)
+        if (verdict.refused) {
             report_entry(verdict.entry, where, source.length, findings);
-        else
-            take_entry(dictionary, verdict.entry.row, where, source.length, findings);
+            if (utf8_line)
+                report_utf8_line(where, high, own_before);
+        } else {
+            add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
+                      source.lf_mode || source.lone_lf);
+            run.row = verdict.entry.row;
+            take_repeats(run.row, where);
+            return true;
+        }
     } else if (verdict.refused) {
         report_definition(definition, verdict.definition, where, source.length, findings);
+        if (utf8_line)
+            report_utf8_line(where, high, own_before);
+    }
+    return false;
+}
+
+void print_findings(Run& run);
+
+// The repeats of the proven lines of row run.row, bytes of them at lines
+// from line first, as far as they are looked for.
+void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long first)
+{
+    const char* end = lines + bytes;
+    for (const char* at = lines; at < end && repeats_wanted(repeats, run.row); first += 1) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        assert(lf && lf > at && lf[-1] == '\r');
+        take_repeats(run.row, Where{first, 1, at, static_cast<std::size_t>(lf - 1 - at)});
+        if (findings.count > FINDINGS_MAX - 2)
+            print_findings(run);
+        at = lf + 1;
+    }
+}
+
+// The fast path: the runs of lines of the current row that it proves are
+// taken whole from the block, as dicrows takes them. They are Shift-JIS
+// entries, and hold nothing for any other rule to remark on.
+void take_proven_lines(Run& run)
+{
+    while (run.row >= 0 && !run.stopped) {
+        LineSpan span = whole_lines(source);
+        if (span.size == 0)
+            return;
+        RowProof proof = prove_row_lines(span, run.row);
+        if (proof.lines == 0)
+            return;
+        long first = source.next_line_number;
+        take_proven_repeats(run, span.bytes, proof.bytes, first);
+        skip_whole_lines(source, proof.bytes, proof.lines);
+        add_lines(segments, run.row, first, proof.lines, proof.bytes, false);
+        run.encoding = Encoding::ShiftJis;
+        if (proof.bytes < span.size)
+            return;
     }
 }
 
@@ -180,13 +278,51 @@ void check_end(Run& run)
         if (source.after_ctrl_z)
             add_finding(findings, Severity::Warning, where, Message::TextAfterCtrlZ, run.program);
     }
-    if (run.kind == FileKind::Dictionary)
-        finish_dictionary(dictionary, findings);
+}
+
+// Prints a finding, and stops the file at max_errors errors.
+void print_one(Run& run, const Finding& finding)
+{
+    if (run.too_many)
+        return;
+    print_finding(run.path, finding);
+    if (finding.severity == Severity::Note)
+        return;
+    if (finding.severity == Severity::Warning) {
+        run.outcome.warnings += 1;
+        return;
+    }
+    run.outcome.errors += 1;
+    if (run.max_errors > 0 && run.outcome.errors >= run.max_errors)
+        run.too_many = true;
+}
+
+// A dictionary's findings of the pass wait in the spool; those after its
+// max_errors-th error could never be printed.
+void spool_findings(Run& run)
+{
+    for (int i = 0; i < findings.count; ++i) {
+        if (run.max_errors > 0 && run.spooled_errors >= run.max_errors)
+            break;
+        spool_finding(spool, findings.item[i]);
+        run.spooled_errors += findings.item[i].severity == Severity::Error;
+    }
+    findings.count = 0;
 }
 
 // Prints the piece's findings, and stops the file at max_errors errors.
+// In a file not known to be Shift-JIS, a line that reads as UTF-8 is
+// shown as what it is.
 void print_findings(Run& run)
 {
+    for (int i = 0; run.encoding != Encoding::ShiftJis && i < findings.count; ++i) {
+        Finding& f = findings.item[i];
+        f.shown_utf8 = f.shown_utf8 || (first_high_byte(f.shown, f.shown_length) >= 0 && reads_as_utf8(f.shown, f.shown_length));
+    }
+    if (run.kind == FileKind::Dictionary) {
+        spool_findings(run);
+        return;
+    }
     for (int i = 0; i < findings.count; ++i) {
         const Finding& finding = findings.item[i];
         print_finding(run.path, finding);
@@ -213,12 +349,20 @@ void check_pieces(Run& run)
             // The mark is part of the first line for the programs, which
             // refuse it, unless a Ctrl-Z cuts that line off unread.
             Severity severity = piece == Piece::End && source.ctrl_z ? Severity::Warning : Severity::Error;
-            add_finding(findings, severity, where_of(piece), Message::ByteOrderMark, run.program);
+            Where where = where_of(piece);
+            if (source.first_bare_lf >= 0)
+                where.text_length = static_cast<std::size_t>(source.first_bare_lf);  // one line, as an editor has it
+            add_finding(findings, severity, where, Message::ByteOrderMark, run.program);
         }
         first = false;
         if (piece == Piece::ReadError) {
             int error = errno;
             print_findings(run);
+            if (run.kind == FileKind::Dictionary) {
+                start_reading_spool(spool);
+                for (const Finding* held; (held = peek_spooled(spool)); next_spooled(spool))
+                    print_one(run, *held);
+            }
             say_error(Message::CannotRead, run.path, std::strerror(error));
             run.outcome.unreadable = true;
             return;
@@ -228,41 +372,169 @@ void check_pieces(Run& run)
             print_findings(run);
             return;
         }
-        check_piece(run, piece);
+        bool taken = check_piece(run, piece);
+        // Every piece has its place among the segments, so that their
+        // bytes add up to each one's offset in the file.
+        if (run.kind == FileKind::Dictionary && !taken)
+            add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
+                      source.lf_mode || source.lone_lf);
         print_findings(run);
+        if (run.kind == FileKind::Dictionary && run.fast)
+            take_proven_lines(run);
     }
+}
+
+// The spooled findings of the pass and those of the rows, merged by line.
+struct Merge {
+    Run& run;
+};
+
+void take_row_finding(void* context, const Finding& finding)
+{
+    Run& run = static_cast<Merge*>(context)->run;
+    const Finding* held;
+    while (finding.line > 0 && (held = peek_spooled(spool)) && held->line > 0 && held->line <= finding.line) {
+        print_one(run, *held);
+        next_spooled(spool);
+    }
+    if (finding.line == 0) {
+        while ((held = peek_spooled(spool))) {
+            print_one(run, *held);
+            next_spooled(spool);
+        }
+    }
+    print_one(run, finding);
+}
+
+// The end of a dictionary: the order of its rows decided, and every
+// finding printed.
+void finish_dictionary_check(Run& run, int fd)
+{
+    start_reading_spool(spool);
+    // A file in another encoding has no rows to speak of.
+    if (!run.stopped) {
+        decide_row_order(segments);
+        Merge merge{run};
+        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge});
+    }
+    while (const Finding* held = peek_spooled(spool)) {
+        print_one(run, *held);
+        next_spooled(spool);
+    }
+}
+
+
+// Copies what is left to read of fd into a new unlinked temporary file,
+// and gives it open at its start; -1 on failure (errno says why).
+int copy_to_temporary(int fd)
+{
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return -1;
+    int copy = dup(fileno(file));
+    std::fclose(file);
+    if (copy < 0)
+        return -1;
+    static char bytes[1 << 16];
+    for (;;) {
+        ssize_t got = read_some(fd, bytes, sizeof bytes);
+        if (got == 0)
+            break;
+        if (got < 0 || !write_all(copy, bytes, static_cast<std::size_t>(got))) {
+            int error = errno;
+            close(copy);
+            errno = error;
+            return -1;
+        }
+    }
+    if (lseek(copy, 0, SEEK_SET) != 0) {
+        close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+// Opens the file to check: standard input for "-". Input that is no
+// regular file (a pipe, a terminal) is first copied into an unlinked
+// temporary file, so that the lines the report quotes can be read again by
+// their offsets. -1 if it cannot be opened or copied (errno says why).
+int open_input(const char* path)
+{
+    int fd = is_standard_input(path) ? dup(STDIN_FILENO) : open_regular_file(path);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return fd;
+    int copy = copy_to_temporary(fd);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return copy;
+}
+
+// A file saved as UTF-16, told by its first bytes, is said to be in one
+// error: every line of it would be refused, and it is no text of lines for
+// the rules. True if it is so (the error is printed).
+bool is_utf16(Run& run, int fd)
+{
+    static unsigned char start[4096];
+    ssize_t got = read_fully_at(fd, start, sizeof start, 0);
+    if (got <= 0)
+        return false;
+    Utf16Order order = utf16_order(start, static_cast<std::size_t>(got));
+    if (order == Utf16Order::None)
+        return false;
+    bool mark = got >= 2 && (start[0] == 0xFF || start[0] == 0xFE) && (start[1] == 0xFF || start[1] == 0xFE);
+    bool little = order == Utf16Order::LittleEndian;
+    // With its mark iconv tells the order itself, and leaves the mark out.
+    const char* from = mark ? "UTF-16" : little ? "UTF-16LE" : "UTF-16BE";
+    Findings one;
+    add_finding(one, Severity::Error, Where{}, Message::Utf16File,
+                little ? "little-endian" : "big-endian", from);
+    print_one(run, one.item[0]);
+    return true;
 }
 
 }  // namespace
 
 FileOutcome check_file(const char* path, FileKind kind, int max_errors)
 {
-    Run run{path, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
-    int fd = open_regular_file(path);
+    const char* shown = shown_name(path);
+    Run run{shown, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
+    const char* fast = std::getenv("ZELKO_FAST_PATH");
+    run.fast = !fast || std::strcmp(fast, "off") != 0;
+    int fd = open_input(path);
     if (fd < 0) {
-        say_error(Message::CannotOpen, path, std::strerror(errno));
+        say_error(Message::CannotOpen, shown, std::strerror(errno));
         run.outcome.unreadable = true;
         return run.outcome;
     }
-    // The quick pass reads the file a first time, which only a regular
-    // file can give again.
-    struct stat info;
-    bool rereadable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    start_dictionary(dictionary);
-    if (kind == FileKind::Dictionary && rereadable && take_clean_dictionary(path, dictionary)) {
-        // Nothing but the end is left to report.
-        finish_dictionary(dictionary, findings);
-        print_findings(run);
-    } else {
-        start_lines(source, fd);
-        start_dictionary(dictionary);
-        start_definition(definition);
-        check_pieces(run);
+    if (is_utf16(run, fd)) {
+        close(fd);
+        print_summary(shown, run.outcome.errors, run.outcome.warnings);
+        return run.outcome;
+    }
+    start_lines(source, fd);
+    start_definition(definition);
+    clear_segments(segments);
+    start_repeats(repeats);
+    if (kind == FileKind::Dictionary && !open_spool(spool)) {
+        say_error(Message::CannotRead, shown, std::strerror(errno));
+        close(fd);
+        run.outcome.unreadable = true;
+        return run.outcome;
+    }
+    check_pieces(run);
+    if (kind == FileKind::Dictionary) {
+        if (!run.outcome.unreadable)
+            finish_dictionary_check(run, fd);
+        close_spool(spool);
     }
     close(fd);
     if (run.too_many)
-        print_stop(path, run.outcome.errors);
+        print_stop(shown, run.outcome.errors);
     if (run.outcome.errors + run.outcome.warnings > 0)
-        print_summary(path, run.outcome.errors, run.outcome.warnings);
+        print_summary(shown, run.outcome.errors, run.outcome.warnings);
     return run.outcome;
 }

@@ -2,12 +2,13 @@
 // the run prints them.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 
 #include "check_messages.h"
 #include "entry_reader.h"
 
-enum class Severity { Error, Warning };
+enum class Severity { Error, Warning, Note };
 
 // Where a problem shows: a line of the file (from 1) and a byte column in
 // it (from 1), with the bytes of that line as read, without its line end.
@@ -28,6 +29,8 @@ struct Finding {
     char text[FINDING_TEXT_SIZE] = {};          // UTF-8
     char shown[LONGEST_LINE + 1] = {};          // the line's bytes, kept here since the
     std::size_t shown_length = 0;               // line may be gone when it is printed
+    bool shown_utf8 = false;  // the line is UTF-8 (of a file saved so), not Shift-JIS
+    long home = 0;  // an order slip: the line before which it belongs (for an editor's fix), else 0
 };
 
 // More than one piece can yield: the whole-file problems, a NUL, the line's
@@ -42,3 +45,4 @@ struct Findings {
 // Adds a finding at where, its text made from the message and the
 // arguments its format takes. The caller guarantees room (FINDINGS_MAX).
 void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...);
+void add_finding_v(Findings& findings, Severity severity, const Where& where, Message message, std::va_list arguments);

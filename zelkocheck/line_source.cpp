@@ -18,11 +18,15 @@ void start_lines(LineSource& source, int fd)
     source.next_line_number = 1;
     source.bare_lfs = 0;
     source.first_bare_lf = source.last_bare_lf = -1;
-    source.lf_mode = source.bom = source.ctrl_z = source.after_ctrl_z = false;
+    source.lf_mode = source.lone_lf = source.bom = source.ctrl_z = source.after_ctrl_z = false;
     source.overflow_complete = source.started = false;
     source.block_at = source.block_end = 0;
     source.replay_at = source.replay_end = 0;
     source.fill = 0;
+    source.consumed = source.piece_start = 0;
+    // A line at the block's start follows a CR LF for the kernels.
+    source.block[-2] = '\r';
+    source.block[-1] = '\n';
 }
 
 // Whether any byte follows a Ctrl-Z that ends a block of got bytes at mark.
@@ -41,7 +45,7 @@ static int refill(LineSource& s)
 {
     if (s.ctrl_z)
         return 0;
-    ssize_t got = read_some(s.fd, s.block, sizeof s.block);
+    ssize_t got = read_some(s.fd, s.block, READ_BLOCK_SIZE);
     if (got <= 0)
         return got == 0 ? 0 : -1;
     s.block_at = 0;
@@ -51,6 +55,7 @@ static int refill(LineSource& s)
         if (s.block_end >= sizeof UTF8_BOM && std::memcmp(s.block, UTF8_BOM, sizeof UTF8_BOM) == 0) {
             s.bom = true;
             s.block_at = sizeof UTF8_BOM;
+            s.consumed += sizeof UTF8_BOM;
         }
     }
     const void* mark = std::memchr(s.block + s.block_at, END_OF_FILE_MARK, s.block_end - s.block_at);
@@ -59,6 +64,10 @@ static int refill(LineSource& s)
         s.ctrl_z = true;
         s.after_ctrl_z = bytes_after(s, s.block_end, static_cast<std::size_t>(got));
     }
+    // The bytes after the end up to the end of its word, and the few after
+    // that which the kernels read as neighbours: defined, in no class.
+    std::size_t words = (s.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+    std::memset(s.block + s.block_end, ' ', words * CLASS_WORD_BYTES + 3 - s.block_end);
     return s.block_at < s.block_end ? 1 : 0;
 }
 
@@ -84,6 +93,7 @@ static int ready(LineSource& s, const unsigned char*& from, std::size_t& count)
 // Takes count of the bytes that ready offered.
 static void consume(LineSource& s, std::size_t count)
 {
+    s.consumed += count;
     if (s.replay_at < s.replay_end) {
         assert(count <= s.replay_end - s.replay_at);
         s.replay_at += count;
@@ -159,7 +169,11 @@ static void note_bare_lfs(LineSource& s, std::size_t count)
 // so that the rules can tell a line too long.
 static Piece next_crlf_line(LineSource& s)
 {
-    assert(s.replay_at == s.replay_end);  // bytes are given back only when LF mode starts
+    // Bytes are given back only when LF mode starts, or after a lone LF
+    // line: then they are the one line after it, up to its CR LF, which is
+    // handed out where it lies.
+    assert(s.replay_at == s.replay_end ||
+           (s.replay_end - s.replay_at >= 2 && s.replay[s.replay_end - 2] == '\r' && s.replay[s.replay_end - 1] == '\n'));
     for (;;) {
         const unsigned char* from;
         std::size_t count;
@@ -247,13 +261,46 @@ static Piece next_lf_line(LineSource& s)
     }
 }
 
+LineSpan whole_lines(LineSource& s)
+{
+    LineSpan span;
+    if (s.lf_mode || s.replay_at < s.replay_end || s.block_at >= s.block_end)
+        return span;
+    if (s.block_at > 0 && !(s.block_at >= 2 && s.block[s.block_at - 2] == '\r' && s.block[s.block_at - 1] == '\n'))
+        return span;  // after the byte order mark
+    std::size_t end = std::min(s.block_end, s.block_at + WHOLE_LINES_BYTES);
+    while (end > s.block_at) {
+        const void* found = memrchr(s.block + s.block_at, '\n', end - s.block_at);
+        if (!found)
+            return span;
+        std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - s.block);
+        if (at > s.block_at && s.block[at - 1] == '\r') {
+            span.bytes = reinterpret_cast<const char*>(s.block + s.block_at);
+            span.size = at + 1 - s.block_at;
+            span.offset = static_cast<unsigned>(s.block_at % CLASS_WORD_BYTES);
+            return span;
+        }
+        end = at;
+    }
+    return span;
+}
+
+void skip_whole_lines(LineSource& s, std::size_t bytes, long lines)
+{
+    assert(s.block_at + bytes <= s.block_end);
+    consume(s, bytes);
+    s.next_line_number += lines;
+}
+
 Piece next_piece(LineSource& s)
 {
+    s.piece_start = s.consumed;
     s.line_number = s.next_line_number;
     s.fill = 0;
     s.bare_lfs = 0;
     s.first_bare_lf = s.last_bare_lf = -1;
     s.overflow_complete = false;
+    s.lone_lf = false;
     s.line = s.assembled;
     s.length = 0;
     return s.lf_mode ? next_lf_line(s) : next_crlf_line(s);
@@ -296,18 +343,24 @@ Skipped skip_overlong(LineSource& s)
     return skipped;
 }
 
-Piece split_at_bare_lf(LineSource& s)
+Piece split_at_bare_lf(LineSource& s, bool lone)
 {
     assert(!s.lf_mode && s.first_bare_lf >= 0 && s.replay_at == s.replay_end);
     std::size_t cut = static_cast<std::size_t>(s.first_bare_lf);
     assert(cut < s.length);
     std::size_t tail = s.length - (cut + 1);
     std::memcpy(s.replay, s.line + cut + 1, tail);
+    s.consumed -= tail;
     s.replay_at = 0;
     s.replay_end = tail;
     std::memmove(s.assembled, s.line, cut);
     s.lf_mode = true;
     s.bare_lfs = 0;
     s.first_bare_lf = s.last_bare_lf = -1;
-    return lf_line_done(s, cut);
+    Piece piece = lf_line_done(s, cut);
+    if (lone) {
+        s.lf_mode = false;
+        s.lone_lf = true;
+    }
+    return piece;
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "entry_reader.h"
+#include "line_span.h"
 
 enum class Piece {
     Line,         // a complete line: line holds length bytes, CR LF included
@@ -36,6 +38,7 @@ struct LineSource {
     long last_bare_lf = -1;
 
     bool lf_mode = false;  // lines end at any LF
+    bool lone_lf = false;  // the piece is a line that split_at_bare_lf cut at an LF, in CR LF mode
     bool bom = false;      // the file started with a UTF-8 byte order mark, which was left out
 
     // After End: the input ended at a Ctrl-Z; line then holds the bytes of
@@ -43,11 +46,18 @@ struct LineSource {
     bool ctrl_z = false;
     bool after_ctrl_z = false;  // some byte follows the Ctrl-Z
 
+    // The bytes of the file taken so far, and where the current piece starts.
+    std::uint64_t consumed = 0;
+    std::uint64_t piece_start = 0;
+
     // Internals.
     long next_line_number = 1;
     bool overflow_complete = false;  // the Overflow line has ended already
     bool started = false;            // the first block has been read
-    unsigned char block[1 << 16];
+    // The block, with room before it for the CR LF that a fast path's
+    // kernels see before a line, and slack after it for their last words.
+    alignas(64) unsigned char area[64 + READ_BLOCK_SIZE + BLOCK_SLACK + 64];
+    unsigned char* const block = area + 64;
     std::size_t block_at = 0;
     std::size_t block_end = 0;
     unsigned char replay[LONGEST_LINE + 1];  // bytes given back, read before the block
@@ -56,6 +66,16 @@ struct LineSource {
     char assembled[LONGEST_LINE + 3];  // a line that is not one run of the block
     std::size_t fill = 0;
 };
+
+// Whole lines of the block from the next piece on, for the fast path (as
+// EntryReader::whole_lines gives them): size 0 unless the source is in
+// CR LF mode with nothing given back or assembled, and the next line
+// starts in the block after a CR LF.
+LineSpan whole_lines(LineSource& source);
+
+// Takes lines (bytes of them) of the span whole_lines returned, which must
+// end on a line end and hold no LF but those of their CR LFs, as read.
+void skip_whole_lines(LineSource& source, std::size_t bytes, long lines);
 
 // Starts reading the open file fd from its beginning.
 void start_lines(LineSource& source, int fd);
@@ -74,8 +94,10 @@ struct Skipped {
 Skipped skip_overlong(LineSource& source);
 
 // A piece that the programs read as one line but that holds an LF without
-// a CR: from here on lines end at every LF. The current piece is cut at its
-// first such LF (the caller guarantees first_bare_lf >= 0, in CR LF mode)
-// and becomes a Line (or an Overflow that has ended, if what is left is too
-// long); the bytes after the cut are read again as the next lines.
-Piece split_at_bare_lf(LineSource& source);
+// a CR: from here on lines end at every LF, or, for one lone line (lone),
+// at that LF only, and the lines after it at CR LF again. The current
+// piece is cut at its first such LF (the caller guarantees first_bare_lf
+// >= 0, in CR LF mode) and becomes a Line (or an Overflow that has ended,
+// if what is left is too long); the bytes after the cut are read again as
+// the next lines.
+Piece split_at_bare_lf(LineSource& source, bool lone = false);

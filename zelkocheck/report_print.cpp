@@ -11,7 +11,8 @@ static void print_line_and_caret(const Finding& finding)
 {
     static char shown[shown_size(LONGEST_LINE + 1)];
     std::size_t mark = finding.column > 0 ? static_cast<std::size_t>(finding.column - 1) : 0;
-    Shown line = show_sjis(finding.shown, finding.shown_length, shown, Quoting::Plain, mark);
+    Shown line = finding.shown_utf8 ? show_utf8(finding.shown, finding.shown_length, shown, mark)
+                                    : show_sjis(finding.shown, finding.shown_length, shown, Quoting::Plain, mark);
     put(shown, line.size);
     put("\n", 1);
     for (std::size_t i = 0; i < line.columns_before_mark; ++i)
@@ -21,7 +22,9 @@ static void print_line_and_caret(const Finding& finding)
 
 void print_finding(const char* file, const Finding& finding)
 {
-    const char* severity = finding.severity == Severity::Error ? "error" : "warning";
+    const char* severity = finding.severity == Severity::Error     ? "error"
+                           : finding.severity == Severity::Warning ? "warning"
+                                                                   : "note";
     char head[64];
     put_text(file);
     if (finding.line > 0)

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "text.h"
+
 // The 1-based column of the first c in the count bytes from from, which
 // the caller knows to be there.
 static long column_of(const char* line, std::size_t from, std::size_t count, char c)
@@ -21,6 +23,18 @@ static long after_slash(const char* line, std::size_t count, int n)
     }
     assert(false && "fewer slashes than counted");
     return 1;
+}
+
+// The index of the first byte of the last character of the count bytes
+// (count > 0): an editor's column is that of a character's first byte.
+static long last_character(const char* line, std::size_t count)
+{
+    std::size_t at = 0, last = 0;
+    while (at < count) {
+        last = at;
+        at += decode_sjis(reinterpret_cast<const unsigned char*>(line) + at, count - at).length;
+    }
+    return static_cast<long>(last);
 }
 
 RuleSpot rule_spot(const char* line, std::size_t length, SyntaxRule rule, const SyntaxRules& rules)
@@ -60,7 +74,7 @@ RuleSpot rule_spot(const char* line, std::size_t length, SyntaxRule rule, const 
         if (spot.no_slash)
             spot.column = static_cast<long>(seen < length - 2 ? seen : length - 2) + 1;
         else
-            spot.column = static_cast<long>(length - 2);
+            spot.column = last_character(line, length - 2) + 1;
         break;
     case SyntaxRule::WrongWordCount: {
         int slashes = 0;

@@ -31,9 +31,7 @@ int main(int argc, char** argv)
     int count = named ? line.parsed.operand_count : 1;
     int status = CLEAN;
     for (int i = 0; i < count; ++i) {
-        FileKind kind = FileKind::Dictionary;
-        kind_of_name(files[i], kind);
-        FileOutcome outcome = check_file(files[i], kind, line.max_errors);
+        FileOutcome outcome = check_file(files[i], kind_of_file(line, files[i]), line.max_errors);
         if (outcome.unreadable)
             status = TROUBLE;
         else if (outcome.errors > 0 && status == CLEAN)
