@@ -91,9 +91,10 @@ struct HeaderKinds {
 HeaderKinds header_kinds(const EntryStore& store)
 {
     HeaderKinds kinds;
-    for (const StoredEntry& entry : store.entries) {
-        std::string_view r = entry.reading;
-        if (entry.words.empty())
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        const StoredEntry& entry = store.entries[i];
+        std::string_view r = reading_of(store, entry);
+        if (entry.word_count == 0)
             continue;
         if (r.size() >= 3 && r.back() >= 'a' && r.back() <= 'z' && static_cast<unsigned char>(r[r.size() - 2]) >= 0x40 &&
             r.find('>') == std::string_view::npos && r.find('#') == std::string_view::npos)
@@ -175,6 +176,8 @@ int main(int argc, char** argv)
     }
 
     Removed removed = remove_pairs(store, removals);
+    drop_lookup_tables(store);
+    drop_lookup_tables(removals);
     MadeDictionary made = make_dictionary(store, fit);
     HeaderKinds kinds = header_kinds(store);
     std::vector<int> over = rows_over_limit(made);
