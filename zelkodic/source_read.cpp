@@ -63,7 +63,7 @@ struct LineContext {
     const SourceKind* kind;
     const char* line;
     long number;
-    std::vector<Notice>* notices;
+    NoticeSink* sink;
 };
 
 // Adds a notice at byte at of the line.
@@ -73,7 +73,9 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
     std::snprintf(n.text, sizeof n.text, format, a, b);
-    context.notices->push_back(n);
+    context.sink->count += 1;
+    if (context.sink->say != nullptr)
+        context.sink->say(context.sink->context, n);
 }
 
 // Converts a piece of the line to Shift-JIS into out; on a fault adds the
@@ -158,31 +160,56 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
 }  // namespace
 
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
-                 SourceCounts& counts, std::vector<Notice>& notices)
+                 SourceCounts& counts, NoticeSink& sink)
 {
-    std::string text;
-    DecodedText decoded = decode_to_utf8(kind.encoding, bytes, size, text);
-    counts.codes_changed += decoded.codes_changed;
+    // Each line is decoded by itself: a line end, and a Ctrl-Z, is the
+    // same byte in the source as in its UTF-8, and is never part of a
+    // character of the encodings read a byte at a time. UTF-8 needs no
+    // decoding; UTF-16 is decoded as a whole.
+    std::string whole;
+    const char* text = bytes;
+    std::size_t text_size = size;
+    bool by_line = true;
+    if (kind.encoding == SourceEncoding::Utf16) {
+        DecodedText decoded = decode_to_utf8(kind.encoding, bytes, size, whole);
+        counts.codes_changed += decoded.codes_changed;
+        text = whole.data();
+        text_size = whole.size();
+        by_line = false;
+    } else if (kind.encoding == SourceEncoding::Utf8) {
+        if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+            text += 3;
+            text_size -= 3;
+        }
+        by_line = false;
+    }
     if (kind.format == SourceFormat::Zelko) {
-        std::size_t mark = text.find(static_cast<char>(END_OF_FILE_MARK));
-        if (mark != std::string::npos)
-            text.resize(mark);
+        const void* mark = std::memchr(text, END_OF_FILE_MARK, text_size);
+        if (mark != nullptr)
+            text_size = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     }
     SourceLine cut;
+    std::string decoded_line;
     std::string reading;
     std::string word;
     std::size_t at = 0;
     long number = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t length = end - at;
-        if (length > 0 && text[at + length - 1] == '\r')
+    while (at < text_size) {
+        const char* start = text + at;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
+        std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        at += length + 1;
+        const char* line = start;
+        if (by_line) {
+            decoded_line.clear();
+            DecodedText decoded = decode_to_utf8(kind.encoding, start, length, decoded_line);
+            counts.codes_changed += decoded.codes_changed;
+            line = decoded_line.data();
+            length = decoded_line.size();
+        }
+        if (length > 0 && line[length - 1] == '\r')
             --length;
-        const char* line = text.data() + at;
-        at = end + 1;
-        LineContext context{&kind, line, ++number, &notices};
+        LineContext context{&kind, line, ++number, &sink};
         cut_source_line(kind.format, line, length, &cut);
         if (cut.kind == SourceLine::Kind::Blank)
             continue;

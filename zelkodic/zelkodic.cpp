@@ -49,6 +49,21 @@ void add_counts(SourceCounts& to, const SourceCounts& from)
     to.refused_words += from.refused_words;
 }
 
+// How the notices of a source are said.
+struct NoticeTo {
+    const char* name;  // the source, as shown
+    bool skip;         // a warning of what is left out, else an error
+};
+
+// Says a notice of the source that context (a NoticeTo) names on standard
+// error, which holds it in its buffer until the source is read.
+void say_notice(void* context, const Notice& notice)
+{
+    const NoticeTo& to = *static_cast<const NoticeTo*>(context);
+    std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", to.name, notice.line, notice.column,
+                 to.skip ? "warning" : "error", notice.text, to.skip ? "; left out" : "");
+}
+
 // Reads one source into store: Run if it was read, else the status to end with.
 int take_source(const char* name, const GivenKind& given, EntryStore& store, Totals* totals, bool skip)
 {
@@ -67,16 +82,18 @@ int take_source(const char* name, const GivenKind& given, EntryStore& store, Tot
         return REFUSED;
     }
     SourceCounts counts;
-    std::vector<Notice> notices;
-    read_source(kind, bytes.data(), bytes.size(), store, counts, notices);
-    bytes.clear();
-    bytes.shrink_to_fit();
+    // A list of removals says nothing: what cannot be written is in no dictionary anyway.
+    NoticeTo to{shown_name(name), skip};
+    NoticeSink sink;
+    if (totals != nullptr) {
+        sink.say = say_notice;
+        sink.context = &to;
+    }
+    read_source(kind, bytes.data(), bytes.size(), store, counts, sink);
+    std::fflush(stderr);
     if (totals == nullptr)
-        return WRITTEN;  // a list of removals: what cannot be written is in no dictionary anyway
-    for (const Notice& notice : notices)
-        std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", shown_name(name), notice.line, notice.column,
-                     skip ? "warning" : "error", notice.text, skip ? "; left out" : "");
-    (skip ? totals->warnings : totals->errors) += static_cast<long>(notices.size());
+        return WRITTEN;
+    (skip ? totals->warnings : totals->errors) += sink.count;
     add_counts(totals->counts, counts);
     return WRITTEN;
 }
@@ -147,6 +164,10 @@ bool write_file(const char* name, const std::string& bytes)
 int main(int argc, char** argv)
 {
     set_program_signals();
+    // Standard error holds what it is given until flushed: after each
+    // source, and before the dictionary goes to standard output.
+    static char error_buffer[1 << 16];
+    std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
     char problem[PROBLEM_ROOM];
     ZelkodicLine line = read_zelkodic_line(argc, argv, Problem{problem, sizeof problem});
     const ParsedLine& parsed = line.parsed;
@@ -225,7 +246,7 @@ int main(int argc, char** argv)
     if (parsed.given[OUTPUT]) {
         if (!write_file(parsed.value[OUTPUT], dictionary))
             return finish_run(PROGRAM, REFUSED, TROUBLE);
-    } else if (!write_all(1, dictionary.data(), dictionary.size())) {
+    } else if (std::fflush(stderr), !write_all(1, dictionary.data(), dictionary.size())) {
         write_error = errno;
     }
 
