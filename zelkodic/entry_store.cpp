@@ -219,12 +219,43 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
             key = key << 8 | byte;
         keyed[i] = {key, static_cast<std::uint32_t>(i)};
     }
-    // std::string_view compares as unsigned bytes (char_traits<char>::compare is memcmp).
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key)
-            return a.key > b.key;
-        return reading_of(store, store.entries[a.index]) > reading_of(store, store.entries[b.index]);
-    });
+    // A radix sort of the keys, descending (their complements ascending),
+    // sixteen bits a pass from the lowest: each pass keeps the order of the
+    // one before.
+    {
+        std::vector<Keyed> other(keyed.size());
+        std::vector<std::uint32_t> counts(1 << 16);
+        for (int shift = 0; shift < 64; shift += 16) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Keyed& k : keyed)
+                counts[(~k.key >> shift) & 0xFFFF] += 1;
+            std::uint32_t sum = 0;
+            for (std::uint32_t& count : counts) {
+                std::uint32_t here = count;
+                count = sum;
+                sum += here;
+            }
+            for (const Keyed& k : keyed)
+                other[counts[(~k.key >> shift) & 0xFFFF]++] = k;
+            keyed.swap(other);
+        }
+    }
+    // The readings of one key, which share their first eight bytes, by all
+    // their bytes. std::string_view compares as unsigned bytes
+    // (char_traits<char>::compare is memcmp).
+    for (std::size_t first = 0; first < keyed.size();) {
+        std::size_t end = first + 1;
+        while (end < keyed.size() && keyed[end].key == keyed[first].key)
+            ++end;
+        if (end - first > 1) {
+            std::sort(keyed.begin() + static_cast<long>(first), keyed.begin() + static_cast<long>(end),
+                      [&](const Keyed& a, const Keyed& b) {
+                          return reading_of(store, store.entries[a.index]) >
+                                 reading_of(store, store.entries[b.index]);
+                      });
+        }
+        first = end;
+    }
     std::vector<std::uint32_t> order(keyed.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = keyed[i].index;
