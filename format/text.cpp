@@ -433,7 +433,15 @@ Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::si
             out[written++] = static_cast<char>(in[i++]);
             continue;
         }
-        Utf8Character c = decode_utf8(in + i, size - i);
+        Utf8Character c;
+        // The three bytes of most kana and kanji (leads 0xE1-0xEC and
+        // 0xEE-0xEF take any continuation bytes) at once; the rest decoded.
+        unsigned lead = in[i];
+        if (size - i >= 3 && lead >= 0xE1 && lead <= 0xEF && lead != 0xED && (in[i + 1] & 0xC0) == 0x80 &&
+            (in[i + 2] & 0xC0) == 0x80)
+            c = {static_cast<char32_t>((lead & 0x0F) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu)), 3};
+        else
+            c = decode_utf8(in + i, size - i);
         if (c.length == 0)
             return stopped(TextFault::NotUtf8, i, written);
         std::uint16_t code = c.point < 0x10000 ? to_sjis[c.point] : 0;

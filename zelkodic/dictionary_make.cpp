@@ -107,35 +107,30 @@ MadeDictionary make_dictionary(const EntryStore& store, bool fit)
         made.last_row = store.entries[order.back()].row;
 
     if (fit) {
-        // The entries of a row lie together in the order; each row over its
-        // limit keeps them by priority (their index) while they fit.
-        std::size_t first = 0;
-        std::vector<std::uint32_t> by_priority;
-        while (first < order.size()) {
-            int row = store.entries[order[first]].row;
-            std::size_t end = first;
-            while (end < order.size() && store.entries[order[end]].row == row)
-                ++end;
-            if (row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT) {
-                by_priority.assign(order.begin() + static_cast<long>(first), order.begin() + static_cast<long>(end));
-                std::sort(by_priority.begin(), by_priority.end());
-                RowFill& fill = made.rows[row];
-                std::int64_t room = ROW_SIZE_LIMIT;
-                for (std::uint32_t i : by_priority) {
-                    if (bytes[i] <= room) {
-                        room -= bytes[i];
-                        continue;
-                    }
-                    long words = static_cast<long>(store.entries[i].word_count);
-                    dropped[i] = 1;
-                    fill.bytes -= bytes[i];
-                    fill.entries -= 1;
-                    fill.words -= words;
-                    fill.dropped_entries += 1;
-                    fill.dropped_words += words;
-                }
+        // Each row over its limit keeps its entries by priority (their
+        // index) while they fit: one pass over the entries in that order.
+        bool over[ROW_COUNT] = {};
+        std::int64_t room[ROW_COUNT];
+        for (int row = 0; row < ROW_COUNT; ++row) {
+            over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
+            room[row] = ROW_SIZE_LIMIT;
+        }
+        for (std::size_t i = 0; i < store.entries.count; ++i) {
+            const StoredEntry& entry = store.entries[i];
+            if (entry.word_count == 0 || !over[entry.row])
+                continue;
+            if (bytes[i] <= room[entry.row]) {
+                room[entry.row] -= bytes[i];
+                continue;
             }
-            first = end;
+            RowFill& fill = made.rows[entry.row];
+            long words = static_cast<long>(entry.word_count);
+            dropped[i] = 1;
+            fill.bytes -= bytes[i];
+            fill.entries -= 1;
+            fill.words -= words;
+            fill.dropped_entries += 1;
+            fill.dropped_words += words;
         }
     }
 

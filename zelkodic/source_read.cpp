@@ -41,10 +41,23 @@ DictionaryLine judge_pair(std::string_view reading, std::string_view word)
 
 // The character of the syntax that a piece holds and may not, for a
 // message; nullptr if it holds none.
+// The bytes that forbidden_in names, marked, so that the others are passed over at once.
+constexpr struct ForbiddenBytes {
+    bool marked[256] = {};
+    constexpr ForbiddenBytes()
+    {
+        for (unsigned char byte : {':', ';', '/', '\t', '\0', '\r', '\n'})
+            marked[byte] = true;
+        marked[END_OF_FILE_MARK] = true;
+    }
+} FORBIDDEN_BYTES;
+
 const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
 {
     for (std::size_t i = 0; i < size; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (!FORBIDDEN_BYTES.marked[byte])
+            continue;
         *at = i;
         switch (byte) {
         case ':': return "\":\"";
