@@ -34,14 +34,14 @@ std::uint32_t hash_bytes(std::string_view bytes, std::uint64_t seed)
     return static_cast<std::uint32_t>(h);
 }
 
-// The slot of the table (a power of two long, never full) that holds the
-// item of hash for which same(item) is true, or the free slot where it goes.
+// The slot of the table (not empty) that holds the item of hash for which
+// same(item) is true, or the free slot where it goes.
 template <typename Same>
-std::size_t find_slot(const std::vector<std::uint64_t>& table, std::uint32_t hash, Same same)
+std::size_t find_slot(const SlotTable& table, std::uint32_t hash, Same same)
 {
-    std::size_t mask = table.size() - 1;
+    std::size_t mask = table.size - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        std::uint64_t slot = table[i];
+        std::uint64_t slot = table.slots[i];
         if (slot == 0 || ((slot >> 32) == hash && same(static_cast<std::uint32_t>(slot) - 1)))
             return i;
     }
@@ -50,13 +50,14 @@ std::size_t find_slot(const std::vector<std::uint64_t>& table, std::uint32_t has
 // Puts item (of hash) into the table at slot (the free slot find_slot
 // gave, unless the table is empty), growing the table first to stay at
 // most half full.
-void put_item(std::vector<std::uint64_t>& table, std::size_t* count, std::size_t slot, std::uint32_t hash,
-              std::uint32_t item)
+void put_item(SlotTable& table, std::size_t slot, std::uint32_t hash, std::uint32_t item)
 {
-    if ((*count + 1) * 2 > table.size()) {
-        std::vector<std::uint64_t> grown(table.empty() ? FIRST_TABLE : table.size() * 2, 0);
-        std::size_t mask = grown.size() - 1;
-        for (std::uint64_t kept : table) {
+    if ((table.count + 1) * 2 > table.size) {
+        std::size_t size = table.size == 0 ? FIRST_TABLE : table.size * 2;
+        std::uint64_t* grown = static_cast<std::uint64_t*>(map_bytes(size * sizeof(std::uint64_t), true));
+        std::size_t mask = size - 1;
+        for (std::size_t k = 0; k < table.size; ++k) {
+            std::uint64_t kept = table.slots[k];
             if (kept == 0)
                 continue;
             std::size_t i = (kept >> 32) & mask;
@@ -64,13 +65,15 @@ void put_item(std::vector<std::uint64_t>& table, std::size_t* count, std::size_t
                 i = (i + 1) & mask;
             grown[i] = kept;
         }
-        table.swap(grown);
-        for (slot = hash & mask; table[slot] != 0; slot = (slot + 1) & mask) {
+        unmap_bytes(table.slots, table.size * sizeof(std::uint64_t));
+        table.slots = grown;
+        table.size = size;
+        for (slot = hash & mask; grown[slot] != 0; slot = (slot + 1) & mask) {
         }
     }
-    assert(table[slot] == 0);
-    table[slot] = std::uint64_t{hash} << 32 | (item + 1);
-    *count += 1;
+    assert(table.slots[slot] == 0);
+    table.slots[slot] = std::uint64_t{hash} << 32 | (item + 1);
+    table.count += 1;
 }
 
 // A copy of bytes in the store's blocks.
@@ -81,10 +84,7 @@ ByteRef keep(EntryStore& store, std::string_view bytes)
         if (store.blocks.size() == std::size_t{1} << (32 - BLOCK_SHIFT))
             std::abort();  // 4 GiB of words: more than a reference names, as if memory had run out
         // Never freed: the run ends soon after the store is written out.
-        char* block = static_cast<char*>(std::malloc(BLOCK_BYTES));
-        if (block == nullptr)
-            std::abort();  // as a failed operator new ends the run
-        store.blocks.push_back(block);
+        store.blocks.push_back(static_cast<char*>(map_bytes(BLOCK_BYTES, true)));
         store.block_used = 0;
     }
     std::size_t block = store.blocks.size() - 1;
@@ -120,8 +120,8 @@ void set_word(EntryStore& store, std::size_t index, std::uint32_t word_index)
 {
     std::string_view word = word_of(store, store.words[word_index]);
     std::uint32_t hash = hash_bytes(word, index);
-    std::size_t slot = store.word_sets.empty() ? 0 : set_slot(store, index, word, hash);
-    put_item(store.word_sets, &store.set_words, slot, hash, word_index);
+    std::size_t slot = store.word_sets.size == 0 ? 0 : set_slot(store, index, word, hash);
+    put_item(store.word_sets, slot, hash, word_index);
 }
 
 std::size_t reading_slot(const EntryStore& store, std::string_view reading, std::uint32_t hash)
@@ -139,17 +139,17 @@ std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool*
     assert(reading.size() <= LARGEST_PIECE);
     std::uint32_t hash = hash_bytes(reading, 0);
     std::size_t slot = 0;
-    if (!store.by_reading.empty()) {
+    if (store.by_reading.size != 0) {
         slot = reading_slot(store, reading, hash);
-        if (store.by_reading[slot] != 0) {
+        if (store.by_reading.slots[slot] != 0) {
             *created = false;
-            return static_cast<std::uint32_t>(store.by_reading[slot]) - 1;
+            return static_cast<std::uint32_t>(store.by_reading.slots[slot]) - 1;
         }
     }
     StoredEntry entry{keep(store, reading), static_cast<std::uint16_t>(reading.size()),
                       static_cast<std::int16_t>(row), NO_WORD, NO_WORD, 0};
     std::size_t index = push_item(store.entries, entry);
-    put_item(store.by_reading, &store.readings, slot, hash, static_cast<std::uint32_t>(index));
+    put_item(store.by_reading, slot, hash, static_cast<std::uint32_t>(index));
     *created = true;
     return index;
 }
@@ -159,7 +159,7 @@ bool holds_word(const EntryStore& store, std::size_t index, std::string_view wor
     const StoredEntry& entry = store.entries[index];
     if (entry.word_count <= WORDS_SCANNED)
         return listed(store, entry, word);
-    return store.word_sets[set_slot(store, index, word, hash_bytes(word, index))] != 0;
+    return store.word_sets.slots[set_slot(store, index, word, hash_bytes(word, index))] != 0;
 }
 
 bool add_word(EntryStore& store, std::size_t index, std::string_view word)
@@ -187,17 +187,18 @@ bool add_word(EntryStore& store, std::size_t index, std::string_view word)
 
 long find_entry(const EntryStore& store, std::string_view reading)
 {
-    if (store.by_reading.empty())
+    if (store.by_reading.size == 0)
         return -1;
-    std::uint64_t slot = store.by_reading[reading_slot(store, reading, hash_bytes(reading, 0))];
+    std::uint64_t slot = store.by_reading.slots[reading_slot(store, reading, hash_bytes(reading, 0))];
     return slot == 0 ? -1 : static_cast<long>(static_cast<std::uint32_t>(slot) - 1);
 }
 
 void drop_lookup_tables(EntryStore& store)
 {
-    std::vector<std::uint64_t>().swap(store.by_reading);
-    std::vector<std::uint64_t>().swap(store.word_sets);
-    store.readings = store.set_words = 0;
+    for (SlotTable* table : {&store.by_reading, &store.word_sets}) {
+        unmap_bytes(table->slots, table->size * sizeof(std::uint64_t));
+        *table = SlotTable{};
+    }
 }
 
 std::vector<std::uint32_t> dictionary_order(const EntryStore& store)

@@ -37,18 +37,22 @@ struct StoredEntry {
     std::uint32_t word_count;
 };
 
+// An open-addressing table: an item's index + 1 in the low half of a
+// slot, its hash in the high half; 0 for a free slot. A power of two
+// long, at most half full.
+struct SlotTable {
+    std::uint64_t* slots = nullptr;
+    std::size_t size = 0;
+    std::size_t count = 0;
+};
+
 struct EntryStore {
     std::vector<char*> blocks;
     std::size_t block_used = 0;  // bytes of the last block taken
     GrownArray<StoredEntry> entries;
     GrownArray<StoredWord> words;
-    // The readings: entry index + 1 in the low half, its hash in the high
-    // half; 0 for a free slot. A power of two long, at most half full.
-    std::vector<std::uint64_t> by_reading;
-    std::size_t readings = 0;
-    // The words of the entries of many words, the same way: word index + 1.
-    std::vector<std::uint64_t> word_sets;
-    std::size_t set_words = 0;
+    SlotTable by_reading;  // the entries
+    SlotTable word_sets;   // the words of the entries of many words
 };
 
 // The bytes that ref names, size of them.

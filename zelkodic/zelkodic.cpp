@@ -67,17 +67,20 @@ void say_notice(void* context, const Notice& notice)
 // Reads one source into store: Run if it was read, else the status to end with.
 int take_source(const char* name, const GivenKind& given, EntryStore& store, Totals* totals, bool skip)
 {
-    std::string bytes;
+    // One source in memory at a time: its bytes are released when it is read.
+    SourceBytes bytes;
     bool opening = false;
     int error = read_whole_file(name, bytes, &opening);
     if (error != 0) {
+        release_source(bytes);
         char problem[PROBLEM_ROOM];
         std::snprintf(problem, sizeof problem, "%s: %s", opening ? "cannot open" : "cannot read", std::strerror(error));
         say_file_problem(PROGRAM, shown_name(name), problem);
         return TROUBLE;
     }
-    SourceKind kind = recognise_source(bytes.data(), bytes.size(), given);
+    SourceKind kind = recognise_source(bytes.data, bytes.size, given);
     if (!kind.known) {
+        release_source(bytes);
         say_file_problem(PROGRAM, shown_name(name), kind.reason);
         return REFUSED;
     }
@@ -89,7 +92,8 @@ int take_source(const char* name, const GivenKind& given, EntryStore& store, Tot
         sink.say = say_notice;
         sink.context = &to;
     }
-    read_source(kind, bytes.data(), bytes.size(), store, counts, sink);
+    read_source(kind, bytes.data, bytes.size, store, counts, sink);
+    release_source(bytes);
     std::fflush(stderr);
     if (totals == nullptr)
         return WRITTEN;
