@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dictionary_line.h"
 #include "kana_rows.h"
@@ -77,6 +78,7 @@ struct LineContext {
     const char* line;
     long number;
     NoticeSink* sink;
+    std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
 };
 
 // Adds a notice at byte at of the line.
@@ -86,6 +88,10 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
     std::snprintf(n.text, sizeof n.text, format, a, b);
+    if (context.held != nullptr) {
+        context.held->push_back(n);
+        return;
+    }
     context.sink->count += 1;
     if (context.sink->say != nullptr)
         context.sink->say(context.sink->context, n);
@@ -163,12 +169,28 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
                "1023");
         return false;
     }
+    return true;
+}
+
+// Whether the judge takes the word, which word_fits took, in an entry of
+// reading; adds the notice if not.
+bool word_judged(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
+{
     if (judge_pair(reading, word).refused()) {
         notice(context, piece.at, "the word breaks the syntax of an entry line");
         return false;
     }
     return true;
 }
+
+// A word of a line, checked but for the judge.
+struct CheckedWord {
+    Piece piece;
+    bool fits = false;        // converted, and word_fits took it
+    std::size_t at = 0;       // fits: its bytes in the joined line
+    std::size_t size = 0;
+    std::size_t notices = 0;  // the held notices up to and including its own
+};
 
 }  // namespace
 
@@ -202,6 +224,9 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
             text_size = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     }
     SourceLine cut;
+    std::string joined;
+    std::vector<Notice> held;
+    std::vector<CheckedWord> checked;
     std::string decoded_line;
     std::string reading;
     std::string word;
@@ -234,14 +259,58 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         counts.computed += cut.computed;
         counts.annotations += cut.annotations;
         counts.okuri_blocks += cut.okuri_blocks;
-        if (!convert_piece(context, cut.reading, "reading", reading) || !reading_fits(context, cut.reading, reading)) {
+        // The reading and every word that fits are judged as one line;
+        // what the judge takes whole it takes in each entry line of a
+        // word, which holds a part of those bytes in the same places.
+        // Only a line it refuses is judged again a word at a time, as
+        // each pair would be. The words' notices are held until then, so
+        // that they come in the order of the words either way.
+        std::size_t at_forbidden = 0;
+        if (!convert_piece(context, cut.reading, "reading", reading) ||
+            (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
+             !reading_fits(context, cut.reading, reading))) {
+            counts.refused_entries += 1;
+            continue;
+        }
+        joined.assign(1, ':');
+        joined += reading;
+        joined += ";/";
+        held.clear();
+        checked.clear();
+        LineContext holding = context;
+        holding.held = &held;
+        for (const Piece& piece : cut.words) {
+            CheckedWord one;
+            one.piece = piece;
+            if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
+                one.fits = true;
+                one.at = joined.size();
+                one.size = word.size();
+                joined += word;
+                joined += '/';
+            }
+            one.notices = held.size();
+            checked.push_back(one);
+        }
+        if (joined.size() == 1 + reading.size() + 2)
+            joined += SOME_WORD + std::string("/");
+        joined += "\r\n";
+        bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
+        if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
             counts.refused_entries += 1;
             continue;
         }
         counts.lines += 1;
         long entry = -1;
-        for (const Piece& piece : cut.words) {
-            if (!convert_piece(context, piece, "word", word) || !word_fits(context, piece, reading, word)) {
+        std::size_t said = 0;
+        for (const CheckedWord& one : checked) {
+            for (; said < one.notices; ++said) {
+                sink.count += 1;
+                if (sink.say != nullptr)
+                    sink.say(sink.context, held[said]);
+            }
+            std::string_view taken(joined.data() + one.at, one.size);
+            if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
                 counts.refused_words += 1;
                 continue;
             }
@@ -251,7 +320,7 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
                 entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
                 counts.joined += created ? 0 : 1;
             }
-            if (add_word(store, static_cast<std::size_t>(entry), word))
+            if (add_word(store, static_cast<std::size_t>(entry), taken))
                 counts.words += 1;
             else
                 counts.repeated += 1;
