@@ -595,7 +595,7 @@ struct ProbedCode {
     ProbeKind kind;
     unsigned char row;      // Lead: the row of the codes it starts
     unsigned char size;     // Character: bytes of its UTF-8 (a code may stand for two characters)
-    char utf8[5];           // ... up to 5 of them here; longer codes are never probed as characters
+    char utf8[5];           // a code of longer UTF-8 leaves the tables unavailable
 };
 static_assert(sizeof(ProbedCode) == 8);
 
@@ -687,6 +687,7 @@ void probe_tables(const char* name, ProbedTables& t)
     t.available = fits;
 }
 
+// Run once each, through decode_to_utf8.
 void probe_euc_jp()
 {
     probe_tables("EUC-JP", EUC_JP_TABLES);

@@ -124,6 +124,7 @@ void set_word(EntryStore& store, std::size_t index, std::uint32_t word_index)
     put_item(store.word_sets, slot, hash, word_index);
 }
 
+// The slot of reading in by_reading (not empty): its entry's, or the free one where it goes.
 std::size_t reading_slot(const EntryStore& store, std::string_view reading, std::uint32_t hash)
 {
     return find_slot(store.by_reading, hash, [&](std::uint32_t item) {

@@ -3,7 +3,8 @@
 // readings and words are Shift-JIS bytes kept in blocks that never move;
 // the entries and words are flat arrays of references to them, the
 // readings found through an open-addressing table, the words of an entry
-// linked in their order. Nothing is freed before the run ends.
+// linked in their order. Only the lookup tables are given back before the
+// run ends: the rest is needed until the dictionary is written.
 #pragma once
 
 #include <cstddef>
