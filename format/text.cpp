@@ -491,7 +491,15 @@ Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::si
             out[written++] = static_cast<char>(in[i++]);
             continue;
         }
-        Utf8Character c = decode_utf8(in + i, size - i);
+        Utf8Character c;
+        // The three bytes of most kana and kanji (leads 0xE1-0xEC and
+        // 0xEE-0xEF take any continuation bytes) at once; the rest decoded.
+        unsigned lead = in[i];
+        if (size - i >= 3 && lead >= 0xE1 && lead <= 0xEF && lead != 0xED && (in[i + 1] & 0xC0) == 0x80 &&
+            (in[i + 2] & 0xC0) == 0x80)
+            c = {static_cast<char32_t>((lead & 0x0F) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu)), 3};
+        else
+            c = decode_utf8(in + i, size - i);
         if (c.length == 0)
             return stopped(TextFault::NotUtf8, i, written);
         std::uint16_t code = c.point < 0x10000 ? to_sjis[c.point] : 0;
@@ -630,6 +638,168 @@ DecodedText decode_with_converter(const char* name, std::size_t step, const char
     return decoded;
 }
 
+// The codes of a multibyte encoding (EUC-JP, EUC-JISX0213) as the C
+// library's converter reads them, probed once, so that text is decoded by
+// table lookups instead of a call of the converter for each source. The
+// encodings are prefix codes: at each byte the converter either reads one
+// character of one to three bytes or refuses the byte, whatever follows
+// the character. A probe of one byte alone says whether it is a
+// character, a lead (the converter waits for more) or refused; a probe of
+// a lead and each byte after it says the same of the pair; a pair that is
+// itself a lead is probed with each third byte.
+enum class ProbeKind : unsigned char { Refused, Character, Lead };
+
+struct ProbedCode {
+    ProbeKind kind;
+    unsigned char row;      // Lead: the row of the codes it starts
+    unsigned char size;     // Character: bytes of its UTF-8 (a code may stand for two characters)
+    char utf8[5];           // a code of longer UTF-8 leaves the tables unavailable
+};
+static_assert(sizeof(ProbedCode) == 8);
+
+constexpr int PROBED_ROWS = 128;  // leads of two bytes, and pairs that lead to a third byte
+
+struct ProbedTables {
+    bool available;  // probed from the C library's converter
+    ProbedCode single[256];
+    ProbedCode pairs[PROBED_ROWS][256];
+    ProbedCode triples[PROBED_ROWS][256];
+};
+ProbedTables EUC_JP_TABLES;
+std::once_flag EUC_JP_PROBED;
+ProbedTables EUC_JISX0213_TABLES;
+std::once_flag EUC_JISX0213_PROBED;
+
+// What the converter makes of the count bytes alone.
+ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t count)
+{
+    char out[16];
+    char* from = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));  // iconv's type; it does not write there
+    std::size_t from_left = count;
+    char* to = out;
+    std::size_t to_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    std::size_t result = iconv(convert, &from, &from_left, &to, &to_left);
+    ProbedCode code{};
+    if (result == static_cast<std::size_t>(-1)) {
+        code.kind = errno == EINVAL ? ProbeKind::Lead : ProbeKind::Refused;
+        return code;
+    }
+    std::size_t size = static_cast<std::size_t>(to - out);
+    if (size == 0 || size > sizeof code.utf8) {
+        code.kind = ProbeKind::Refused;  // never seen; the caller gives up on tables
+        code.size = 0xFF;
+        return code;
+    }
+    code.kind = ProbeKind::Character;
+    code.size = static_cast<unsigned char>(size);
+    std::memcpy(code.utf8, out, size);
+    return code;
+}
+
+// Probes every code of the encoding the C library calls name into t; t
+// stays unavailable (and decoding goes through the converter) if the
+// library has no such converter or the codes do not fit the tables.
+void probe_tables(const char* name, ProbedTables& t)
+{
+    iconv_t convert = iconv_open("UTF-8", name);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return;
+    bool fits = true;
+    int pair_rows = 0, triple_rows = 0;
+    for (int first = 0; first < 256 && fits; ++first) {
+        unsigned char bytes[3] = {static_cast<unsigned char>(first), 0, 0};
+        ProbedCode& one = t.single[first];
+        one = probe_code(convert, bytes, 1);
+        fits = one.size != 0xFF;
+        if (one.kind != ProbeKind::Lead || !fits)
+            continue;
+        if (pair_rows == PROBED_ROWS) {
+            fits = false;
+            break;
+        }
+        one.row = static_cast<unsigned char>(pair_rows++);
+        for (int second = 0; second < 256 && fits; ++second) {
+            bytes[1] = static_cast<unsigned char>(second);
+            ProbedCode& two = t.pairs[one.row][second];
+            two = probe_code(convert, bytes, 2);
+            fits = two.size != 0xFF;
+            if (two.kind != ProbeKind::Lead || !fits)
+                continue;
+            if (triple_rows == PROBED_ROWS) {
+                fits = false;
+                break;
+            }
+            two.row = static_cast<unsigned char>(triple_rows++);
+            for (int third = 0; third < 256 && fits; ++third) {
+                bytes[2] = static_cast<unsigned char>(third);
+                ProbedCode& three = t.triples[two.row][third];
+                three = probe_code(convert, bytes, 3);
+                // A code of four bytes is not among these encodings: a third
+                // byte that still leads would be read as refused, so give up.
+                fits = three.size != 0xFF && three.kind != ProbeKind::Lead;
+            }
+        }
+    }
+    iconv_close(convert);
+    t.available = fits;
+}
+
+// Run once each, through decode_to_utf8.
+void probe_euc_jp()
+{
+    probe_tables("EUC-JP", EUC_JP_TABLES);
+}
+
+void probe_euc_jisx0213()
+{
+    probe_tables("EUC-JISX0213", EUC_JISX0213_TABLES);
+}
+
+// Appends the UTF-8 of text by the probed tables, as the converter would
+// write it, with one UNDECODABLE_BYTE for each byte the converter refuses
+// (a lead cut short by the end included), the next byte read after it.
+DecodedText decode_with_tables(const ProbedTables& t, const char* text, std::size_t size, std::string& out)
+{
+    DecodedText decoded;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+    // Room for all but a text of unusual codes (a code of two bytes for
+    // two characters); reserved pages cost nothing until written.
+    out.reserve(out.size() + size * 2 + 16);
+    constexpr std::size_t CHUNK = 4096;
+    char chunk[CHUNK + sizeof(ProbedCode::utf8)];
+    char* to = chunk;
+    std::size_t i = 0;
+    while (i < size) {
+        if (to >= chunk + CHUNK) {
+            out.append(chunk, static_cast<std::size_t>(to - chunk));
+            to = chunk;
+        }
+        const ProbedCode* code = &t.single[in[i]];
+        std::size_t length = 1;
+        if (code->kind == ProbeKind::Lead) {
+            code = i + 1 < size ? &t.pairs[code->row][in[i + 1]] : nullptr;
+            length = 2;
+            if (code != nullptr && code->kind == ProbeKind::Lead) {
+                code = i + 2 < size ? &t.triples[code->row][in[i + 2]] : nullptr;
+                length = 3;
+            }
+        }
+        if (code == nullptr || code->kind != ProbeKind::Character) {
+            *to++ = static_cast<char>(UNDECODABLE_BYTE);
+            decoded.faults += 1;
+            i += 1;
+            continue;
+        }
+        // All five bytes: chunk has the room, and one fixed copy is faster.
+        std::memcpy(to, code->utf8, sizeof code->utf8);
+        to += code->size;
+        i += length;
+    }
+    out.append(chunk, static_cast<std::size_t>(to - chunk));
+    return decoded;
+}
+
 // Whether a character of the Basic Multilingual Plane or above takes two
 // columns on a terminal that shows East Asian text.
 bool wide_point(char32_t point)
@@ -649,8 +819,14 @@ DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_
     case SourceEncoding::Cp932:
         return decode_cp932(text, size, out);
     case SourceEncoding::EucJp:
+        std::call_once(EUC_JP_PROBED, probe_euc_jp);
+        if (EUC_JP_TABLES.available)
+            return decode_with_tables(EUC_JP_TABLES, text, size, out);
         return decode_with_converter("EUC-JP", 1, text, size, out);
     case SourceEncoding::EucJis2004:
+        std::call_once(EUC_JISX0213_PROBED, probe_euc_jisx0213);
+        if (EUC_JISX0213_TABLES.available)
+            return decode_with_tables(EUC_JISX0213_TABLES, text, size, out);
         return decode_with_converter("EUC-JISX0213", 1, text, size, out);
     case SourceEncoding::Utf16: {
         // "UTF-16" takes the byte order from the mark and drops it; without

@@ -206,7 +206,11 @@ inline constexpr unsigned char UNDECODABLE_BYTE = 0xFF;
 // Appends the UTF-8 form of size bytes of text in encoding to *out, each
 // line end as it was; a byte order mark at the start is left out. What is
 // no character of the encoding becomes one UNDECODABLE_BYTE (UTF-8 text is
-// copied as it is: its faults stay where they are).
+// copied as it is: its faults stay where they are). EUC-JP and
+// EUC-JIS-2004 are read by tables probed once from the C library's
+// converter, byte for byte as the converter reads them; no line end or
+// Ctrl-Z is ever part of one of their characters, so a text may be
+// decoded a line at a time.
 DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_t size, std::string& out);
 
 // The terminal columns that size bytes of UTF-8 take, as the display of

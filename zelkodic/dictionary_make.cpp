@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "dictionary_line.h"
 #include "entry_line.h"
@@ -14,44 +15,56 @@ namespace {
 // the CR LF; each word adds itself and the "/" after it.
 std::size_t line_frame(const StoredEntry& entry)
 {
-    return 1 + entry.reading.size() + 2 + 2;
+    return 1 + entry.reading_size + 2 + 2;
 }
 
-// Writes the entry's lines to out (or only counts them with out null):
+// Writes the entry's lines at out (or only counts them with out null):
 // the words in order, a new line of the same reading when the next word
 // would pass LONGEST_LINE. Returns the bytes; *lines gets the lines.
-std::int64_t write_entry(const StoredEntry& entry, std::string* out, long* lines)
+std::int64_t write_entry(const EntryStore& store, const StoredEntry& entry, char* out, long* lines)
 {
     std::size_t frame = line_frame(entry);
+    std::string_view reading = reading_of(store, entry);
+    char* at = out;
     std::int64_t bytes = 0;
     std::size_t line = 0;  // bytes of the open line, 0 for none
     *lines = 0;
-    for (std::string_view word : entry.words) {
+    for (std::uint32_t w = entry.first_word; w != NO_WORD; w = store.words[w].next) {
+        std::string_view word = word_of(store, store.words[w]);
         assert(frame + word.size() + 1 <= LONGEST_LINE);  // the reading of the source saw to it
         if (line != 0 && line + word.size() + 1 > LONGEST_LINE) {
-            if (out)
-                out->append("/\r\n", 3);
+            if (out) {
+                std::memcpy(at, "/\r\n", 3);
+                at += 3;
+            }
             line = 0;
         }
         if (line == 0) {
             if (out) {
-                out->push_back(':');
-                out->append(entry.reading);
-                out->append(";/", 2);
+                *at++ = ':';
+                std::memcpy(at, reading.data(), reading.size());
+                at += reading.size();
+                *at++ = ';';
+                *at++ = '/';
             }
             line = frame;
             bytes += static_cast<std::int64_t>(frame);
             *lines += 1;
         } else if (out) {
-            out->push_back('/');
+            *at++ = '/';
         }
-        if (out)
-            out->append(word);
+        if (out) {
+            std::memcpy(at, word.data(), word.size());
+            at += word.size();
+        }
         line += word.size() + 1;
         bytes += static_cast<std::int64_t>(word.size() + 1);
     }
-    if (out && line != 0)
-        out->append("/\r\n", 3);
+    if (out && line != 0) {
+        std::memcpy(at, "/\r\n", 3);
+        at += 3;
+    }
+    assert(!out || at - out == bytes);
     return bytes;
 }
 
@@ -60,18 +73,16 @@ std::int64_t write_entry(const StoredEntry& entry, std::string* out, long* lines
 Removed remove_pairs(EntryStore& store, const EntryStore& removals)
 {
     Removed removed;
-    for (std::size_t gone_index = 0; gone_index < removals.entries.size(); ++gone_index) {
-        const StoredEntry& gone = removals.entries[gone_index];
-        long index = find_entry(store, gone.reading);
+    for (std::size_t gone_index = 0; gone_index < removals.entries.count; ++gone_index) {
+        long index = find_entry(store, reading_of(removals, removals.entries[gone_index]));
         if (index < 0)
             continue;
-        StoredEntry& entry = store.entries[static_cast<std::size_t>(index)];
-        std::size_t before = entry.words.size();
-        std::erase_if(entry.words, [&](std::string_view word) {
-            return holds_word(removals, gone_index, word);
-        });
-        removed.words += static_cast<long>(before - entry.words.size());
-        if (before > 0 && entry.words.empty())
+        std::size_t entry = static_cast<std::size_t>(index);
+        std::uint32_t before = store.entries[entry].word_count;
+        removed.words += static_cast<long>(take_out_words(store, entry, [&](std::string_view word) {
+            return !holds_word(removals, gone_index, word);
+        }));
+        if (before > 0 && store.entries[entry].word_count == 0)
             removed.entries += 1;
     }
     return removed;
@@ -80,66 +91,66 @@ Removed remove_pairs(EntryStore& store, const EntryStore& removals)
 MadeDictionary make_dictionary(const EntryStore& store, bool fit)
 {
     MadeDictionary made;
-    std::vector<std::size_t> order = dictionary_order(store);
-    std::erase_if(order, [&](std::size_t i) { return store.entries[i].words.empty(); });
-    std::vector<std::int64_t> bytes(store.entries.size(), 0);
-    std::vector<char> dropped(store.entries.size(), 0);
-    for (std::size_t i : order) {
+    std::vector<std::uint32_t> order = dictionary_order(store);
+    std::erase_if(order, [&](std::uint32_t i) { return store.entries[i].word_count == 0; });
+    std::vector<std::int64_t> bytes(store.entries.count, 0);
+    std::vector<char> dropped(store.entries.count, 0);
+    for (std::uint32_t i : order) {
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
-        bytes[i] = write_entry(entry, nullptr, &lines);
+        bytes[i] = write_entry(store, entry, nullptr, &lines);
         made.rows[entry.row].bytes += bytes[i];
         made.rows[entry.row].entries += 1;
-        made.rows[entry.row].words += static_cast<long>(entry.words.size());
+        made.rows[entry.row].words += static_cast<long>(entry.word_count);
     }
     if (!order.empty())
         made.last_row = store.entries[order.back()].row;
 
     if (fit) {
-        // The entries of a row lie together in the order; each row over its
-        // limit keeps them by priority while they fit.
-        std::size_t first = 0;
-        while (first < order.size()) {
-            int row = store.entries[order[first]].row;
-            std::size_t end = first;
-            while (end < order.size() && store.entries[order[end]].row == row)
-                ++end;
-            if (row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT) {
-                std::vector<std::size_t> by_priority(order.begin() + static_cast<long>(first),
-                                                     order.begin() + static_cast<long>(end));
-                std::sort(by_priority.begin(), by_priority.end(),
-                          [&](std::size_t a, std::size_t b) { return store.entries[a].order < store.entries[b].order; });
-                RowFill& fill = made.rows[row];
-                std::int64_t room = ROW_SIZE_LIMIT;
-                for (std::size_t i : by_priority) {
-                    if (bytes[i] <= room) {
-                        room -= bytes[i];
-                        continue;
-                    }
-                    dropped[i] = 1;
-                    fill.bytes -= bytes[i];
-                    fill.entries -= 1;
-                    fill.words -= static_cast<long>(store.entries[i].words.size());
-                    fill.dropped_entries += 1;
-                    fill.dropped_words += static_cast<long>(store.entries[i].words.size());
-                }
+        // Each row over its limit keeps its entries by priority (their
+        // index) while they fit: one pass over the entries in that order.
+        bool over[ROW_COUNT] = {};
+        std::int64_t room[ROW_COUNT];
+        for (int row = 0; row < ROW_COUNT; ++row) {
+            over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
+            room[row] = ROW_SIZE_LIMIT;
+        }
+        for (std::size_t i = 0; i < store.entries.count; ++i) {
+            const StoredEntry& entry = store.entries[i];
+            if (entry.word_count == 0 || !over[entry.row])
+                continue;
+            if (bytes[i] <= room[entry.row]) {
+                room[entry.row] -= bytes[i];
+                continue;
             }
-            first = end;
+            RowFill& fill = made.rows[entry.row];
+            long words = static_cast<long>(entry.word_count);
+            dropped[i] = 1;
+            fill.bytes -= bytes[i];
+            fill.entries -= 1;
+            fill.words -= words;
+            fill.dropped_entries += 1;
+            fill.dropped_words += words;
         }
     }
 
-    std::int64_t total = 0;
-    for (std::size_t i : order)
-        total += dropped[i] ? 0 : bytes[i];
-    made.bytes.reserve(static_cast<std::size_t>(total));
-    for (std::size_t i : order) {
+    std::int64_t kept_bytes = 0, dropped_bytes = 0;
+    for (std::uint32_t i : order)
+        (dropped[i] ? dropped_bytes : kept_bytes) += bytes[i];
+    made.bytes.resize(static_cast<std::size_t>(kept_bytes));
+    made.dropped.resize(static_cast<std::size_t>(dropped_bytes));
+    char* kept_at = made.bytes.data();
+    char* dropped_at = made.dropped.data();
+    for (std::uint32_t i : order) {
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
-        write_entry(entry, dropped[i] ? &made.dropped : &made.bytes, &lines);
-        if (dropped[i])
+        if (dropped[i]) {
+            dropped_at += write_entry(store, entry, dropped_at, &lines);
             continue;
+        }
+        kept_at += write_entry(store, entry, kept_at, &lines);
         made.entries += 1;
-        made.words += static_cast<long>(entry.words.size());
+        made.words += static_cast<long>(entry.word_count);
         made.lines += lines;
         made.split_entries += lines > 1 ? 1 : 0;
     }

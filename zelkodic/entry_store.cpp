@@ -2,46 +2,155 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t BLOCK_BYTES = 1 << 20;
-constexpr std::size_t WORDS_SCANNED = 16;  // an entry of more words keeps a set of them
+constexpr std::size_t BLOCK_BYTES = std::size_t{1} << BLOCK_SHIFT;
+constexpr std::size_t LARGEST_PIECE = 1024;  // a reading or a word fits a line of LONGEST_LINE
+constexpr std::uint32_t WORDS_SCANNED = 16;  // the words of an entry of more go into word_sets
+constexpr std::size_t FIRST_TABLE = 1 << 12;
+
+// A hash of bytes, seeded (with an entry's index for its words).
+std::uint32_t hash_bytes(std::string_view bytes, std::uint64_t seed)
+{
+    std::uint64_t h = (seed + 1) * 0x9E3779B97F4A7C15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + i, 8);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (i < bytes.size()) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, bytes.data() + i, bytes.size() - i);
+        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+// The slot of the table (not empty) that holds the item of hash for which
+// same(item) is true, or the free slot where it goes.
+template <typename Same>
+std::size_t find_slot(const SlotTable& table, std::uint32_t hash, Same same)
+{
+    std::size_t mask = table.size - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        std::uint64_t slot = table.slots[i];
+        if (slot == 0 || ((slot >> 32) == hash && same(static_cast<std::uint32_t>(slot) - 1)))
+            return i;
+    }
+}
+
+// Puts item (of hash) into the table at slot (the free slot find_slot
+// gave, unless the table is empty), growing the table first to stay at
+// most half full.
+void put_item(SlotTable& table, std::size_t slot, std::uint32_t hash, std::uint32_t item)
+{
+    if ((table.count + 1) * 2 > table.size) {
+        std::size_t size = table.size == 0 ? FIRST_TABLE : table.size * 2;
+        std::uint64_t* grown = static_cast<std::uint64_t*>(map_bytes(size * sizeof(std::uint64_t), true));
+        std::size_t mask = size - 1;
+        for (std::size_t k = 0; k < table.size; ++k) {
+            std::uint64_t kept = table.slots[k];
+            if (kept == 0)
+                continue;
+            std::size_t i = (kept >> 32) & mask;
+            while (grown[i] != 0)
+                i = (i + 1) & mask;
+            grown[i] = kept;
+        }
+        unmap_bytes(table.slots, table.size * sizeof(std::uint64_t));
+        table.slots = grown;
+        table.size = size;
+        for (slot = hash & mask; grown[slot] != 0; slot = (slot + 1) & mask) {
+        }
+    }
+    assert(table.slots[slot] == 0);
+    table.slots[slot] = std::uint64_t{hash} << 32 | (item + 1);
+    table.count += 1;
+}
 
 // A copy of bytes in the store's blocks.
-std::string_view keep(EntryStore& store, std::string_view bytes)
+ByteRef keep(EntryStore& store, std::string_view bytes)
 {
-    if (bytes.size() > store.block_left) {
-        std::size_t size = bytes.size() > BLOCK_BYTES ? bytes.size() : BLOCK_BYTES;
-        store.blocks.push_back(std::make_unique<char[]>(size));
-        store.block_at = store.blocks.back().get();
-        store.block_left = size;
+    assert(bytes.size() <= LARGEST_PIECE);
+    if (store.blocks.empty() || BLOCK_BYTES - store.block_used < bytes.size()) {
+        if (store.blocks.size() == std::size_t{1} << (32 - BLOCK_SHIFT))
+            std::abort();  // 4 GiB of words: more than a reference names, as if memory had run out
+        // Never freed: the run ends soon after the store is written out.
+        store.blocks.push_back(static_cast<char*>(map_bytes(BLOCK_BYTES, true)));
+        store.block_used = 0;
     }
+    std::size_t block = store.blocks.size() - 1;
     if (!bytes.empty())
-        std::memcpy(store.block_at, bytes.data(), bytes.size());
-    std::string_view kept(store.block_at, bytes.size());
-    store.block_at += bytes.size();
-    store.block_left -= bytes.size();
-    return kept;
+        std::memcpy(store.blocks[block] + store.block_used, bytes.data(), bytes.size());
+    ByteRef ref = static_cast<ByteRef>(block << BLOCK_SHIFT | store.block_used);
+    store.block_used += bytes.size();
+    return ref;
+}
+
+// Whether the entry at index holds word, looked for in its list.
+bool listed(const EntryStore& store, const StoredEntry& entry, std::string_view word)
+{
+    for (std::uint32_t at = entry.first_word; at != NO_WORD; at = store.words[at].next) {
+        const StoredWord& held = store.words[at];
+        if (held.size == word.size() && word_of(store, held) == word)
+            return true;
+    }
+    return false;
+}
+
+// The slot of word of the entry at index in word_sets.
+std::size_t set_slot(const EntryStore& store, std::size_t index, std::string_view word, std::uint32_t hash)
+{
+    return find_slot(store.word_sets, hash, [&](std::uint32_t item) {
+        const StoredWord& held = store.words[item];
+        return held.entry == index && held.size == word.size() && word_of(store, held) == word;
+    });
+}
+
+// Puts the word at word_index, of the entry at index, into word_sets.
+void set_word(EntryStore& store, std::size_t index, std::uint32_t word_index)
+{
+    std::string_view word = word_of(store, store.words[word_index]);
+    std::uint32_t hash = hash_bytes(word, index);
+    std::size_t slot = store.word_sets.size == 0 ? 0 : set_slot(store, index, word, hash);
+    put_item(store.word_sets, slot, hash, word_index);
+}
+
+// The slot of reading in by_reading (not empty): its entry's, or the free one where it goes.
+std::size_t reading_slot(const EntryStore& store, std::string_view reading, std::uint32_t hash)
+{
+    return find_slot(store.by_reading, hash, [&](std::uint32_t item) {
+        const StoredEntry& entry = store.entries[item];
+        return entry.reading_size == reading.size() && reading_of(store, entry) == reading;
+    });
 }
 
 }  // namespace
 
 std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool* created)
 {
-    auto found = store.by_reading.find(reading);
-    if (found != store.by_reading.end()) {
-        *created = false;
-        return found->second;
+    assert(reading.size() <= LARGEST_PIECE);
+    std::uint32_t hash = hash_bytes(reading, 0);
+    std::size_t slot = 0;
+    if (store.by_reading.size != 0) {
+        slot = reading_slot(store, reading, hash);
+        if (store.by_reading.slots[slot] != 0) {
+            *created = false;
+            return static_cast<std::uint32_t>(store.by_reading.slots[slot]) - 1;
+        }
     }
-    StoredEntry entry;
-    entry.reading = keep(store, reading);
-    entry.row = row;
-    entry.order = store.next_order++;
-    store.entries.push_back(std::move(entry));
-    std::size_t index = store.entries.size() - 1;
-    store.by_reading.emplace(store.entries[index].reading, index);
+    StoredEntry entry{keep(store, reading), static_cast<std::uint16_t>(reading.size()),
+                      static_cast<std::int16_t>(row), NO_WORD, NO_WORD, 0};
+    std::size_t index = push_item(store.entries, entry);
+    put_item(store.by_reading, slot, hash, static_cast<std::uint32_t>(index));
     *created = true;
     return index;
 }
@@ -49,42 +158,108 @@ std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool*
 bool holds_word(const EntryStore& store, std::size_t index, std::string_view word)
 {
     const StoredEntry& entry = store.entries[index];
-    if (entry.words.size() <= WORDS_SCANNED)
-        return std::find(entry.words.begin(), entry.words.end(), word) != entry.words.end();
-    auto set = store.word_sets.find(index);
-    assert(set != store.word_sets.end());
-    return set->second.count(word) > 0;
+    if (entry.word_count <= WORDS_SCANNED)
+        return listed(store, entry, word);
+    return store.word_sets.slots[set_slot(store, index, word, hash_bytes(word, index))] != 0;
 }
 
 bool add_word(EntryStore& store, std::size_t index, std::string_view word)
 {
     if (holds_word(store, index, word))
         return false;
+    StoredWord stored{keep(store, word), static_cast<std::uint32_t>(word.size()), NO_WORD,
+                      static_cast<std::uint32_t>(index)};
+    std::uint32_t word_index = static_cast<std::uint32_t>(push_item(store.words, stored));
     StoredEntry& entry = store.entries[index];
-    entry.words.push_back(keep(store, word));
-    if (entry.words.size() == WORDS_SCANNED + 1) {
-        auto& set = store.word_sets[index];
-        set.insert(entry.words.begin(), entry.words.end());
-    } else if (entry.words.size() > WORDS_SCANNED + 1) {
-        store.word_sets[index].insert(entry.words.back());
+    if (entry.last_word == NO_WORD)
+        entry.first_word = word_index;
+    else
+        store.words[entry.last_word].next = word_index;
+    entry.last_word = word_index;
+    entry.word_count += 1;
+    if (entry.word_count == WORDS_SCANNED + 1) {
+        for (std::uint32_t at = entry.first_word; at != NO_WORD; at = store.words[at].next)
+            set_word(store, index, at);
+    } else if (entry.word_count > WORDS_SCANNED + 1) {
+        set_word(store, index, word_index);
     }
     return true;
 }
 
 long find_entry(const EntryStore& store, std::string_view reading)
 {
-    auto found = store.by_reading.find(reading);
-    return found == store.by_reading.end() ? -1 : static_cast<long>(found->second);
+    if (store.by_reading.size == 0)
+        return -1;
+    std::uint64_t slot = store.by_reading.slots[reading_slot(store, reading, hash_bytes(reading, 0))];
+    return slot == 0 ? -1 : static_cast<long>(static_cast<std::uint32_t>(slot) - 1);
 }
 
-std::vector<std::size_t> dictionary_order(const EntryStore& store)
+void drop_lookup_tables(EntryStore& store)
 {
-    std::vector<std::size_t> order(store.entries.size());
+    for (SlotTable* table : {&store.by_reading, &store.word_sets}) {
+        unmap_bytes(table->slots, table->size * sizeof(std::uint64_t));
+        *table = SlotTable{};
+    }
+}
+
+std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
+{
+    // Sorted by the first eight bytes of the reading, as a big-endian
+    // number (a reading holds no NUL, so the zeros after a short one sort
+    // it before the longer readings it starts), then by all its bytes.
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> keyed(store.entries.count);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        std::string_view reading = reading_of(store, store.entries[i]);
+        unsigned char head[8] = {};
+        std::memcpy(head, reading.data(), std::min<std::size_t>(8, reading.size()));
+        std::uint64_t key = 0;
+        for (unsigned char byte : head)
+            key = key << 8 | byte;
+        keyed[i] = {key, static_cast<std::uint32_t>(i)};
+    }
+    // A radix sort of the keys, descending (their complements ascending),
+    // sixteen bits a pass from the lowest: each pass keeps the order of the
+    // one before.
+    {
+        std::vector<Keyed> other(keyed.size());
+        std::vector<std::uint32_t> counts(1 << 16);
+        for (int shift = 0; shift < 64; shift += 16) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Keyed& k : keyed)
+                counts[(~k.key >> shift) & 0xFFFF] += 1;
+            std::uint32_t sum = 0;
+            for (std::uint32_t& count : counts) {
+                std::uint32_t here = count;
+                count = sum;
+                sum += here;
+            }
+            for (const Keyed& k : keyed)
+                other[counts[(~k.key >> shift) & 0xFFFF]++] = k;
+            keyed.swap(other);
+        }
+    }
+    // The readings of one key, which share their first eight bytes, by all
+    // their bytes. std::string_view compares as unsigned bytes
+    // (char_traits<char>::compare is memcmp).
+    for (std::size_t first = 0; first < keyed.size();) {
+        std::size_t end = first + 1;
+        while (end < keyed.size() && keyed[end].key == keyed[first].key)
+            ++end;
+        if (end - first > 1) {
+            std::sort(keyed.begin() + static_cast<long>(first), keyed.begin() + static_cast<long>(end),
+                      [&](const Keyed& a, const Keyed& b) {
+                          return reading_of(store, store.entries[a.index]) >
+                                 reading_of(store, store.entries[b.index]);
+                      });
+        }
+        first = end;
+    }
+    std::vector<std::uint32_t> order(keyed.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    // std::string_view compares as unsigned bytes (char_traits<char>::compare is memcmp).
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return store.entries[a].reading > store.entries[b].reading;
-    });
+        order[i] = keyed[i].index;
     return order;
 }

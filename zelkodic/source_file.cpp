@@ -5,10 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "grown_array.h"
 #include "system_io.h"
 
-int read_whole_file(const char* name, std::string& bytes, bool* opening)
+void release_source(SourceBytes& bytes)
 {
+    unmap_bytes(bytes.data, bytes.mapped);
+    bytes = SourceBytes{};
+}
+
+int read_whole_file(const char* name, SourceBytes& bytes, bool* opening)
+{
+    release_source(bytes);
     bool standard = std::strcmp(name, "-") == 0;
     *opening = true;
     int fd = standard ? 0 : open_regular_file(name);
@@ -16,24 +24,29 @@ int read_whole_file(const char* name, std::string& bytes, bool* opening)
         return errno;
     *opening = false;
     struct stat info;
-    std::size_t chunk = 1 << 16;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        chunk = static_cast<std::size_t>(info.st_size) + 1;  // one read, and one that finds the end
-    bytes.clear();
+    // A file of known size is read in one read, and one that finds the
+    // end, into memory made at once; what grows past that, or comes
+    // through a pipe, in steps that double.
+    std::size_t room = std::size_t{1} << 16;
+    bool known = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (known)
+        room = static_cast<std::size_t>(info.st_size) + 1;
+    bytes.data = static_cast<char*>(map_bytes(room, known));
+    bytes.mapped = room;
     int error = 0;
     for (;;) {
-        std::size_t size = bytes.size();
-        bytes.resize(size + chunk);
-        ssize_t got = read_some(fd, bytes.data() + size, chunk);
+        if (bytes.size == bytes.mapped) {
+            bytes.data = static_cast<char*>(grow_mapping(bytes.data, bytes.mapped, bytes.mapped * 2));
+            bytes.mapped *= 2;
+        }
+        ssize_t got = read_some(fd, bytes.data + bytes.size, bytes.mapped - bytes.size);
         if (got < 0) {
             error = errno;
-            bytes.resize(size);
             break;
         }
-        bytes.resize(size + static_cast<std::size_t>(got));
         if (got == 0)
             break;
-        chunk = 1 << 16;
+        bytes.size += static_cast<std::size_t>(got);
     }
     if (!standard)
         close(fd);

@@ -18,9 +18,11 @@ bool computed_candidate(const char* word, std::size_t size)
 void cut_words(const char* line, std::size_t from, std::size_t to, SourceLine* cut)
 {
     std::size_t start = from + 1;
-    for (std::size_t i = start; i < to; ++i) {
-        if (line[i] != '/')
-            continue;
+    while (start < to) {
+        const char* slash = static_cast<const char*>(std::memchr(line + start, '/', to - start));
+        if (slash == nullptr)
+            break;
+        std::size_t i = static_cast<std::size_t>(slash - line);
         cut->words.push_back({start, i - start});
         start = i + 1;
     }

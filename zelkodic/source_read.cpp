@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dictionary_line.h"
 #include "kana_rows.h"
@@ -41,10 +42,23 @@ DictionaryLine judge_pair(std::string_view reading, std::string_view word)
 
 // The character of the syntax that a piece holds and may not, for a
 // message; nullptr if it holds none.
+// The bytes that forbidden_in names, marked, so that the others are passed over at once.
+constexpr struct ForbiddenBytes {
+    bool marked[256] = {};
+    constexpr ForbiddenBytes()
+    {
+        for (unsigned char byte : {':', ';', '/', '\t', '\0', '\r', '\n'})
+            marked[byte] = true;
+        marked[END_OF_FILE_MARK] = true;
+    }
+} FORBIDDEN_BYTES;
+
 const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
 {
     for (std::size_t i = 0; i < size; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (!FORBIDDEN_BYTES.marked[byte])
+            continue;
         *at = i;
         switch (byte) {
         case ':': return "\":\"";
@@ -63,7 +77,8 @@ struct LineContext {
     const SourceKind* kind;
     const char* line;
     long number;
-    std::vector<Notice>* notices;
+    NoticeSink* sink;
+    std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
 };
 
 // Adds a notice at byte at of the line.
@@ -73,7 +88,13 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
     std::snprintf(n.text, sizeof n.text, format, a, b);
-    context.notices->push_back(n);
+    if (context.held != nullptr) {
+        context.held->push_back(n);
+        return;
+    }
+    context.sink->count += 1;
+    if (context.sink->say != nullptr)
+        context.sink->say(context.sink->context, n);
 }
 
 // Converts a piece of the line to Shift-JIS into out; on a fault adds the
@@ -148,6 +169,13 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
                "1023");
         return false;
     }
+    return true;
+}
+
+// Whether the judge takes the word, which word_fits took, in an entry of
+// reading; adds the notice if not.
+bool word_judged(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
+{
     if (judge_pair(reading, word).refused()) {
         notice(context, piece.at, "the word breaks the syntax of an entry line");
         return false;
@@ -155,34 +183,71 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
     return true;
 }
 
+// A word of a line, checked but for the judge.
+struct CheckedWord {
+    Piece piece;
+    bool fits = false;        // converted, and word_fits took it
+    std::size_t at = 0;       // fits: its bytes in the joined line
+    std::size_t size = 0;
+    std::size_t notices = 0;  // the held notices up to and including its own
+};
+
 }  // namespace
 
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
-                 SourceCounts& counts, std::vector<Notice>& notices)
+                 SourceCounts& counts, NoticeSink& sink)
 {
-    std::string text;
-    DecodedText decoded = decode_to_utf8(kind.encoding, bytes, size, text);
-    counts.codes_changed += decoded.codes_changed;
+    // Each line is decoded by itself: a line end, and a Ctrl-Z, is the
+    // same byte in the source as in its UTF-8, and is never part of a
+    // character of the encodings read a byte at a time. UTF-8 needs no
+    // decoding; UTF-16 is decoded as a whole.
+    std::string whole;
+    const char* text = bytes;
+    std::size_t text_size = size;
+    bool by_line = true;
+    if (kind.encoding == SourceEncoding::Utf16) {
+        DecodedText decoded = decode_to_utf8(kind.encoding, bytes, size, whole);
+        counts.codes_changed += decoded.codes_changed;
+        text = whole.data();
+        text_size = whole.size();
+        by_line = false;
+    } else if (kind.encoding == SourceEncoding::Utf8) {
+        if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+            text += 3;
+            text_size -= 3;
+        }
+        by_line = false;
+    }
     if (kind.format == SourceFormat::Zelko) {
-        std::size_t mark = text.find(static_cast<char>(END_OF_FILE_MARK));
-        if (mark != std::string::npos)
-            text.resize(mark);
+        const void* mark = std::memchr(text, END_OF_FILE_MARK, text_size);
+        if (mark != nullptr)
+            text_size = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     }
     SourceLine cut;
+    std::string joined;
+    std::vector<Notice> held;
+    std::vector<CheckedWord> checked;
+    std::string decoded_line;
     std::string reading;
     std::string word;
     std::size_t at = 0;
     long number = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t length = end - at;
-        if (length > 0 && text[at + length - 1] == '\r')
+    while (at < text_size) {
+        const char* start = text + at;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
+        std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        at += length + 1;
+        const char* line = start;
+        if (by_line) {
+            decoded_line.clear();
+            DecodedText decoded = decode_to_utf8(kind.encoding, start, length, decoded_line);
+            counts.codes_changed += decoded.codes_changed;
+            line = decoded_line.data();
+            length = decoded_line.size();
+        }
+        if (length > 0 && line[length - 1] == '\r')
             --length;
-        const char* line = text.data() + at;
-        at = end + 1;
-        LineContext context{&kind, line, ++number, &notices};
+        LineContext context{&kind, line, ++number, &sink};
         cut_source_line(kind.format, line, length, &cut);
         if (cut.kind == SourceLine::Kind::Blank)
             continue;
@@ -194,14 +259,58 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         counts.computed += cut.computed;
         counts.annotations += cut.annotations;
         counts.okuri_blocks += cut.okuri_blocks;
-        if (!convert_piece(context, cut.reading, "reading", reading) || !reading_fits(context, cut.reading, reading)) {
+        // The reading and every word that fits are judged as one line;
+        // what the judge takes whole it takes in each entry line of a
+        // word, which holds a part of those bytes in the same places.
+        // Only a line it refuses is judged again a word at a time, as
+        // each pair would be. The words' notices are held until then, so
+        // that they come in the order of the words either way.
+        std::size_t at_forbidden = 0;
+        if (!convert_piece(context, cut.reading, "reading", reading) ||
+            (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
+             !reading_fits(context, cut.reading, reading))) {
+            counts.refused_entries += 1;
+            continue;
+        }
+        joined.assign(1, ':');
+        joined += reading;
+        joined += ";/";
+        held.clear();
+        checked.clear();
+        LineContext holding = context;
+        holding.held = &held;
+        for (const Piece& piece : cut.words) {
+            CheckedWord one;
+            one.piece = piece;
+            if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
+                one.fits = true;
+                one.at = joined.size();
+                one.size = word.size();
+                joined += word;
+                joined += '/';
+            }
+            one.notices = held.size();
+            checked.push_back(one);
+        }
+        if (joined.size() == 1 + reading.size() + 2)
+            joined += SOME_WORD + std::string("/");
+        joined += "\r\n";
+        bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
+        if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
             counts.refused_entries += 1;
             continue;
         }
         counts.lines += 1;
         long entry = -1;
-        for (const Piece& piece : cut.words) {
-            if (!convert_piece(context, piece, "word", word) || !word_fits(context, piece, reading, word)) {
+        std::size_t said = 0;
+        for (const CheckedWord& one : checked) {
+            for (; said < one.notices; ++said) {
+                sink.count += 1;
+                if (sink.say != nullptr)
+                    sink.say(sink.context, held[said]);
+            }
+            std::string_view taken(joined.data() + one.at, one.size);
+            if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
                 counts.refused_words += 1;
                 continue;
             }
@@ -211,7 +320,7 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
                 entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
                 counts.joined += created ? 0 : 1;
             }
-            if (add_word(store, static_cast<std::size_t>(entry), word))
+            if (add_word(store, static_cast<std::size_t>(entry), taken))
                 counts.words += 1;
             else
                 counts.repeated += 1;

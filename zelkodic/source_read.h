@@ -1,11 +1,10 @@
 // Takes the pairs of one source into the store: decodes it, cuts each
 // line, converts the reading and each word to Shift-JIS and holds them to
 // the rules of an entry line. What cannot be written is a notice with its
-// line and column; the caller prints the notices.
+// line and column, handed to the caller's sink as it is found.
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "entry_store.h"
 #include "source_kind.h"
@@ -31,8 +30,17 @@ struct SourceCounts {
     long refused_words = 0;   // words that cannot be written
 };
 
+// Where the notices go: say(context, notice) for each, in the order of the
+// lines, unless say is null; count counts them either way.
+struct NoticeSink {
+    void (*say)(void* context, const Notice& notice) = nullptr;
+    void* context = nullptr;
+    long count = 0;
+};
+
 // Reads the size bytes of a source of kind into store (every pair that
-// can be written), adding a notice for each reading or word that cannot.
-// Nothing is added after a Ctrl-Z in a source of this project's format.
+// can be written), handing sink a notice for each reading or word that
+// cannot. Nothing is added after a Ctrl-Z in a source of this project's
+// format.
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
-                 SourceCounts& counts, std::vector<Notice>& notices);
+                 SourceCounts& counts, NoticeSink& sink);

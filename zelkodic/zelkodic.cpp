@@ -49,34 +49,55 @@ void add_counts(SourceCounts& to, const SourceCounts& from)
     to.refused_words += from.refused_words;
 }
 
+// How the notices of a source are said.
+struct NoticeTo {
+    const char* name;  // the source, as shown
+    bool skip;         // a warning of what is left out, else an error
+};
+
+// Says a notice of the source that context (a NoticeTo) names on standard
+// error, which holds it in its buffer until the source is read.
+void say_notice(void* context, const Notice& notice)
+{
+    const NoticeTo& to = *static_cast<const NoticeTo*>(context);
+    std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", to.name, notice.line, notice.column,
+                 to.skip ? "warning" : "error", notice.text, to.skip ? "; left out" : "");
+}
+
 // Reads one source into store: Run if it was read, else the status to end with.
 int take_source(const char* name, const GivenKind& given, EntryStore& store, Totals* totals, bool skip)
 {
-    std::string bytes;
+    // One source in memory at a time: its bytes are released when it is read.
+    SourceBytes bytes;
     bool opening = false;
     int error = read_whole_file(name, bytes, &opening);
     if (error != 0) {
+        release_source(bytes);
         char problem[PROBLEM_ROOM];
         std::snprintf(problem, sizeof problem, "%s: %s", opening ? "cannot open" : "cannot read", std::strerror(error));
         say_file_problem(PROGRAM, shown_name(name), problem);
         return TROUBLE;
     }
-    SourceKind kind = recognise_source(bytes.data(), bytes.size(), given);
+    SourceKind kind = recognise_source(bytes.data, bytes.size, given);
     if (!kind.known) {
+        release_source(bytes);
         say_file_problem(PROGRAM, shown_name(name), kind.reason);
         return REFUSED;
     }
     SourceCounts counts;
-    std::vector<Notice> notices;
-    read_source(kind, bytes.data(), bytes.size(), store, counts, notices);
-    bytes.clear();
-    bytes.shrink_to_fit();
+    // A list of removals says nothing: what cannot be written is in no dictionary anyway.
+    NoticeTo to{shown_name(name), skip};
+    NoticeSink sink;
+    if (totals != nullptr) {
+        sink.say = say_notice;
+        sink.context = &to;
+    }
+    read_source(kind, bytes.data, bytes.size, store, counts, sink);
+    release_source(bytes);
+    std::fflush(stderr);
     if (totals == nullptr)
-        return WRITTEN;  // a list of removals: what cannot be written is in no dictionary anyway
-    for (const Notice& notice : notices)
-        std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", shown_name(name), notice.line, notice.column,
-                     skip ? "warning" : "error", notice.text, skip ? "; left out" : "");
-    (skip ? totals->warnings : totals->errors) += static_cast<long>(notices.size());
+        return WRITTEN;
+    (skip ? totals->warnings : totals->errors) += sink.count;
     add_counts(totals->counts, counts);
     return WRITTEN;
 }
@@ -91,9 +112,10 @@ struct HeaderKinds {
 HeaderKinds header_kinds(const EntryStore& store)
 {
     HeaderKinds kinds;
-    for (const StoredEntry& entry : store.entries) {
-        std::string_view r = entry.reading;
-        if (entry.words.empty())
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        const StoredEntry& entry = store.entries[i];
+        std::string_view r = reading_of(store, entry);
+        if (entry.word_count == 0)
             continue;
         if (r.size() >= 3 && r.back() >= 'a' && r.back() <= 'z' && static_cast<unsigned char>(r[r.size() - 2]) >= 0x40 &&
             r.find('>') == std::string_view::npos && r.find('#') == std::string_view::npos)
@@ -146,6 +168,10 @@ bool write_file(const char* name, const std::string& bytes)
 int main(int argc, char** argv)
 {
     set_program_signals();
+    // Standard error holds what it is given until flushed: after each
+    // source, and before the dictionary goes to standard output.
+    static char error_buffer[1 << 16];
+    std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
     char problem[PROBLEM_ROOM];
     ZelkodicLine line = read_zelkodic_line(argc, argv, Problem{problem, sizeof problem});
     const ParsedLine& parsed = line.parsed;
@@ -175,6 +201,8 @@ int main(int argc, char** argv)
     }
 
     Removed removed = remove_pairs(store, removals);
+    drop_lookup_tables(store);
+    drop_lookup_tables(removals);
     MadeDictionary made = make_dictionary(store, fit);
     HeaderKinds kinds = header_kinds(store);
     std::vector<int> over = rows_over_limit(made);
@@ -222,7 +250,7 @@ int main(int argc, char** argv)
     if (parsed.given[OUTPUT]) {
         if (!write_file(parsed.value[OUTPUT], dictionary))
             return finish_run(PROGRAM, REFUSED, TROUBLE);
-    } else if (!write_all(1, dictionary.data(), dictionary.size())) {
+    } else if (std::fflush(stderr), !write_all(1, dictionary.data(), dictionary.size())) {
         write_error = errno;
     }
 

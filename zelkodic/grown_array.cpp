@@ -1,0 +1,29 @@
+#include "grown_array.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+
+void* map_bytes(std::size_t bytes, bool populate)
+{
+    assert(bytes > 0);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0),
+                        -1, 0);
+    if (mapped == MAP_FAILED)
+        std::abort();  // as a failed operator new ends the run: it cannot go on
+    return mapped;
+}
+
+void* grow_mapping(void* old, std::size_t old_bytes, std::size_t new_bytes)
+{
+    assert(old != nullptr && new_bytes > old_bytes);
+    void* grown = mremap(old, old_bytes, new_bytes, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED)
+        std::abort();  // as above
+    return grown;
+}
+
+void unmap_bytes(void* mapped, std::size_t bytes)
+{
+    if (mapped != nullptr)
+        munmap(mapped, bytes);
+}
