@@ -202,6 +202,16 @@ void drop_lookup_tables(EntryStore& store)
     }
 }
 
+void free_entry_store(EntryStore& store)
+{
+    drop_lookup_tables(store);
+    for (char* block : store.blocks)
+        unmap_bytes(block, BLOCK_BYTES);
+    unmap_bytes(store.entries.items, store.entries.capacity * sizeof(StoredEntry));
+    unmap_bytes(store.words.items, store.words.capacity * sizeof(StoredWord));
+    store = EntryStore{};
+}
+
 std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
 {
     // Sorted by the first eight bytes of the reading, as a big-endian

@@ -117,6 +117,10 @@ long find_entry(const EntryStore& store, std::string_view reading);
 // entries, their words and their bytes may be used.
 void drop_lookup_tables(EntryStore& store);
 
+// Gives back everything the store holds; it is empty after this. (A run of
+// zelkodic ends without it; a program that makes many dictionaries calls it.)
+void free_entry_store(EntryStore& store);
+
 // The entries' indexes in the order of the dictionary: descending
 // Shift-JIS byte order of their readings, which is the order of the rows.
 std::vector<std::uint32_t> dictionary_order(const EntryStore& store);
