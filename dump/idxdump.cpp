@@ -8,7 +8,6 @@
 #include "dictionary_against_index.h"
 #include "index_print.h"
 #include "option_parse.h"
-#include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
 #include "system_io.h"
@@ -99,11 +98,10 @@ int show(const char* path, const char* dictionary)
 
 int main(int argc, char** argv)
 {
-    set_program_signals();
-    char problem[PROBLEM_ROOM];
-    ParsedLine line = parse_options(argc, argv, IDXDUMP, Problem{problem, sizeof problem});
-    if (line.action != LineAction::Run)
-        return finish_run(IDXDUMP.program, answer_command_line(IDXDUMP, line.action, problem), FAILED);
+    ParsedLine line;
+    int status = 0;
+    if (!start_program(argc, argv, IDXDUMP, FAILED, line, status))
+        return status;
     const char* path = line.operand_count > 0 ? argv[line.first_operand] : ZELKO_INDEX_FILE_NAME;
     const char* dictionary = line.operand_count > 1 ? argv[line.first_operand + 1] : nullptr;
     return finish_run(IDXDUMP.program, show(path, dictionary), FAILED);

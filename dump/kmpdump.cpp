@@ -6,7 +6,6 @@
 
 #include "keymap_print.h"
 #include "option_parse.h"
-#include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
 #include "system_io.h"
@@ -56,14 +55,13 @@ zelko_keymap* read_keymap(const char* path, int& status)
 
 int main(int argc, char** argv)
 {
-    set_program_signals();
-    char problem[PROBLEM_ROOM];
-    ParsedLine line = parse_options(argc, argv, KMPDUMP, Problem{problem, sizeof problem});
-    if (line.action != LineAction::Run)
-        return finish_run(KMPDUMP.program, answer_command_line(KMPDUMP, line.action, problem), FAILED);
+    ParsedLine line;
+    int status = 0;
+    if (!start_program(argc, argv, KMPDUMP, FAILED, line, status))
+        return status;
     const char* path = line.operand_count > 0 ? argv[line.first_operand] : ZELKO_KEYMAP_FILE_NAME;
 
-    int status = SHOWN;
+    status = SHOWN;
     zelko_keymap* keymap = read_keymap(path, status);
     if (!keymap)
         return finish_run(KMPDUMP.program, status, FAILED);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "program_signals.h"
 #include "run_end.h"
 
 int answer_command_line(const CommandRules& rules, LineAction action, const char* problem)
@@ -23,6 +24,17 @@ int answer_command_line(const CommandRules& rules, LineAction action, const char
     }
     assert(!"a command line to run has no answer");
     return USAGE_STATUS;
+}
+
+bool start_program(int argc, char** argv, const CommandRules& rules, int lost_status, ParsedLine& line, int& status)
+{
+    set_program_signals();
+    char problem[PROBLEM_ROOM];
+    line = parse_options(argc, argv, rules, Problem{problem, sizeof problem});
+    if (line.action == LineAction::Run)
+        return true;
+    status = finish_run(rules.program, answer_command_line(rules, line.action, problem), lost_status);
+    return false;
 }
 
 void say_file_problem(const char* program, const char* file, const char* problem)

@@ -11,7 +11,6 @@
 
 #include "lsp_server.h"
 #include "option_parse.h"
-#include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
 #include "system_io.h"
@@ -36,11 +35,10 @@ static LanguageServer server;
 
 int main(int argc, char** argv)
 {
-    set_program_signals();
-    char problem[PROBLEM_ROOM];
-    ParsedLine line = parse_options(argc, argv, SERVER_COMMAND, Problem{problem, sizeof problem});
-    if (line.action != LineAction::Run)
-        return finish_run(SERVER_COMMAND.program, answer_command_line(SERVER_COMMAND, line.action, problem), USAGE_STATUS);
+    ParsedLine line;
+    int status = 0;
+    if (!start_program(argc, argv, SERVER_COMMAND, USAGE_STATUS, line, status))
+        return status;
 
     static char chunk[1 << 16];
     std::string out;
@@ -56,6 +54,6 @@ int main(int argc, char** argv)
             break;
         }
     }
-    int status = server.exited ? server.exit_status : 1;
+    status = server.exited ? server.exit_status : 1;
     return finish_run(SERVER_COMMAND.program, status, USAGE_STATUS, write_error);
 }

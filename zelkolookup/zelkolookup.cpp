@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "option_parse.h"
-#include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
 #include "zelko/zelko.h"
@@ -178,11 +177,10 @@ int look_up_lines(const zelko_dictionary* dictionary, zelko_lookup* lookup, bool
 
 int main(int argc, char** argv)
 {
-    set_program_signals();
-    char problem[PROBLEM_ROOM];
-    ParsedLine line = parse_options(argc, argv, ZELKOLOOKUP, Problem{problem, sizeof problem});
-    if (line.action != LineAction::Run)
-        return finish_run(ZELKOLOOKUP.program, answer_command_line(ZELKOLOOKUP, line.action, problem), TROUBLE);
+    ParsedLine line;
+    int status = 0;
+    if (!start_program(argc, argv, ZELKOLOOKUP, TROUBLE, line, status))
+        return status;
 
     zelko_dictionary* dictionary = nullptr;
     zelko_lookup* lookup = nullptr;
@@ -199,7 +197,7 @@ int main(int argc, char** argv)
         return finish_run(ZELKOLOOKUP.program, TROUBLE, TROUBLE);
     }
     bool prefix = line.given[PREFIX];
-    int status = FOUND;
+    status = FOUND;
     if (line.operand_count == 0)
         status = look_up_lines(dictionary, lookup, prefix);
     for (int i = line.first_operand; i < argc && line.operand_count > 0; ++i) {
