@@ -9,6 +9,7 @@
 #include "index_print.h"
 #include "option_parse.h"
 #include "run_end.h"
+#include "file_refusal.h"
 #include "run_messages.h"
 #include "system_io.h"
 #include "text.h"
@@ -17,17 +18,6 @@
 namespace {
 
 constexpr CommandRules IDXDUMP = {"idxdump", "usage: idxdump [index [dictionary]]\n", nullptr, 0, 0, nullptr, 2, true};
-
-// Exit statuses: a damaged file, a mismatch or lost output is a failure, a
-// file that cannot be read is trouble, as a wrong command line is.
-enum Status { SHOWN = 0, FAILED = 1, TROUBLE = USAGE_STATUS };
-
-// Says what is wrong with the file at path; the status that earns.
-int refuse_file(const char* path, const char* problem)
-{
-    say_file_problem(IDXDUMP.program, shown_name(path), problem);
-    return names_unreadable_file(problem) ? TROUBLE : FAILED;
-}
 
 // Says what the library found wrong (its message names the file); the
 // status that earns.
@@ -49,7 +39,7 @@ zelko_index* read_index(const char* path, int& status)
         char problem[PROBLEM_ROOM];
         std::snprintf(problem, sizeof problem, errno == EISDIR ? "is a directory" : "cannot open: %s",
                       std::strerror(errno));
-        status = refuse_file(path, problem);
+        status = refuse_file(IDXDUMP.program, path, problem);
         return nullptr;
     }
     zelko_index* index = nullptr;
@@ -71,7 +61,7 @@ int show(const char* path, const char* dictionary)
         return status;
     zelko_error error;
     if (!sjis_available()) {
-        status = refuse_file(path, "cannot show Shift-JIS text: the C library has no CP932 converter");
+        status = refuse_file(IDXDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter");
     } else {
         // The rows are shown before they are checked, so that a person sees
         // the fields that do not fit together.
@@ -85,7 +75,7 @@ int show(const char* path, const char* dictionary)
         // The entry reader opens files by name; this one names standard input.
         const char* opened = is_standard_input(dictionary) ? "/dev/stdin" : dictionary;
         if (!check_dictionary(opened, index, summary, problem, sizeof problem))
-            status = refuse_file(dictionary, problem);
+            status = refuse_file(IDXDUMP.program, dictionary, problem);
         else
             std::printf("%s: each of the %d rows with entries holds exactly its own entries (%ld lines, %lld bytes)\n",
                         shown_name(dictionary), summary.rows, summary.lines, static_cast<long long>(summary.bytes));

@@ -7,6 +7,7 @@
 #include "keymap_print.h"
 #include "option_parse.h"
 #include "run_end.h"
+#include "file_refusal.h"
 #include "run_messages.h"
 #include "system_io.h"
 #include "text.h"
@@ -15,17 +16,6 @@
 namespace {
 
 constexpr CommandRules KMPDUMP = {"kmpdump", "usage: kmpdump [keymap]\n", nullptr, 0, 0, nullptr, 1, true};
-
-// Exit statuses: a damaged file or lost output is a failure, a file that
-// cannot be read is trouble, as a wrong command line is.
-enum Status { SHOWN = 0, FAILED = 1, TROUBLE = USAGE_STATUS };
-
-// Says what is wrong with the file at path; the status that earns.
-int refuse_file(const char* path, const char* problem)
-{
-    say_file_problem(KMPDUMP.program, shown_name(path), problem);
-    return names_unreadable_file(problem) ? TROUBLE : FAILED;
-}
 
 // Reads the keymap at path ("-": standard input); null after saying why,
 // with status set.
@@ -36,7 +26,7 @@ zelko_keymap* read_keymap(const char* path, int& status)
         char problem[PROBLEM_ROOM];
         std::snprintf(problem, sizeof problem, errno == EISDIR ? "is a directory" : "cannot open: %s",
                       std::strerror(errno));
-        status = refuse_file(path, problem);
+        status = refuse_file(KMPDUMP.program, path, problem);
         return nullptr;
     }
     zelko_keymap* keymap = nullptr;
@@ -66,7 +56,7 @@ int main(int argc, char** argv)
     if (!keymap)
         return finish_run(KMPDUMP.program, status, FAILED);
     if (!sjis_available())
-        status = refuse_file(path, "cannot show Shift-JIS text: the C library has no CP932 converter");
+        status = refuse_file(KMPDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter");
     else
         print_keymap(keymap, stdout);
     zelko_keymap_close(keymap);
