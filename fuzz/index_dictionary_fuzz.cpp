@@ -21,6 +21,7 @@
 
 #include "built_index.h"
 #include "dictionary_against_index.h"
+#include "line_scan.h"
 #include "memory_file.h"
 #include "zelko/dictionary.h"
 #include "zelko/index.h"
@@ -110,31 +111,11 @@ std::int64_t row_end(int row)
 
 }  // namespace
 
-// ---- The oracle: a plain scan of the dictionary's lines --------------------
-//
-// Written apart from the project's rules on purpose: lines end at CR LF,
-// the header is what lies between the ':' and the first ';', the words
-// what lies between the slashes after it. It is only ever given lines that
-// dicrows took.
+// ---- The comparison with the oracle (line_scan.h) -------------------------
 
 namespace {
 
-struct OracleLine {
-    std::size_t offset = 0;
-    std::size_t length = 0;       // CR LF included
-    std::size_t header_end = 0;   // the ';' after the header, from the line's start
-};
-
-constexpr std::size_t ORACLE_BYTES_MAX = std::size_t{1} << 20;
-constexpr std::size_t ORACLE_LINES_MAX = ORACLE_BYTES_MAX / 7;  // ":" kana ";" "/" CR LF at the least
-
-struct Oracle {
-    const char* text = nullptr;
-    std::size_t line_count = 0;
-    OracleLine lines[ORACLE_LINES_MAX];
-};
-
-Oracle oracle;
+LineScan scan;
 
 [[noreturn]] void finding(const char* what, std::size_t detail)
 {
@@ -142,78 +123,23 @@ Oracle oracle;
     std::abort();
 }
 
-// Splits the size bytes of lines at text into the oracle's table.
-void scan_lines(const char* text, std::size_t size)
+bool same(Bytes found, ScanWord expected)
 {
-    oracle.text = text;
-    oracle.line_count = 0;
-    std::size_t start = 0;
-    while (start < size) {
-        std::size_t end = start;
-        while (end + 1 < size && !(text[end] == '\r' && text[end + 1] == '\n'))
-            ++end;
-        if (end + 1 >= size)
-            finding("the lines taken do not end in CR LF", start);
-        std::size_t semicolon = start;
-        while (semicolon < end && text[semicolon] != ';')
-            ++semicolon;
-        if (text[start] != ':' || semicolon + 1 >= end || text[semicolon + 1] != '/' || text[end - 1] != '/')
-            finding("a line taken is not \":header;/words/\"", start);
-        assert(oracle.line_count < ORACLE_LINES_MAX);
-        oracle.lines[oracle.line_count++] = {start, end + 2 - start, semicolon - start};
-        start = end + 2;
-    }
+    return found.size == expected.size && same_bytes(found.bytes, expected.bytes, found.size);
 }
 
-Bytes header_of(const OracleLine& line)
-{
-    return {oracle.text + line.offset + 1, line.header_end - 1};
-}
-
-bool header_matches(const OracleLine& line, Bytes reading, bool prefix)
-{
-    Bytes header = header_of(line);
-    if (header.size < reading.size || (!prefix && header.size != reading.size))
-        return false;
-    return std::memcmp(header.bytes, reading.bytes, reading.size) == 0;
-}
-
-// A reading the library must refuse: empty, or cut inside a double-byte
-// character (lead bytes 0x81-0x9F and 0xE0-0xFC).
-bool reading_refused(Bytes reading)
-{
-    std::size_t at = 0;
-    while (at < reading.size) {
-        unsigned char b = static_cast<unsigned char>(reading.bytes[at]);
-        at += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
-    }
-    return reading.size == 0 || at > reading.size;
-}
-
-bool same_bytes(Bytes a, Bytes b)
-{
-    return a.size == b.size && (a.size == 0 || std::memcmp(a.bytes, b.bytes, a.size) == 0);
-}
-
-// The entry found must be the oracle's line, word for word.
-void expect_entry(const OracleLine& line)
+// The entry found must be the scan's line, word for word.
+void expect_entry(const ScanLine& line)
 {
     if (found_offset() != static_cast<std::int64_t>(line.offset))
         finding("an entry found at another offset than the scan's", line.offset);
-    if (!same_bytes(found_header(), header_of(line)))
+    if (!same(found_header(), header_of(scan, line)))
         finding("an entry found with another header than the scan's", line.offset);
-    const char* word = oracle.text + line.offset + line.header_end + 2;
-    const char* last = oracle.text + line.offset + line.length - 3;  // the final '/'
     int count = 0;
-    while (word <= last) {
-        const char* slash = word;
-        while (*slash != '/')
-            ++slash;
-        if (count >= found_word_count() ||
-            !same_bytes(found_word(count), {word, static_cast<std::size_t>(slash - word)}))
+    std::size_t at = 0;
+    for (ScanWord word; next_word(scan, line, at, word); ++count) {
+        if (count >= found_word_count() || !same(found_word(count), word))
             finding("an entry found with other words than the scan's", line.offset);
-        ++count;
-        word = slash + 1;
     }
     if (count != found_word_count())
         finding("an entry found with more words than the scan's", line.offset);
@@ -224,18 +150,16 @@ void expect_entry(const OracleLine& line)
 void compare_lookup(Bytes reading, bool prefix)
 {
     bool refused = !start(reading, prefix);
-    if (refused != reading_refused(reading))
+    if (refused != reading_refused(reading.bytes, reading.size))
         finding(refused ? "a good reading refused" : "a bad reading taken", reading.size);
     if (refused)
         return;
-    for (std::size_t i = 0; i < oracle.line_count; ++i) {
-        if (!header_matches(oracle.lines[i], reading, prefix))
-            continue;
+    for (std::size_t i = 0; (i = next_match(scan, i, reading.bytes, reading.size, prefix)) < scan.count; ++i) {
         Next next = next_found();
         if (next != Next::Entry)
             finding(next == Next::Done ? "an entry the scan finds is not found" : "a lookup failed on a good pair",
-                    oracle.lines[i].offset);
-        expect_entry(oracle.lines[i]);
+                    scan.lines[i].offset);
+        expect_entry(scan.lines[i]);
     }
     Next next = next_found();
     if (next != Next::Done)
@@ -274,15 +198,16 @@ void compare_lookups(const std::uint8_t* input, std::size_t size)
         zelko::Text head = zelko::row_head(row);
         compare_lookup({head.bytes, head.size}, true);
     }
-    if (oracle.line_count == 0) {
+    if (scan.count == 0) {
         compare_lookup({"\x82\xA0", 2}, false);
         return;
     }
     Choices choices{hash_of(input, size)};
     static char mutated[zelko::ENTRY_LINE_MAX + 2];
     for (int i = 0; i < 8; ++i) {
-        std::size_t pick = i == 0 ? 0 : i == 1 ? oracle.line_count - 1 : choices.below(oracle.line_count);
-        Bytes header = header_of(oracle.lines[pick]);
+        std::size_t pick = i == 0 ? 0 : i == 1 ? scan.count - 1 : choices.below(scan.count);
+        ScanWord line_header = header_of(scan, scan.lines[pick]);
+        Bytes header{line_header.bytes, line_header.size};
         compare_lookup(header, false);
         compare_lookup({header.bytes, 1 + choices.below(header.size)}, true);
         // One byte changed, one added, the last dropped.
@@ -317,7 +242,7 @@ void look_up_every_row()
 // lookup finds what the scan finds.
 void check_built_pair(const std::uint8_t* bytes, std::size_t size)
 {
-    if (size > ORACLE_BYTES_MAX)
+    if (size > SCAN_BYTES_MAX)
         return;
     static BuiltIndex built;
     if (!build_index(bytes, size, built))
@@ -336,7 +261,9 @@ void check_built_pair(const std::uint8_t* bytes, std::size_t size)
 
     if (!open_pair(index_file.path, dictionary_file.path))
         finding("the library refuses the pair dicrows builds", 0);
-    scan_lines(reinterpret_cast<const char*>(bytes), built.accepted);
+    std::size_t bad = 0;
+    if (!scan_lines(scan, reinterpret_cast<const char*>(bytes), built.accepted, bad))
+        finding("a line that dicrows takes is not \":header;/words/\" CR LF", bad);
     compare_lookups(bytes, size);
     close_pair();
     close_memory_file(index_file);
@@ -369,6 +296,25 @@ void check_given_pair(const std::uint8_t* bytes, std::size_t size)
 }
 
 }  // namespace
+
+// libFuzzer's own mutations, for the custom mutator below.
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* bytes, std::size_t size, std::size_t max_size);
+
+// Half the mutations are libFuzzer's; the other half change one byte of a
+// line into one of the bytes the syntax gives a meaning, so that the
+// fuzzer edits the shape of lines as often as their text: it splits words,
+// empties them, hides the rest of a line behind a NUL, ends a line or the
+// input early.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* bytes, std::size_t size, std::size_t max_size,
+                                               unsigned seed)
+{
+    static const char SYNTAX_BYTES[] = {':', ';', '/', '\0', '\r', '\n', '\x1A', '\t'};
+    Choices choices{seed};
+    if (size < 2 || choices.below(2) == 0)
+        return LLVMFuzzerMutate(bytes, size, max_size);
+    bytes[1 + choices.below(size - 1)] = static_cast<std::uint8_t>(SYNTAX_BYTES[choices.below(sizeof SYNTAX_BYTES)]);
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
