@@ -1,4 +1,4 @@
-// fuzz_seeds DIR [--clean] [--open-faults]: writes the seeds of the fuzz
+// fuzz_seeds DIR [--clean]: writes the seeds of the fuzz
 // targets into DIR/TARGET/. They reach where random bytes seldom go:
 // dictionaries of all 70 rows whose lines and rows cross the 4096-byte
 // blocks of the index and the reader's 128 KiB block, lines of the longest
@@ -6,8 +6,7 @@
 // may follow it, and the inputs of the faults found so far.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
-// words, for runs that must find such lines themselves. --open-faults adds
-// the seeds of faults not mended yet, which make their target fail at once.
+// words, for runs that must find such lines themselves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,11 +136,8 @@ std::string index_of(const std::string& dictionary)
 }
 
 // What a seed is: a dictionary that dicrows takes whole, or the input of a
-// fault (with a NUL or more than 508 words in a line: left out by --clean),
-// and whether the fault is still open in the lookup.
-enum class Kind { Taken, Fault, CleanFault, FaultOpenInLookup };
-
-bool open_faults = false;
+// fault (with a NUL or more than 508 words in a line: left out by --clean).
+enum class Kind { Taken, Fault, CleanFault };
 
 // A dictionary as a seed of every target that reads one, in the form of
 // each: as it is, behind zelkocheck's kind byte, and behind the byte that
@@ -150,11 +146,10 @@ void dictionary_seed(const char* name, const std::string& dictionary, Kind kind)
 {
     if (kind == Kind::Taken)
         index_of(dictionary);  // fails if dicrows would not take it whole
-    bool unclean = kind == Kind::Fault || kind == Kind::FaultOpenInLookup;
+    bool unclean = kind == Kind::Fault;
     write_seed("dictionary_fuzz", name, dictionary, unclean);
     write_seed("check_fuzz", name, std::string(1, '\0') + dictionary, unclean);
-    if (kind != Kind::FaultOpenInLookup || open_faults)
-        write_seed("index_dictionary_fuzz", name, std::string(1, '\1') + dictionary, unclean);
+    write_seed("index_dictionary_fuzz", name, std::string(1, '\1') + dictionary, unclean);
 }
 
 // A pair as index_dictionary_fuzz takes one from its input (an index holds
@@ -233,11 +228,10 @@ void fault_seeds()
     // A NUL word hides the rest of the line from the empty-word rule: 1015
     // words in one line where the lookup had room for 508 (and 510, which
     // wrote past the room without a crash).
-    // Open in the lookup until its entries' words are read one by one.
     for (int slashes : {1015, 510}) {
         std::string line = std::string(":") + KANA_ROWS[64] + ";/" + '\0' + std::string(slashes, '/') + "\r\n";
         std::string name = "fault-nul-word-" + std::to_string(slashes) + "-slashes";
-        dictionary_seed(name.c_str(), before + line + after, Kind::FaultOpenInLookup);
+        dictionary_seed(name.c_str(), before + line + after, Kind::Fault);
     }
     // NUL bytes where the row key is read.
     dictionary_seed("fault-nul-in-key", before + ":\x82" + '\0' + ";/x/\r\n" + after, Kind::Fault);
@@ -254,13 +248,11 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clean") == 0)
             clean = true;
-        else if (std::strcmp(argv[i], "--open-faults") == 0)
-            open_faults = true;
         else
             argc = 0;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds DIR [--clean] [--open-faults]\n");
+        std::fprintf(stderr, "usage: fuzz_seeds DIR [--clean]\n");
         return 2;
     }
     directory = argv[1];

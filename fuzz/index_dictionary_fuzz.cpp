@@ -10,8 +10,13 @@
 //   scan of the dictionary's lines finds, word for word. Any difference
 //   is a finding.
 // - otherwise the next 560 bytes are the index and the rest the
-//   dictionary: idxdump's check and the lookups of every row's head must
-//   end in an answer or a message.
+//   dictionary: idxdump's check and the library must end in an answer or a
+//   message; the library opens the pair only when idxdump's check passes,
+//   and then the lookups of every row's head find the lines of that row
+//   within its range, as many in all as the check counted.
+//
+// The library is called through its C interface (zelko/zelko.h), behind a
+// few adapters at the top.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +28,7 @@
 #include "dictionary_against_index.h"
 #include "line_scan.h"
 #include "memory_file.h"
-#include "zelko/dictionary.h"
-#include "zelko/index.h"
+#include "zelko/zelko.h"
 
 // ---- The library, behind the few calls this target makes of it ----------
 
@@ -35,33 +39,52 @@ struct Bytes {
     std::size_t size = 0;
 };
 
-zelko::Dictionary opened;
-zelko::Lookup lookup;
-zelko::Entry entry;
+zelko_dictionary* opened = nullptr;
+zelko_lookup* lookup = nullptr;
 
-// Opens the pair; false if the library refuses it.
+// A failed call names its status and says why.
+void expect_failure(zelko_status status, const zelko_error& error)
+{
+    assert(status != ZELKO_OK && error.status == status && std::strlen(error.message) > 0);
+    (void)status;
+    (void)error;
+}
+
+// Opens the pair, with a lookup in it; false if the library refuses it.
 bool open_pair(const char* index_path, const char* dictionary_path)
 {
-    zelko::Error error;
-    bool ok = zelko::open_dictionary(index_path, dictionary_path, opened, error);
-    assert(ok || std::strlen(error.text) > 0);
-    return ok;
+    zelko_error error{};
+    zelko_status status = zelko_dictionary_open(index_path, dictionary_path, &opened, &error);
+    if (status != ZELKO_OK) {
+        assert(opened == nullptr);
+        expect_failure(status, error);
+        return false;
+    }
+    status = zelko_lookup_create(opened, &lookup, &error);
+    assert(status == ZELKO_OK);  // a lookup needs only memory
+    return true;
 }
 
 // Closes what open_pair opened.
 void close_pair()
 {
-    zelko::close_dictionary(opened);
+    zelko_lookup_free(lookup);
+    zelko_dictionary_close(opened);
+    lookup = nullptr;
+    opened = nullptr;
 }
 
 // Starts a lookup in the open pair; false if the library refuses the reading.
 bool start(Bytes reading, bool prefix)
 {
-    zelko::Error error;
-    bool ok = zelko::start_lookup(opened, reading.bytes, reading.size,
-                                  prefix ? zelko::Match::Prefix : zelko::Match::Exact, lookup, error);
-    assert(ok || std::strlen(error.text) > 0);
-    return ok;
+    zelko_error error{};
+    zelko_status status =
+        zelko_lookup_start(lookup, reading.bytes, reading.size, prefix ? ZELKO_PREFIX : ZELKO_EXACT, &error);
+    if (status != ZELKO_OK) {
+        assert(status == ZELKO_BAD_READING);
+        expect_failure(status, error);
+    }
+    return status == ZELKO_OK;
 }
 
 enum class Next { Entry, Done, Failed };
@@ -69,44 +92,49 @@ enum class Next { Entry, Done, Failed };
 // The next entry of the lookup started: then found_* tell about it.
 Next next_found()
 {
-    zelko::Error error;
-    zelko::Step step = zelko::next_entry(lookup, entry, error);
-    if (step == zelko::Step::Entry)
+    zelko_error error{};
+    int step = zelko_lookup_next(lookup, &error);
+    if (step == 1)
         return Next::Entry;
-    assert(step == zelko::Step::Done || std::strlen(error.text) > 0);
-    return step == zelko::Step::Done ? Next::Done : Next::Failed;
+    if (step == 0)
+        return Next::Done;
+    assert(step == -1);
+    expect_failure(error.status, error);
+    return Next::Failed;
 }
 
 std::int64_t found_offset()
 {
-    return entry.offset;
+    return zelko_entry_offset(lookup);
 }
 
 Bytes found_header()
 {
-    return {entry.header.bytes, entry.header.size};
+    Bytes header;
+    header.bytes = zelko_entry_header(lookup, &header.size);
+    return header;
 }
 
-int found_word_count()
+// The next word of the entry found, from the first; false after the last.
+bool found_word(Bytes& word)
 {
-    return entry.word_count;
+    return zelko_entry_next_word(lookup, &word.bytes, &word.size) == 1;
 }
 
-// Word i (0 to found_word_count() - 1) of the entry found.
-Bytes found_word(int i)
-{
-    return {entry.words[i].bytes, entry.words[i].size};
-}
-
-// Where the row of the open index starts and ends.
+// Where the row of the open pair's index starts and ends.
 std::int64_t row_start(int row)
 {
-    return opened.index.rows[row].start;
+    return zelko_index_row_start(zelko_dictionary_index(opened), row);
 }
 
 std::int64_t row_end(int row)
 {
-    return opened.index.rows[row].end;
+    return zelko_index_row_end(zelko_dictionary_index(opened), row);
+}
+
+Bytes row_head(int row)
+{
+    return {zelko_row_head(row), 2};
 }
 
 }  // namespace
@@ -135,13 +163,15 @@ void expect_entry(const ScanLine& line)
         finding("an entry found at another offset than the scan's", line.offset);
     if (!same(found_header(), header_of(scan, line)))
         finding("an entry found with another header than the scan's", line.offset);
-    int count = 0;
     std::size_t at = 0;
-    for (ScanWord word; next_word(scan, line, at, word); ++count) {
-        if (count >= found_word_count() || !same(found_word(count), word))
+    Bytes found;
+    for (ScanWord word; next_word(scan, line, at, word);) {
+        if (!found_word(found))
+            finding("an entry found with fewer words than the scan's", line.offset);
+        if (!same(found, word))
             finding("an entry found with other words than the scan's", line.offset);
     }
-    if (count != found_word_count())
+    if (found_word(found))
         finding("an entry found with more words than the scan's", line.offset);
 }
 
@@ -194,16 +224,14 @@ std::uint64_t hash_of(const std::uint8_t* bytes, std::size_t size)
 // every line), headers of some lines exact and cut, and mutated ones.
 void compare_lookups(const std::uint8_t* input, std::size_t size)
 {
-    for (int row = 0; row < zelko::ROW_COUNT; ++row) {
-        zelko::Text head = zelko::row_head(row);
-        compare_lookup({head.bytes, head.size}, true);
-    }
+    for (int row = 0; row < ZELKO_ROW_COUNT; ++row)
+        compare_lookup(row_head(row), true);
     if (scan.count == 0) {
         compare_lookup({"\x82\xA0", 2}, false);
         return;
     }
     Choices choices{hash_of(input, size)};
-    static char mutated[zelko::ENTRY_LINE_MAX + 2];
+    static char mutated[ZELKO_ENTRY_LINE_MAX + 2];
     for (int i = 0; i < 8; ++i) {
         std::size_t pick = i == 0 ? 0 : i == 1 ? scan.count - 1 : choices.below(scan.count);
         ScanWord line_header = header_of(scan, scan.lines[pick]);
@@ -223,19 +251,46 @@ void compare_lookups(const std::uint8_t* input, std::size_t size)
     compare_lookup({"", 0}, true);
 }
 
-// Every entry the lookup of each row's head finds lies inside that row.
-void look_up_every_row()
+// Looks every row's head up as a prefix: each entry found lies inside that
+// row. Returns how many were found in all.
+long look_up_every_row()
 {
-    for (int row = 0; row < zelko::ROW_COUNT; ++row) {
-        zelko::Text head = zelko::row_head(row);
-        if (!start({head.bytes, head.size}, true))
-            continue;
-        while (next_found() == Next::Entry) {
+    long lines = 0;
+    for (int row = 0; row < ZELKO_ROW_COUNT; ++row) {
+        Bytes head = row_head(row);
+        if (!start(head, true))
+            finding("a row's head refused as a reading", static_cast<std::size_t>(row));
+        Next next;
+        while ((next = next_found()) == Next::Entry) {
             Bytes header = found_header();
-            assert(header.size >= head.size && std::memcmp(header.bytes, head.bytes, head.size) == 0);
-            assert(found_offset() >= row_start(row) && found_offset() < row_end(row));
+            if (header.size < head.size || std::memcmp(header.bytes, head.bytes, head.size) != 0)
+                finding("an entry found that does not start with the reading", static_cast<std::size_t>(found_offset()));
+            if (found_offset() < row_start(row) || found_offset() >= row_end(row))
+                finding("an entry found outside its row", static_cast<std::size_t>(found_offset()));
+            ++lines;
         }
+        // The dictionary was checked whole when it opened.
+        if (next == Next::Failed)
+            finding("a lookup failed on a pair the library opened", static_cast<std::size_t>(row));
     }
+    return lines;
+}
+
+// idxdump's check of the pair: true, with the summary, when it passes.
+bool idxdump_check(const MemoryFile& index_file, const MemoryFile& dictionary_file, DictionarySummary& summary)
+{
+    zelko_index* index = nullptr;
+    zelko_error error{};
+    zelko_status status = zelko_index_open(index_file.path, &index, &error);
+    if (status != ZELKO_OK) {
+        expect_failure(status, error);
+        return false;
+    }
+    char problem[512] = "";
+    bool checked = check_dictionary(dictionary_file.path, index, summary, problem, sizeof problem);
+    assert(checked || std::strlen(problem) > 0);
+    zelko_index_close(index);
+    return checked;
 }
 
 // The built pair: idxdump's check passes, the library opens it, and every
@@ -250,20 +305,17 @@ void check_built_pair(const std::uint8_t* bytes, std::size_t size)
     MemoryFile index_file = memory_file(built.bytes, sizeof built.bytes);
     MemoryFile dictionary_file = memory_file(bytes, built.file_size);
 
-    static zelko::Index index;
-    zelko::Error error;
-    if (!zelko::open_index(index_file.path, index, error))
-        finding("the library refuses the index dicrows builds", 0);
     DictionarySummary summary;
-    char problem[512];
-    if (!check_dictionary(dictionary_file.path, index, summary, problem, sizeof problem))
+    if (!idxdump_check(index_file, dictionary_file, summary))
         finding("idxdump refuses the pair dicrows builds", 0);
-
     if (!open_pair(index_file.path, dictionary_file.path))
         finding("the library refuses the pair dicrows builds", 0);
     std::size_t bad = 0;
     if (!scan_lines(scan, reinterpret_cast<const char*>(bytes), built.accepted, bad))
         finding("a line that dicrows takes is not \":header;/words/\" CR LF", bad);
+    // The lookups of the row heads below meet every line the scan found.
+    if (scan.count != static_cast<std::size_t>(summary.lines))
+        finding("idxdump counts other lines than the scan", scan.count);
     compare_lookups(bytes, size);
     close_pair();
     close_memory_file(index_file);
@@ -271,24 +323,24 @@ void check_built_pair(const std::uint8_t* bytes, std::size_t size)
 }
 
 // The pair as the input gives it: whatever the library and idxdump make of
-// it, they answer.
+// it, they answer; the library opens only a pair that idxdump's check
+// passes, and then finds each row's lines in that row, as many as the
+// check counted.
 void check_given_pair(const std::uint8_t* bytes, std::size_t size)
 {
-    if (size < zelko::INDEX_SIZE)
+    if (size < ZELKO_INDEX_SIZE)
         return;
-    MemoryFile index_file = memory_file(bytes, zelko::INDEX_SIZE);
-    MemoryFile dictionary_file = memory_file(bytes + zelko::INDEX_SIZE, size - zelko::INDEX_SIZE);
+    MemoryFile index_file = memory_file(bytes, ZELKO_INDEX_SIZE);
+    MemoryFile dictionary_file = memory_file(bytes + ZELKO_INDEX_SIZE, size - ZELKO_INDEX_SIZE);
 
-    static zelko::Index index;
-    zelko::Error error;
-    if (zelko::open_index(index_file.path, index, error)) {
-        DictionarySummary summary;
-        char problem[512];
-        if (!check_dictionary(dictionary_file.path, index, summary, problem, sizeof problem))
-            assert(std::strlen(problem) > 0);
-    }
+    DictionarySummary summary;
+    bool checked = idxdump_check(index_file, dictionary_file, summary);
     if (open_pair(index_file.path, dictionary_file.path)) {
-        look_up_every_row();
+        if (!checked)
+            finding("the library opens a pair that idxdump refuses", 0);
+        long lines = look_up_every_row();
+        if (lines != summary.lines)
+            finding("the lookups of the rows find other lines than idxdump counts", static_cast<std::size_t>(lines));
         close_pair();
     }
     close_memory_file(index_file);
