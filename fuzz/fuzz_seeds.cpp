@@ -3,7 +3,8 @@
 // dictionaries of all 70 rows whose lines and rows cross the 4096-byte
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
-// may follow it, and the inputs of the faults found so far.
+// may follow it, and the inputs of the faults found so far; and small word
+// lists of each format in each encoding zelkodic reads.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
 // words, for runs that must find such lines themselves.
@@ -241,6 +242,155 @@ void fault_seeds()
                     before + "\x1A:" + KANA_ROWS[64] + "\t;/x/\r\n" + after, Kind::CleanFault);
 }
 
+// ---- Word lists for zelkodic_fuzz -----------------------------------------
+
+// A character of the word lists in the encodings zelkodic reads. The seeds
+// use only these, and ASCII, so that they need no converter.
+struct Character {
+    char32_t code;
+    unsigned short sjis;
+    unsigned short euc;
+};
+
+// Kanji of level 1, whose codes are the same in EUC-JP and EUC-JIS-2004;
+// hiragana and katakana follow from their first code.
+constexpr Character KANJI[] = {
+    {U'\u6F22', 0x8ABF, 0xB4C1}, {U'\u5B57', 0x8E9A, 0xBBFA}, {U'\u611F', 0x8AB4, 0xB4B6},
+    {U'\u5E79', 0x8AB2, 0xB4B4}, {U'\u4E8B', 0x8E96, 0xBBF6}, {U'\u65E5', 0x93FA, 0xC6FC},
+    {U'\u672C', 0x967B, 0xCBDC}, {U'\u4E8C', 0x93F1, 0xC6F3}, {U'\u66F8', 0x8F91, 0xBDF1},
+    {U'\u63CF', 0x9560, 0xC9C1}, {U'\u4E9C', 0x889F, 0xB0A1}, {U'\u8A9E', 0x8CEA, 0xB8EC},
+    {U'\u8F9E', 0x8EAB, 0xBCAD}, {U'\u5909', 0x95CF, 0xCAD1}, {U'\u63DB', 0x8AB7, 0xB4B9},
+    {U'\u5165', 0x93FC, 0xC6FE}, {U'\u529B', 0x97CD, 0xCECF}, {U'\u540D', 0x96BC, 0xCCBE},
+    {U'\u8A5E', 0x8E8C, 0xBBEC}, {U'\u56DE', 0x89F1, 0xB2F3}, {U'\u4EBA', 0x906C, 0xBFCD},
+    {U'\u6570', 0x9094, 0xBFF4},
+};
+
+// The character at code in Shift-JIS (CP932) and EUC-JP, from the tables.
+Character character_of(char32_t code)
+{
+    if (code >= U'\u3041' && code <= U'\u3093')  // hiragana
+        return {code, static_cast<unsigned short>(0x829F + (code - 0x3041)),
+                static_cast<unsigned short>(0xA4A1 + (code - 0x3041))};
+    if (code >= U'\u30A1' && code <= U'\u30DE')  // katakana up to MI, before Shift-JIS skips 0x7F
+        return {code, static_cast<unsigned short>(0x8340 + (code - 0x30A1)),
+                static_cast<unsigned short>(0xA5A1 + (code - 0x30A1))};
+    for (const Character& c : KANJI)
+        if (c.code == code)
+            return c;
+    std::fprintf(stderr, "fuzz_seeds: no codes for U+%04X\n", static_cast<unsigned>(code));
+    std::exit(1);
+}
+
+// The next code point of UTF-8 text at at, which moves on.
+char32_t next_code(const std::string& text, std::size_t& at)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80)
+        return lead;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t code = lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    return code;
+}
+
+enum class Encoding { Cp932, EucJp, EucJis2004, Utf8, Utf16 };
+
+// The UTF-8 text (of ASCII and the characters above) in encoding; UTF-16
+// little-endian with its byte order mark.
+std::string encoded(const std::string& text, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return text;
+    std::string out = encoding == Encoding::Utf16 ? "\xFF\xFE" : "";
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = next_code(text, at);
+        if (encoding == Encoding::Utf16) {
+            out += static_cast<char>(code & 0xFF);
+            out += static_cast<char>(code >> 8);
+            continue;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        Character c = character_of(code);
+        unsigned short two = encoding == Encoding::Cp932 ? c.sjis : c.euc;
+        out += static_cast<char>(two >> 8);
+        out += static_cast<char>(two & 0xFF);
+    }
+    return out;
+}
+
+// The word lists, in UTF-8: each format with what zelkodic reads in it
+// (SKK: comments, okuri-ari and okuri-nasi entries, annotations, computed
+// candidates, okuri blocks; tab-separated: parts of speech, comments).
+struct WordList {
+    const char* name;
+    unsigned format;  // as zelkodic_fuzz's first byte gives it
+    const char* text;
+};
+
+constexpr WordList WORD_LISTS[] = {
+    {"zelko", 0,
+     ":\u304B\u3093\u3058;/\u6F22\u5B57/\u611F\u3058/\u5E79\u4E8B/\r\n"
+     ":\u306B\u307B\u3093;/\u65E5\u672C/\u4E8C\u672C/\r\n"
+     ":\u3058\u3057\u3087;/\u8F9E\u66F8/\r\n"
+     ":\u3042;/\u4E9C/\u30A2/a/\r\n"},
+    {"skk", 1,
+     ";; -*- coding: utf-8 -*-\n"
+     ";; okuri-ari entries.\n"
+     "\u304B\u304Fk /\u66F8/\u63CF/[\u304F/\u66F8/]/\n"
+     ";; okuri-nasi entries.\n"
+     "\u306B\u307B\u3093 /\u65E5\u672C/\u4E8C\u672C;\u6570/\n"
+     "\u304B\u3093\u3058 /\u6F22\u5B57/\u611F\u3058/\u5E79\u4E8B;\u4EBA/\n"
+     "\u3078\u3093\u304B\u3093 /\u5909\u63DB/(concat \"a\\057b\")/\n"
+     "\u306B\u3085\u3046\u308A\u3087\u304F /\u5165\u529B/\n"
+     "\u304B\u3044# /#1\u56DE/\n"
+     "\u3042> /\u4E9C/\n"},
+    {"tab", 2,
+     "# reading, word, part of speech\n"
+     "\u304B\u3093\u3058\t\u6F22\u5B57\t\u540D\u8A5E\n"
+     "\u304B\u3093\u3058\t\u611F\u3058\n"
+     "\u306B\u307B\u3093\t\u65E5\u672C\n"
+     "\u3058\u3057\u3087\t\u8F9E\u66F8\t\u540D\u8A5E\n"
+     "\u3042\t\u30A2\n"},
+};
+
+// The word lists in every encoding, read with their kind given, and
+// recognised; one with removals. Those in UTF-8 are also left as files of
+// their own (DIR/zelkodic-sources/), for scripts/fuzz to make a dictionary
+// of with zelkodic.
+void zelkodic_seeds()
+{
+    static const char* const ENCODING_NAMES[] = {"cp932", "euc-jp", "euc-jis-2004", "utf-8", "utf-16"};
+    for (const WordList& list : WORD_LISTS) {
+        std::string utf8 = list.text;
+        for (int e = 0; e < 5; ++e) {
+            Encoding encoding = static_cast<Encoding>(e);
+            std::string text = encoded(utf8, encoding);
+            // The SKK list names its encoding in its first line.
+            if (list.format == 1)
+                text = encoded(";; -*- coding: " + std::string(ENCODING_NAMES[e]) + " -*-" +
+                                   utf8.substr(utf8.find('\n')),
+                               encoding);
+            std::string name = std::string(list.name) + "-" + ENCODING_NAMES[e];
+            char given = static_cast<char>(list.format | (e << 2));
+            write_seed("zelkodic_fuzz", name.c_str(), given + text, false);
+            write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, false);
+        }
+        write_seed("zelkodic-sources", (std::string(list.name) + ".txt").c_str(), utf8, false);
+    }
+    // The tab list without the words of the SKK list, the second half of
+    // the input: blank lines make the halves as long.
+    std::string source = WORD_LISTS[2].text;
+    std::string removals = WORD_LISTS[1].text;
+    std::size_t half = source.size() > removals.size() ? source.size() : removals.size();
+    source.resize(half, '\n');
+    removals.resize(half, '\n');
+    write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -258,5 +408,6 @@ int main(int argc, char** argv)
     directory = argv[1];
     generated_seeds();
     fault_seeds();
+    zelkodic_seeds();
     return 0;
 }
