@@ -196,6 +196,12 @@ void generated_seeds()
         longest += entry(row, 30, random);
     }
     dictionary_seed("longest-lines", longest, Kind::Taken);
+    // One line of the most words alone among a few short ones: a small
+    // input, which the fuzzer changes quickly, a byte or two from a line
+    // of more words.
+    std::string most_words = entry(0, 30, random) + entry_of_length(64, LONGEST_LINE) + entry(64, 30, random) +
+                             entry(ROW_COUNT - 1, 30, random);
+    dictionary_seed("most-words-line", most_words, Kind::Taken);
 
     // A row at the size limit, then the last row far past it.
     std::string limit = rows(10, 10, 16000, 0, random);
