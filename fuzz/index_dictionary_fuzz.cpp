@@ -156,6 +156,20 @@ bool same(Bytes found, ScanWord expected)
     return found.size == expected.size && same_bytes(found.bytes, expected.bytes, found.size);
 }
 
+// Features of the entries found beyond the code's coverage, which libFuzzer
+// counts as its own (its extra counters, cleared before each input): how
+// many words an entry has, in eights, and how long its line is, in
+// sixteenths. A line of 500 words covers no more code than one of 20, and
+// without these the fuzzer would shorten it away; with them it keeps lines
+// of ever more words and length, where the faults of the words' room lie.
+__attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t ENTRY_SHAPES[128 + 64];
+
+void note_shape(std::size_t words, std::size_t length)
+{
+    ENTRY_SHAPES[words / 8 < 127 ? words / 8 : 127] = 1;
+    ENTRY_SHAPES[128 + (length / 16 < 63 ? length / 16 : 63)] = 1;
+}
+
 // The entry found must be the scan's line, word for word.
 void expect_entry(const ScanLine& line)
 {
@@ -164,8 +178,9 @@ void expect_entry(const ScanLine& line)
     if (!same(found_header(), header_of(scan, line)))
         finding("an entry found with another header than the scan's", line.offset);
     std::size_t at = 0;
+    std::size_t words = 0;
     Bytes found;
-    for (ScanWord word; next_word(scan, line, at, word);) {
+    for (ScanWord word; next_word(scan, line, at, word); ++words) {
         if (!found_word(found))
             finding("an entry found with fewer words than the scan's", line.offset);
         if (!same(found, word))
@@ -173,6 +188,7 @@ void expect_entry(const ScanLine& line)
     }
     if (found_word(found))
         finding("an entry found with more words than the scan's", line.offset);
+    note_shape(words, line.length);
 }
 
 // One lookup through the library beside the scan: the same entries in the
