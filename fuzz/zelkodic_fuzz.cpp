@@ -1,0 +1,173 @@
+// A word list through zelkodic, as the program takes it, in memory: the
+// source is recognised (or its kind given), read into the store, a second
+// source taken out of it as removals, and the dictionary made. What would
+// be written, the dictionary and the entries left out to fit, must be what
+// dicrows takes: every line judged by its reference path, in row order,
+// and, in the dictionary, no row but the last over its limit, unless the
+// program is to refuse the rows over it. Any refusal is a finding.
+//
+// The first byte of the input says how it is read:
+//   bits 0-1  the format: zelko, skk, tab, or 3 to recognise it
+//   bits 2-4  the encoding: cp932, euc-jp, euc-jis-2004, utf-8, utf-16,
+//             or 5 to 7 to recognise it
+//   bit 5     --fit: the rows over their limit keep what fits
+//   bit 6     removals: the second byte says where they start in the rest
+//             (its share of 256), the source being the bytes before
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dictionary_make.h"
+#include "dictionary_pass.h"
+#include "index_format.h"
+#include "memory_file.h"
+#include "source_kind.h"
+#include "source_read.h"
+
+namespace {
+
+[[noreturn]] void finding(const char* what, long detail)
+{
+    std::fprintf(stderr, "zelkodic_fuzz: %s (%ld)\n", what, detail);
+    std::abort();
+}
+
+GivenKind given_kind(std::uint8_t choice)
+{
+    static const SourceFormat FORMATS[] = {SourceFormat::Zelko, SourceFormat::Skk, SourceFormat::Tab};
+    static const SourceEncoding ENCODINGS[] = {SourceEncoding::Cp932, SourceEncoding::EucJp,
+                                               SourceEncoding::EucJis2004, SourceEncoding::Utf8,
+                                               SourceEncoding::Utf16};
+    GivenKind given;
+    unsigned format = choice & 3u;
+    unsigned encoding = (choice >> 2) & 7u;
+    given.format_given = format < 3;
+    given.format = given.format_given ? FORMATS[format] : SourceFormat::Zelko;
+    given.encoding_given = encoding < 5;
+    given.encoding = given.encoding_given ? ENCODINGS[encoding] : SourceEncoding::Utf8;
+    return given;
+}
+
+// Reads one source into store as zelkodic does; false when its kind is not
+// known (the program refuses it, and writes nothing).
+bool take_source(const std::uint8_t* bytes, std::size_t size, const GivenKind& given, EntryStore& store)
+{
+    const char* text = reinterpret_cast<const char*>(bytes);
+    SourceKind kind = recognise_source(text, size, given);
+    if (!kind.known) {
+        assert(kind.reason[0] != '\0');
+        return false;
+    }
+    assert(!given.format_given || kind.format == given.format);
+    assert(!given.encoding_given || kind.encoding == given.encoding);
+    SourceCounts counts;
+    std::vector<Notice> notices;
+    read_source(kind, text, size, store, counts, notices);
+    for (const Notice& notice : notices)
+        assert(notice.line >= 1 && notice.column >= 1 && notice.text[0] != '\0');
+    return true;
+}
+
+// What the dictionary pass made of written bytes.
+struct PassSummary {
+    long lines = 0;
+    std::int64_t bytes = 0;
+    long rows_too_large = 0;  // rows but the last over ROW_SIZE_LIMIT
+};
+
+// Runs dicrows' pass over the bytes with every line judged by the
+// reference path; any line it refuses, or takes in another row order, is
+// a finding.
+PassSummary pass_over(const std::string& bytes, const char* what)
+{
+    static DictionaryPass pass;
+    MemoryFile file = memory_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!start_dictionary_pass(pass, file.path))
+        std::abort();
+    pass.fast = false;
+    PassSummary summary;
+    for (bool going = true; going;) {
+        DictionaryStep step = dictionary_step(pass);
+        switch (step.kind) {
+        case DictionaryStep::Kind::Taken:
+            break;
+        case DictionaryStep::Kind::RowTooLarge:
+            summary.rows_too_large += 1;
+            break;
+        case DictionaryStep::Kind::End:
+            going = false;
+            break;
+        case DictionaryStep::Kind::Refused:
+            std::fprintf(stderr, "zelkodic_fuzz: in %s\n", what);
+            finding("a line written that dicrows refuses", static_cast<long>(pass.offset));
+        case DictionaryStep::Kind::RowGoesBack:
+            std::fprintf(stderr, "zelkodic_fuzz: in %s\n", what);
+            finding("a line written out of row order", static_cast<long>(pass.offset));
+        case DictionaryStep::Kind::ReadError:
+            std::abort();  // a file in memory is always readable
+        }
+    }
+    summary.lines = pass.lines;
+    summary.bytes = pass.offset;
+    finish_dictionary_pass(pass);
+    close_memory_file(file);
+    return summary;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::uint8_t choice = bytes[0];
+    GivenKind given = given_kind(choice);
+    bool fit = (choice & 0x20u) != 0;
+    const std::uint8_t* source = bytes + 1;
+    std::size_t source_size = size - 1;
+    const std::uint8_t* removals = nullptr;
+    std::size_t removals_size = 0;
+    if ((choice & 0x40u) != 0) {
+        if (size < 2)
+            return 0;
+        source = bytes + 2;
+        std::size_t rest = size - 2;
+        std::size_t split = rest * bytes[1] / 256;
+        removals = source + split;
+        removals_size = rest - split;
+        source_size = split;
+    }
+
+    EntryStore store;
+    if (!take_source(source, source_size, given, store))
+        return 0;
+    if (removals) {
+        EntryStore removed;
+        if (!take_source(removals, removals_size, given, removed))
+            return 0;
+        remove_pairs(store, removed);
+    }
+    MadeDictionary made = make_dictionary(store, fit);
+    std::vector<int> over = rows_over_limit(made);
+    if (fit && !over.empty())
+        finding("a row over its limit after --fit", over.front());
+
+    // The dictionary: written only when no row is over its limit, then all
+    // of it taken by dicrows.
+    PassSummary dictionary = pass_over(made.bytes, "the dictionary");
+    if (dictionary.rows_too_large != static_cast<long>(over.size()))
+        finding("rows too large for dicrows that zelkodic does not see", dictionary.rows_too_large);
+    if (dictionary.lines != made.lines || dictionary.bytes != static_cast<std::int64_t>(made.bytes.size()))
+        finding("the dictionary's lines are not all taken by dicrows", dictionary.lines);
+    // The entries left out: lines of the same rules, with no row limit.
+    PassSummary dropped = pass_over(made.dropped, "the entries left out");
+    if (dropped.bytes != static_cast<std::int64_t>(made.dropped.size()))
+        finding("the entries left out are not all taken by dicrows", dropped.lines);
+    if (!fit && !made.dropped.empty())
+        finding("entries left out without --fit", dropped.lines);
+    return 0;
+}
