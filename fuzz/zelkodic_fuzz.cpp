@@ -65,10 +65,11 @@ bool take_source(const std::uint8_t* bytes, std::size_t size, const GivenKind& g
     assert(!given.format_given || kind.format == given.format);
     assert(!given.encoding_given || kind.encoding == given.encoding);
     SourceCounts counts;
-    std::vector<Notice> notices;
-    read_source(kind, text, size, store, counts, notices);
-    for (const Notice& notice : notices)
+    NoticeSink sink;
+    sink.say = [](void*, const Notice& notice) {
         assert(notice.line >= 1 && notice.column >= 1 && notice.text[0] != '\0');
+    };
+    read_source(kind, text, size, store, counts, sink);
     return true;
 }
 
@@ -120,6 +121,39 @@ PassSummary pass_over(const std::string& bytes, const char* what)
 
 }  // namespace
 
+// Makes the dictionary of source (less the pairs of removals, if any) as
+// zelkodic does, into store and removed, and holds what it writes to
+// dicrows' pass.
+static void check_made(const std::uint8_t* source, std::size_t source_size, const std::uint8_t* removals,
+                std::size_t removals_size, const GivenKind& given, bool fit, EntryStore& store, EntryStore& removed)
+{
+    if (!take_source(source, source_size, given, store))
+        return;
+    if (removals) {
+        if (!take_source(removals, removals_size, given, removed))
+            return;
+        remove_pairs(store, removed);
+    }
+    MadeDictionary made = make_dictionary(store, fit);
+    std::vector<int> over = rows_over_limit(made);
+    if (fit && !over.empty())
+        finding("a row over its limit after --fit", over.front());
+
+    // The dictionary: written only when no row is over its limit, then all
+    // of it taken by dicrows.
+    PassSummary dictionary = pass_over(made.bytes, "the dictionary");
+    if (dictionary.rows_too_large != static_cast<long>(over.size()))
+        finding("rows too large for dicrows that zelkodic does not see", dictionary.rows_too_large);
+    if (dictionary.lines != made.lines || dictionary.bytes != static_cast<std::int64_t>(made.bytes.size()))
+        finding("the dictionary's lines are not all taken by dicrows", dictionary.lines);
+    // The entries left out: lines of the same rules, with no row limit.
+    PassSummary dropped = pass_over(made.dropped, "the entries left out");
+    if (dropped.bytes != static_cast<std::int64_t>(made.dropped.size()))
+        finding("the entries left out are not all taken by dicrows", dropped.lines);
+    if (!fit && !made.dropped.empty())
+        finding("entries left out without --fit", dropped.lines);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     if (size == 0)
@@ -142,32 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         source_size = split;
     }
 
-    EntryStore store;
-    if (!take_source(source, source_size, given, store))
-        return 0;
-    if (removals) {
-        EntryStore removed;
-        if (!take_source(removals, removals_size, given, removed))
-            return 0;
-        remove_pairs(store, removed);
-    }
-    MadeDictionary made = make_dictionary(store, fit);
-    std::vector<int> over = rows_over_limit(made);
-    if (fit && !over.empty())
-        finding("a row over its limit after --fit", over.front());
-
-    // The dictionary: written only when no row is over its limit, then all
-    // of it taken by dicrows.
-    PassSummary dictionary = pass_over(made.bytes, "the dictionary");
-    if (dictionary.rows_too_large != static_cast<long>(over.size()))
-        finding("rows too large for dicrows that zelkodic does not see", dictionary.rows_too_large);
-    if (dictionary.lines != made.lines || dictionary.bytes != static_cast<std::int64_t>(made.bytes.size()))
-        finding("the dictionary's lines are not all taken by dicrows", dictionary.lines);
-    // The entries left out: lines of the same rules, with no row limit.
-    PassSummary dropped = pass_over(made.dropped, "the entries left out");
-    if (dropped.bytes != static_cast<std::int64_t>(made.dropped.size()))
-        finding("the entries left out are not all taken by dicrows", dropped.lines);
-    if (!fit && !made.dropped.empty())
-        finding("entries left out without --fit", dropped.lines);
+    // The stores give their memory back only when told to.
+    EntryStore store, removed;
+    check_made(source, source_size, removals, removals_size, given, fit, store, removed);
+    free_entry_store(store);
+    free_entry_store(removed);
     return 0;
 }
