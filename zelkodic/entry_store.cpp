@@ -233,8 +233,12 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
     }
     // A radix sort of the keys, descending (their complements ascending),
     // sixteen bits a pass from the lowest: each pass keeps the order of the
-    // one before.
-    {
+    // one before. Its counts cost the same for any number of entries, so a
+    // few are sorted by comparing their keys.
+    constexpr std::size_t FEW_ENTRIES = 4096;
+    if (keyed.size() < FEW_ENTRIES) {
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+    } else {
         std::vector<Keyed> other(keyed.size());
         std::vector<std::uint32_t> counts(1 << 16);
         for (int shift = 0; shift < 64; shift += 16) {
