@@ -368,19 +368,42 @@ void check_given_pair(const std::uint8_t* bytes, std::size_t size)
 // libFuzzer's own mutations, for the custom mutator below.
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* bytes, std::size_t size, std::size_t max_size);
 
-// Half the mutations are libFuzzer's; the other half change one byte of a
-// line into one of the bytes the syntax gives a meaning, so that the
-// fuzzer edits the shape of lines as often as their text: it splits words,
+// The end of the line that holds bytes[at]: where its CR LF starts, or
+// size.
+std::size_t line_end_after(const std::uint8_t* bytes, std::size_t size, std::size_t at)
+{
+    for (std::size_t i = at; i + 1 < size; ++i)
+        if (bytes[i] == '\r' && bytes[i + 1] == '\n')
+            return i;
+    return size;
+}
+
+// Half the mutations are libFuzzer's; a quarter change one byte of a line
+// into one of the bytes the syntax gives a meaning, so that the fuzzer
+// edits the shape of lines as often as their text: it splits words,
 // empties them, hides the rest of a line behind a NUL, ends a line or the
-// input early.
+// input early. The last quarter write a run of one such byte over part of
+// a line, up to its CR LF or a few bytes: a line of many empty words, or
+// of many separators, in one step.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* bytes, std::size_t size, std::size_t max_size,
                                                unsigned seed)
 {
     static const char SYNTAX_BYTES[] = {':', ';', '/', '\0', '\r', '\n', '\x1A', '\t'};
     Choices choices{seed};
-    if (size < 2 || choices.below(2) == 0)
+    std::size_t kind = choices.below(4);
+    if (size < 2 || kind < 2)
         return LLVMFuzzerMutate(bytes, size, max_size);
-    bytes[1 + choices.below(size - 1)] = static_cast<std::uint8_t>(SYNTAX_BYTES[choices.below(sizeof SYNTAX_BYTES)]);
+    std::size_t at = 1 + choices.below(size - 1);
+    auto syntax_byte = static_cast<std::uint8_t>(SYNTAX_BYTES[choices.below(sizeof SYNTAX_BYTES)]);
+    if (kind == 2) {
+        bytes[at] = syntax_byte;
+        return size;
+    }
+    std::size_t end = line_end_after(bytes, size, at);
+    std::size_t run = end - at;
+    if (choices.below(2) == 0 && run > 0)
+        run = 1 + choices.below(run < 64 ? run : 64);
+    std::memset(bytes + at, syntax_byte, run);
     return size;
 }
 
