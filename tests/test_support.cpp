@@ -69,6 +69,26 @@ static int closed_pipe()
     return ends[1];
 }
 
+// The read end of a pipe that a process of its own fills with what file
+// holds, then closes: standard input that is no regular file.
+static int piped(int file)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    if (fork() == 0) {
+        close(ends[0]);
+        char bytes[65536];
+        for (ssize_t got; (got = read(file, bytes, sizeof bytes)) > 0;)
+            if (write(ends[1], bytes, static_cast<std::size_t>(got)) != got)
+                break;
+        _exit(0);
+    }
+    close(file);
+    close(ends[1]);
+    return ends[0];
+}
+
 // In the child before exec: the program starts with the signal handling a
 // shell gives it, whatever the test runner itself ignores or blocks.
 static void default_signals()
@@ -186,6 +206,8 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
         if (chdir(dir.c_str()) != 0)
             _exit(127);
         int in = open(setup.standard_input.empty() ? "/dev/null" : setup.standard_input.c_str(), O_RDONLY);
+        if (in >= 0 && setup.standard_input_pipe)
+            in = piped(in);
         if (out < 0 || err < 0 || in < 0)
             _exit(127);
         dup2(in, 0);

@@ -39,6 +39,7 @@ struct RunSetup {
                                        // keeps its owner and mode, prepare sets what a case needs
     bool stdout_to_closed_pipe = false;  // standard output is a pipe that nobody reads
     std::string standard_input;        // a file of the directory read as standard input; /dev/null if empty
+    bool standard_input_pipe = false;  // that file comes through a pipe, written as the program reads
     mode_t umask = 022;
     // Called in the program's own process, in its directory, just before the
     // program starts: for names that hold the program's pid.

@@ -323,6 +323,42 @@ TEST(Zelkocheck, ReadsStandardInputAndAnyNameWithItsType)
     EXPECT_EQ(run.out.substr(0, run.out.find(';')), "notes" + error);
 }
 
+// Standard input that is a pipe is read once, as it comes, and reported
+// as a file given by name is: the lines quoted at the end (the order, a
+// row's size) are read again from what was kept of it.
+TEST(Zelkocheck, ReportsAPipeAsAFile)
+{
+    std::vector<std::string> lines = every_row();
+    // Over a megabyte of the last row, so that the quotes come from far in;
+    // a line of row ん moved near the end, and a slip in the middle.
+    std::vector<std::string> large(lines.begin(), lines.end() - 1);
+    for (int i = 0; i < 60000; ++i)
+        large.push_back(":" + lines.back().substr(1, lines.back().find(';') - 1) + std::to_string(i) + ";/字/");
+    large[40000] += "/";
+    large.insert(large.end() - 3, lines.front());
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        std::string bytes;
+    } cases[] = {
+        {"a large dictionary with a line out of order", {"-"}, file_of(large)},
+        {"a row over its limit", {"-"}, file_of({lines.begin(), lines.end() - 2}) + file_of(std::vector<std::string>(2000, lines[lines.size() - 2]))},
+        {"UTF-16", {"-"}, std::string("\xFF\xFE:\0\x42\x30;\0/\0W\x5B/\0\r\0\n\0", 18)},
+        {"a definition", {"--type", "def", "-"}, file_of({":K01;/a/"})},
+    };
+    for (const auto& c : cases) {
+        RunSetup setup = setup_of(c.args, {{"in", c.bytes}});
+        setup.standard_input = "in";
+        RunResult from_file = run_program(ZELKOCHECK, setup);
+        setup.standard_input_pipe = true;
+        RunResult from_pipe = run_program(ZELKOCHECK, setup);
+        EXPECT_NE(from_file.out.find("error"), std::string::npos) << c.why;
+        EXPECT_EQ(from_pipe.out, from_file.out) << c.why;
+        EXPECT_EQ(from_pipe.err, from_file.err) << c.why;
+        EXPECT_EQ(from_pipe.status, from_file.status) << c.why;
+    }
+}
+
 TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
 {
     // The rows go on past each problem: the ろ of line 4 is refused, so

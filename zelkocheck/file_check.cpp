@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "definition_check.h"
@@ -424,62 +423,20 @@ void finish_dictionary_check(Run& run, int fd)
 }
 
 
-// Copies what is left to read of fd into a new unlinked temporary file,
-// and gives it open at its start; -1 on failure (errno says why).
-int copy_to_temporary(int fd)
-{
-    std::FILE* file = std::tmpfile();
-    if (!file)
-        return -1;
-    int copy = dup(fileno(file));
-    std::fclose(file);
-    if (copy < 0)
-        return -1;
-    static char bytes[1 << 16];
-    for (;;) {
-        ssize_t got = read_some(fd, bytes, sizeof bytes);
-        if (got == 0)
-            break;
-        if (got < 0 || !write_all(copy, bytes, static_cast<std::size_t>(got))) {
-            int error = errno;
-            close(copy);
-            errno = error;
-            return -1;
-        }
-    }
-    if (lseek(copy, 0, SEEK_SET) != 0) {
-        close(copy);
-        return -1;
-    }
-    return copy;
-}
-
-// Opens the file to check: standard input for "-". Input that is no
-// regular file (a pipe, a terminal) is first copied into an unlinked
-// temporary file, so that the lines the report quotes can be read again by
-// their offsets. -1 if it cannot be opened or copied (errno says why).
+// Opens the file to check: standard input for "-". -1 if it cannot be
+// opened (errno says why).
 int open_input(const char* path)
 {
-    int fd = is_standard_input(path) ? dup(STDIN_FILENO) : open_regular_file(path);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        return fd;
-    int copy = copy_to_temporary(fd);
-    int error = errno;
-    close(fd);
-    errno = error;
-    return copy;
+    return is_standard_input(path) ? dup(STDIN_FILENO) : open_regular_file(path);
 }
 
 // A file saved as UTF-16, told by its first bytes, is said to be in one
 // error: every line of it would be refused, and it is no text of lines for
 // the rules. True if it is so (the error is printed).
-bool is_utf16(Run& run, int fd)
+bool is_utf16(Run& run)
 {
     static unsigned char start[4096];
-    ssize_t got = read_fully_at(fd, start, sizeof start, 0);
+    ssize_t got = look_at_start(source.input, start, sizeof start);
     if (got <= 0)
         return false;
     Utf16Order order = utf16_order(start, static_cast<std::size_t>(got));
@@ -510,17 +467,24 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
         run.outcome.unreadable = true;
         return run.outcome;
     }
-    if (is_utf16(run, fd)) {
+    if (!start_lines(source, fd)) {
+        say_error(Message::CannotRead, shown, std::strerror(errno));
+        close(fd);
+        run.outcome.unreadable = true;
+        return run.outcome;
+    }
+    if (is_utf16(run)) {
+        end_lines(source);
         close(fd);
         print_summary(shown, run.outcome.errors, run.outcome.warnings);
         return run.outcome;
     }
-    start_lines(source, fd);
     start_definition(definition);
     clear_segments(segments);
     start_repeats(repeats);
     if (kind == FileKind::Dictionary && !open_spool(spool)) {
         say_error(Message::CannotRead, shown, std::strerror(errno));
+        end_lines(source);
         close(fd);
         run.outcome.unreadable = true;
         return run.outcome;
@@ -528,9 +492,10 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors)
     check_pieces(run);
     if (kind == FileKind::Dictionary) {
         if (!run.outcome.unreadable)
-            finish_dictionary_check(run, fd);
+            finish_dictionary_check(run, offsets_fd(source.input));
         close_spool(spool);
     }
+    end_lines(source);
     close(fd);
     if (run.too_many)
         print_stop(shown, run.outcome.errors);

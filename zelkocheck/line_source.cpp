@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "entry_line.h"
-#include "system_io.h"
 
 static constexpr unsigned char UTF8_BOM[3] = {0xEF, 0xBB, 0xBF};
 
-void start_lines(LineSource& source, int fd)
+bool start_lines(LineSource& source, int fd)
 {
-    source.fd = fd;
     source.line = source.assembled;
     source.length = 0;
     source.line_number = 0;
@@ -27,6 +25,12 @@ void start_lines(LineSource& source, int fd)
     // A line at the block's start follows a CR LF for the kernels.
     source.block[-2] = '\r';
     source.block[-1] = '\n';
+    return start_kept_input(source.input, fd);
+}
+
+void end_lines(LineSource& source)
+{
+    close_kept_input(source.input);
 }
 
 // Whether any byte follows a Ctrl-Z that ends a block of got bytes at mark.
@@ -35,7 +39,7 @@ static bool bytes_after(LineSource& s, std::size_t mark, std::size_t got)
     if (mark + 1 < got)
         return true;
     unsigned char next;
-    return read_some(s.fd, &next, 1) > 0;
+    return read_kept(s.input, &next, 1) > 0;
 }
 
 // Reads the next block: 1 when it holds bytes, 0 at the end of the input,
@@ -45,7 +49,7 @@ static int refill(LineSource& s)
 {
     if (s.ctrl_z)
         return 0;
-    ssize_t got = read_some(s.fd, s.block, READ_BLOCK_SIZE);
+    ssize_t got = read_kept(s.input, s.block, READ_BLOCK_SIZE);
     if (got <= 0)
         return got == 0 ? 0 : -1;
     s.block_at = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "entry_reader.h"
+#include "kept_input.h"
 #include "line_span.h"
 
 enum class Piece {
@@ -20,7 +21,7 @@ enum class Piece {
 };
 
 struct LineSource {
-    int fd = -1;
+    KeptInput input;  // the file, read once
 
     // The current piece. After Line, length counts the CR LF; in LF mode the
     // LF (and a CR before it) is replaced by a CR LF, so that every line
@@ -77,8 +78,10 @@ LineSpan whole_lines(LineSource& source);
 // end on a line end and hold no LF but those of their CR LFs, as read.
 void skip_whole_lines(LineSource& source, std::size_t bytes, long lines);
 
-// Starts reading the open file fd from its beginning.
-void start_lines(LineSource& source, int fd);
+// Starts reading the open file fd from its beginning; false when its copy
+// cannot be made (errno says why). end_lines closes the copy.
+bool start_lines(LineSource& source, int fd);
+void end_lines(LineSource& source);
 
 // The next piece of the file.
 Piece next_piece(LineSource& source);
