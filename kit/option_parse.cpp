@@ -84,7 +84,7 @@ ParsedLine parse_options(int argc, char* const* argv, const CommandRules& rules,
         for (int i = at; i < argc; ++i)
             standard_inputs += is_standard_input(argv[i]) ? 1 : 0;
         if (standard_inputs > 1) {
-            refuse(problem, "standard input (-) can be only one of the files");
+            refuse(problem, "standard input (-) can be given only once");
             return wrong(line);
         }
     }

@@ -108,7 +108,7 @@ TEST(ParseOptions, OptionsThenOperands)
         {"too many operands", UP_TO_TWO_FILES, {"a", "b", "c"}, A::Wrong, {}, false, nullptr, nullptr,
          "too many arguments"},
         {"standard input twice", UP_TO_TWO_FILES, {"-", "-"}, A::Wrong, {}, false, nullptr, nullptr,
-         "standard input (-) can be only one of the files"},
+         "standard input (-) can be given only once"},
         {"too few operands", ONE_OR_MORE, {"-p"}, A::Wrong, {}, false, nullptr, nullptr, "no reading to look up"},
         {"any number of operands", ONE_OR_MORE, {"-", "-", "a", "b", "c"}, A::Run, {"-", "-", "a", "b", "c"}, false,
          nullptr, nullptr, ""},

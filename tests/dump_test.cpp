@@ -378,7 +378,7 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
         {"a damaged keymap on standard input", KMPDUMP_PATH, {"-"}, {}, nullptr, 1, "",
          "kmpdump: standard input: the file is empty: it has no count byte\n"},
         {"standard input twice", IDXDUMP_PATH, {"-", "-"}, {}, nullptr, 2, "",
-         "idxdump: standard input (-) can be only one of the files\nusage: idxdump [index [dictionary]]\n"},
+         "idxdump: standard input (-) can be given only once\nusage: idxdump [index [dictionary]]\n"},
         {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
         {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 2, "",
          "kmpdump: --: cannot open: No such file or directory\n"},

@@ -131,7 +131,7 @@ TEST(Zelkolookup, CommandLine)
         {{"--help"}, 0, USAGE, nullptr},
         {{"-h", "-x"}, 0, USAGE, nullptr},
         {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
-        {{"-", "-"}, 2, "", "standard input (-) can be only one of the files"},
+        {{"-", "-"}, 2, "", "standard input (-) can be given only once"},
         {{"-x", "かわ"}, 2, "", "unknown option -x"},
         {{"-p", "--prefix", "かわ"}, 2, "", "unknown option --prefix"},
         {{"-d"}, 2, "", "-d needs a directory"},

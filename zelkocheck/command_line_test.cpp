@@ -56,7 +56,7 @@ TEST(CommandLine, TakesOptionsBeforeTheFiles)
          "--max-errors takes a number from 0 up, not \"99999999999999999999\""},
         {"any name", {"a.dic", "a.txt", "/dev/stdin"}, A::Run, 50, 1, ""},
         {"standard input", {"-"}, A::Run, 50, 1, ""},
-        {"standard input only once", {"-", "-"}, A::Wrong, 0, 0, "standard input (-) can be only one of the files"},
+        {"standard input only once", {"-", "-"}, A::Wrong, 0, 0, "standard input (-) can be given only once"},
         {"a type", {"--type", "def", "x"}, A::Run, 50, 3, ""},
         {"a type of no kind", {"--type=txt", "x"}, A::Wrong, 0, 0, "--type takes dic or def, not \"txt\""},
     };
