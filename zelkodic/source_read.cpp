@@ -79,11 +79,19 @@ struct LineContext {
     long number;
     NoticeSink* sink;
     std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
+    // Set for a line of the source's own bytes, converted straight to
+    // Shift-JIS: a notice is not said but set here, and the line is taken
+    // again in UTF-8, where its columns are counted and its text shown.
+    bool* stopped = nullptr;
 };
 
 // Adds a notice at byte at of the line.
 void notice(const LineContext& context, std::size_t at, const char* format, const char* a = "", const char* b = "")
 {
+    if (context.stopped != nullptr) {
+        *context.stopped = true;
+        return;
+    }
     Notice n;
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
@@ -101,6 +109,16 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
 // notice (what names the piece: "reading" or "word") and returns false.
 bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& out)
 {
+    if (context.stopped != nullptr) {
+        out.resize(piece.size * 2);
+        long written = convert_straight_to_sjis(context.kind->encoding, context.line + piece.at, piece.size, out.data());
+        if (written < 0) {
+            *context.stopped = true;
+            return false;
+        }
+        out.resize(static_cast<std::size_t>(written));
+        return true;
+    }
     out.resize(piece.size * 2 + 4);
     Converted converted = convert_to_sjis(context.line + piece.at, piece.size, out.data(), out.size());
     if (converted.fault == TextFault::None) {
@@ -192,6 +210,129 @@ struct CheckedWord {
     std::size_t notices = 0;  // the held notices up to and including its own
 };
 
+// The work space of the lines of a source, kept from one line to the next.
+struct LineWork {
+    SourceLine cut;
+    std::string joined;
+    std::vector<Notice> held;
+    std::vector<CheckedWord> checked;
+    std::string reading;
+    std::string word;
+};
+
+// Takes the line of context (length bytes, its line end taken off) into
+// store, saying its notices. A line converted straight (context.stopped
+// set) is taken only if it has no notice to say: else it returns false
+// with nothing changed, for the caller to take it again in UTF-8.
+bool take_line(const LineContext& context, std::size_t length, LineWork& work, EntryStore& store,
+               SourceCounts& counts)
+{
+    const SourceKind& kind = *context.kind;
+    const char* line = context.line;
+    bool straight = context.stopped != nullptr;
+    NoticeSink& sink = *context.sink;
+    SourceLine& cut = work.cut;
+    std::string& joined = work.joined;
+    std::vector<Notice>& held = work.held;
+    std::vector<CheckedWord>& checked = work.checked;
+    std::string& reading = work.reading;
+    std::string& word = work.word;
+    cut_source_line(kind.format, line, length, &cut);
+    if (cut.kind == SourceLine::Kind::Blank)
+        return true;
+    if (cut.kind == SourceLine::Kind::Malformed) {
+        notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
+        if (straight)
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
+    // What the cut left out counts for a line whose reading is refused too;
+    // a straight line counts it once it is taken.
+    auto count_left_out = [&] {
+        counts.computed += cut.computed;
+        counts.annotations += cut.annotations;
+        counts.okuri_blocks += cut.okuri_blocks;
+    };
+    if (!straight)
+        count_left_out();
+    // The reading and every word that fits are judged as one line;
+    // what the judge takes whole it takes in each entry line of a
+    // word, which holds a part of those bytes in the same places.
+    // Only a line it refuses is judged again a word at a time, as
+    // each pair would be. The words' notices are held until then, so
+    // that they come in the order of the words either way.
+    std::size_t at_forbidden = 0;
+    if (!convert_piece(context, cut.reading, "reading", reading) ||
+        (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
+         !reading_fits(context, cut.reading, reading))) {
+        if (straight)
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
+    joined.assign(1, ':');
+    joined += reading;
+    joined += ";/";
+    held.clear();
+    checked.clear();
+    LineContext holding = context;
+    holding.held = &held;
+    for (const Piece& piece : cut.words) {
+        CheckedWord one;
+        one.piece = piece;
+        if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
+            one.fits = true;
+            one.at = joined.size();
+            one.size = word.size();
+            joined += word;
+            joined += '/';
+        }
+        one.notices = held.size();
+        checked.push_back(one);
+    }
+    if (joined.size() == 1 + reading.size() + 2)
+        joined += SOME_WORD + std::string("/");
+    joined += "\r\n";
+    bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
+    // Straight, only a line taken whole without a notice: it changes
+    // nothing before this.
+    if (straight && (*context.stopped || !taken_whole))
+        return false;
+    if (straight)
+        count_left_out();
+    if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
+        counts.refused_entries += 1;
+        return true;
+    }
+    counts.lines += 1;
+    long entry = -1;
+    std::size_t said = 0;
+    for (const CheckedWord& one : checked) {
+        for (; said < one.notices; ++said) {
+            sink.count += 1;
+            if (sink.say != nullptr)
+                sink.say(sink.context, held[said]);
+        }
+        std::string_view taken(joined.data() + one.at, one.size);
+        if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
+            counts.refused_words += 1;
+            continue;
+        }
+        if (entry < 0) {
+            bool created = false;
+            char key[3] = {reading[0], reading[1], '\0'};
+            entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
+            counts.joined += created ? 0 : 1;
+        }
+        if (add_word(store, static_cast<std::size_t>(entry), taken))
+            counts.words += 1;
+        else
+            counts.repeated += 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
@@ -223,13 +364,12 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         if (mark != nullptr)
             text_size = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     }
-    SourceLine cut;
-    std::string joined;
-    std::vector<Notice> held;
-    std::vector<CheckedWord> checked;
+    LineWork work;
     std::string decoded_line;
-    std::string reading;
-    std::string word;
+    // A line of EUC-JP or EUC-JIS-2004 is converted straight to Shift-JIS;
+    // only one with a notice to say is decoded to UTF-8 and taken again.
+    char none[1];
+    bool straight = by_line && convert_straight_to_sjis(kind.encoding, none, 0, none) == 0;
     std::size_t at = 0;
     long number = 0;
     while (at < text_size) {
@@ -238,6 +378,16 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
         at += length + 1;
         const char* line = start;
+        if (straight) {
+            // ASCII is itself in the source: its CR is the UTF-8's.
+            std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+            bool stopped = false;
+            LineContext context{&kind, start, number + 1, &sink, nullptr, &stopped};
+            if (take_line(context, cut_length, work, store, counts)) {
+                ++number;
+                continue;
+            }
+        }
         if (by_line) {
             decoded_line.clear();
             DecodedText decoded = decode_to_utf8(kind.encoding, start, length, decoded_line);
@@ -248,82 +398,6 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         if (length > 0 && line[length - 1] == '\r')
             --length;
         LineContext context{&kind, line, ++number, &sink};
-        cut_source_line(kind.format, line, length, &cut);
-        if (cut.kind == SourceLine::Kind::Blank)
-            continue;
-        if (cut.kind == SourceLine::Kind::Malformed) {
-            notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
-            counts.refused_entries += 1;
-            continue;
-        }
-        counts.computed += cut.computed;
-        counts.annotations += cut.annotations;
-        counts.okuri_blocks += cut.okuri_blocks;
-        // The reading and every word that fits are judged as one line;
-        // what the judge takes whole it takes in each entry line of a
-        // word, which holds a part of those bytes in the same places.
-        // Only a line it refuses is judged again a word at a time, as
-        // each pair would be. The words' notices are held until then, so
-        // that they come in the order of the words either way.
-        std::size_t at_forbidden = 0;
-        if (!convert_piece(context, cut.reading, "reading", reading) ||
-            (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
-             !reading_fits(context, cut.reading, reading))) {
-            counts.refused_entries += 1;
-            continue;
-        }
-        joined.assign(1, ':');
-        joined += reading;
-        joined += ";/";
-        held.clear();
-        checked.clear();
-        LineContext holding = context;
-        holding.held = &held;
-        for (const Piece& piece : cut.words) {
-            CheckedWord one;
-            one.piece = piece;
-            if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
-                one.fits = true;
-                one.at = joined.size();
-                one.size = word.size();
-                joined += word;
-                joined += '/';
-            }
-            one.notices = held.size();
-            checked.push_back(one);
-        }
-        if (joined.size() == 1 + reading.size() + 2)
-            joined += SOME_WORD + std::string("/");
-        joined += "\r\n";
-        bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
-        if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
-            counts.refused_entries += 1;
-            continue;
-        }
-        counts.lines += 1;
-        long entry = -1;
-        std::size_t said = 0;
-        for (const CheckedWord& one : checked) {
-            for (; said < one.notices; ++said) {
-                sink.count += 1;
-                if (sink.say != nullptr)
-                    sink.say(sink.context, held[said]);
-            }
-            std::string_view taken(joined.data() + one.at, one.size);
-            if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
-                counts.refused_words += 1;
-                continue;
-            }
-            if (entry < 0) {
-                bool created = false;
-                char key[3] = {reading[0], reading[1], '\0'};
-                entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
-                counts.joined += created ? 0 : 1;
-            }
-            if (add_word(store, static_cast<std::size_t>(entry), taken))
-                counts.words += 1;
-            else
-                counts.repeated += 1;
-        }
+        take_line(context, length, work, store, counts);
     }
 }
