@@ -80,15 +80,16 @@ struct LineContext {
     NoticeSink* sink;
     std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
     // Set for a line of the source's own bytes, converted straight to
-    // Shift-JIS: a notice is not said but set here, and the line is taken
-    // again in UTF-8, where its columns are counted and its text shown.
+    // Shift-JIS. A notice after ASCII alone is said as in UTF-8, which has
+    // the same bytes there; any other is not said but set here, and the
+    // line is taken again in UTF-8, where its columns are counted.
     bool* stopped = nullptr;
 };
 
 // Adds a notice at byte at of the line.
 void notice(const LineContext& context, std::size_t at, const char* format, const char* a = "", const char* b = "")
 {
-    if (context.stopped != nullptr) {
+    if (context.stopped != nullptr && (*context.stopped || first_high_byte(context.line, at) >= 0)) {
         *context.stopped = true;
         return;
     }
@@ -222,8 +223,9 @@ struct LineWork {
 
 // Takes the line of context (length bytes, its line end taken off) into
 // store, saying its notices. A line converted straight (context.stopped
-// set) is taken only if it has no notice to say: else it returns false
-// with nothing changed, for the caller to take it again in UTF-8.
+// set) is taken only if it converts and has no notice to say that needs
+// its UTF-8: else it returns false with nothing changed or said, for the
+// caller to take it again in UTF-8.
 bool take_line(const LineContext& context, std::size_t length, LineWork& work, EntryStore& store,
                SourceCounts& counts)
 {
@@ -237,25 +239,28 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     std::vector<CheckedWord>& checked = work.checked;
     std::string& reading = work.reading;
     std::string& word = work.word;
+    // Nothing is added to the store or said before the last point where a
+    // straight line may stop; the counts are put back.
+    const SourceCounts before = counts;
+    auto stops = [&] {
+        if (!straight || !*context.stopped)
+            return false;
+        counts = before;
+        return true;
+    };
     cut_source_line(kind.format, line, length, &cut);
     if (cut.kind == SourceLine::Kind::Blank)
         return true;
     if (cut.kind == SourceLine::Kind::Malformed) {
         notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
-        if (straight)
+        if (stops())
             return false;
         counts.refused_entries += 1;
         return true;
     }
-    // What the cut left out counts for a line whose reading is refused too;
-    // a straight line counts it once it is taken.
-    auto count_left_out = [&] {
-        counts.computed += cut.computed;
-        counts.annotations += cut.annotations;
-        counts.okuri_blocks += cut.okuri_blocks;
-    };
-    if (!straight)
-        count_left_out();
+    counts.computed += cut.computed;
+    counts.annotations += cut.annotations;
+    counts.okuri_blocks += cut.okuri_blocks;
     // The reading and every word that fits are judged as one line;
     // what the judge takes whole it takes in each entry line of a
     // word, which holds a part of those bytes in the same places.
@@ -266,7 +271,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     if (!convert_piece(context, cut.reading, "reading", reading) ||
         (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
          !reading_fits(context, cut.reading, reading))) {
-        if (straight)
+        if (stops())
             return false;
         counts.refused_entries += 1;
         return true;
@@ -295,15 +300,19 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         joined += SOME_WORD + std::string("/");
     joined += "\r\n";
     bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
-    // Straight, only a line taken whole without a notice: it changes
-    // nothing before this.
-    if (straight && (*context.stopped || !taken_whole))
+    if (stops())
         return false;
-    if (straight)
-        count_left_out();
     if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
+        if (stops())
+            return false;
         counts.refused_entries += 1;
         return true;
+    }
+    // The words of a line the judge refused are judged one at a time
+    // below, between the words added: a straight line stops before.
+    if (straight && !taken_whole) {
+        counts = before;
+        return false;
     }
     counts.lines += 1;
     long entry = -1;
