@@ -821,9 +821,9 @@ DecodedText decode_with_tables(const ProbedTables& t, const char* text, std::siz
 // converter writes for it. A value below 0x100 is a one-byte code, one of
 // 0x8140 or above a two-byte code, STRAIGHT_LEAD | row a lead whose codes
 // are in that row (as in ProbedTables); 0 is a code the caller must take
-// the long way: refused, of two characters, of an ASCII character, or of
-// one that code page 932 does not hold. ASCII is copied, as the converter
-// reads it.
+// the long way: refused, of two characters, of or to an ASCII character,
+// or of one that code page 932 does not hold. ASCII is copied, as the
+// converter reads it.
 constexpr std::uint16_t STRAIGHT_LEAD = 0x0100;  // 0x01 leads no Shift-JIS code
 
 struct StraightTables {
@@ -843,9 +843,9 @@ std::uint16_t straight_code(const ProbedCode& code, const std::uint16_t* to_sjis
     if (code.kind != ProbeKind::Character || code.size > sizeof code.utf8)
         return 0;
     Utf8Character c = decode_utf8(reinterpret_cast<const unsigned char*>(code.utf8), code.size);
-    // Two characters (or no well-formed one), or one of ASCII that the
-    // text would hold where its bytes do not: the long way.
-    if (c.length != code.size || c.point < 0x80 || c.point >= 0x10000)
+    // Two characters (or no well-formed one), or ASCII where the text's
+    // bytes are not (in its UTF-8 or in Shift-JIS): the long way.
+    if (c.length != code.size || c.point < 0x80 || c.point >= 0x10000 || to_sjis[c.point] < 0x80)
         return 0;
     return to_sjis[c.point];
 }

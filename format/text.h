@@ -222,9 +222,11 @@ DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_
 // encoding but EUC-JP and EUC-JIS-2004, whose tables are built once from
 // the probed ones: there the caller takes the two steps. An empty text
 // gives 0 where the tables are, -1 where not, so a caller may ask once.
-// Where it gives bytes, ASCII reads as itself, no code holds a byte below
-// 0x80 but its first, and none is an ASCII character: the ASCII of the
-// text stands at the same characters as in its UTF-8.
+// Where it gives bytes, the ASCII characters of the text, of its UTF-8
+// and of the Shift-JIS written are the same, in the same order among the
+// other characters: ASCII reads as itself, no other code holds a byte
+// below 0x80 and none converts to ASCII. So a line may be cut at its ASCII
+// after it is converted (in Shift-JIS no trail byte is below 0x40).
 long convert_straight_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out);
 
 // The terminal columns that size bytes of UTF-8 take, as the display of

@@ -79,10 +79,11 @@ struct LineContext {
     long number;
     NoticeSink* sink;
     std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
-    // Set for a line of the source's own bytes, converted straight to
-    // Shift-JIS. A notice after ASCII alone is said as in UTF-8, which has
-    // the same bytes there; any other is not said but set here, and the
-    // line is taken again in UTF-8, where its columns are counted.
+    // Set for a line converted straight to Shift-JIS as a whole (line
+    // holds its Shift-JIS). A notice after ASCII alone is said as in
+    // UTF-8, which has the same bytes there; any other is not said but set
+    // here, and the line is taken again in UTF-8, where its columns are
+    // counted.
     bool* stopped = nullptr;
 };
 
@@ -106,24 +107,21 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
         context.sink->say(context.sink->context, n);
 }
 
-// Converts a piece of the line to Shift-JIS into out; on a fault adds the
+// Sets *sjis to a piece of the line in Shift-JIS: converted into room,
+// or where it lies in a line converted as a whole. On a fault adds the
 // notice (what names the piece: "reading" or "word") and returns false.
-bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& out)
+bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& room,
+                   std::string_view* sjis)
 {
     if (context.stopped != nullptr) {
-        out.resize(piece.size * 2);
-        long written = convert_straight_to_sjis(context.kind->encoding, context.line + piece.at, piece.size, out.data());
-        if (written < 0) {
-            *context.stopped = true;
-            return false;
-        }
-        out.resize(static_cast<std::size_t>(written));
+        *sjis = std::string_view(context.line + piece.at, piece.size);
         return true;
     }
+    std::string& out = room;
     out.resize(piece.size * 2 + 4);
     Converted converted = convert_to_sjis(context.line + piece.at, piece.size, out.data(), out.size());
     if (converted.fault == TextFault::None) {
-        out.resize(converted.written);
+        *sjis = std::string_view(out.data(), converted.written);
         return true;
     }
     std::size_t at = piece.at + converted.at;
@@ -217,15 +215,15 @@ struct LineWork {
     std::string joined;
     std::vector<Notice> held;
     std::vector<CheckedWord> checked;
-    std::string reading;
+    std::string reading;  // room for the conversions of the pieces
     std::string word;
 };
 
 // Takes the line of context (length bytes, its line end taken off) into
 // store, saying its notices. A line converted straight (context.stopped
-// set) is taken only if it converts and has no notice to say that needs
-// its UTF-8: else it returns false with nothing changed or said, for the
-// caller to take it again in UTF-8.
+// set) is taken only if it has no notice to say that needs its UTF-8:
+// else it returns false with nothing changed or said, for the caller to
+// take it again in UTF-8.
 bool take_line(const LineContext& context, std::size_t length, LineWork& work, EntryStore& store,
                SourceCounts& counts)
 {
@@ -237,8 +235,8 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     std::string& joined = work.joined;
     std::vector<Notice>& held = work.held;
     std::vector<CheckedWord>& checked = work.checked;
-    std::string& reading = work.reading;
-    std::string& word = work.word;
+    std::string_view reading;  // in work.reading, or in the line
+    std::string_view word;     // in work.word, or in the line
     // Nothing is added to the store or said before the last point where a
     // straight line may stop; the counts are put back.
     const SourceCounts before = counts;
@@ -268,7 +266,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     // each pair would be. The words' notices are held until then, so
     // that they come in the order of the words either way.
     std::size_t at_forbidden = 0;
-    if (!convert_piece(context, cut.reading, "reading", reading) ||
+    if (!convert_piece(context, cut.reading, "reading", work.reading, &reading) ||
         (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
          !reading_fits(context, cut.reading, reading))) {
         if (stops())
@@ -286,7 +284,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     for (const Piece& piece : cut.words) {
         CheckedWord one;
         one.piece = piece;
-        if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
+        if (convert_piece(holding, piece, "word", work.word, &word) && word_fits(holding, piece, reading, word)) {
             one.fits = true;
             one.at = joined.size();
             one.size = word.size();
@@ -375,6 +373,7 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
     }
     LineWork work;
     std::string decoded_line;
+    std::string converted_line;
     // A line of EUC-JP or EUC-JIS-2004 is converted straight to Shift-JIS;
     // only one with a notice to say is decoded to UTF-8 and taken again.
     char none[1];
@@ -388,11 +387,15 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         at += length + 1;
         const char* line = start;
         if (straight) {
-            // ASCII is itself in the source: its CR is the UTF-8's.
+            // Its ASCII is the UTF-8's and the Shift-JIS's: so is its CR,
+            // and so are the bytes where it is cut.
             std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+            if (converted_line.size() < cut_length * 2)
+                converted_line.resize(cut_length * 2);
+            long written = convert_straight_to_sjis(kind.encoding, start, cut_length, converted_line.data());
             bool stopped = false;
-            LineContext context{&kind, start, number + 1, &sink, nullptr, &stopped};
-            if (take_line(context, cut_length, work, store, counts)) {
+            LineContext context{&kind, converted_line.data(), number + 1, &sink, nullptr, &stopped};
+            if (written >= 0 && take_line(context, static_cast<std::size_t>(written), work, store, counts)) {
                 ++number;
                 continue;
             }
