@@ -135,10 +135,25 @@ std::size_t reading_slot(const EntryStore& store, std::string_view reading, std:
 
 }  // namespace
 
+std::uint32_t reading_hash(std::string_view reading)
+{
+    return hash_bytes(reading, 0);
+}
+
+void prefetch_reading(const EntryStore& store, std::uint32_t hash)
+{
+    if (store.by_reading.size != 0)
+        __builtin_prefetch(&store.by_reading.slots[hash & (store.by_reading.size - 1)], 1);
+}
+
 std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool* created)
 {
-    assert(reading.size() <= LARGEST_PIECE);
-    std::uint32_t hash = hash_bytes(reading, 0);
+    return entry_of_hash(store, reading, reading_hash(reading), row, created);
+}
+
+std::size_t entry_of_hash(EntryStore& store, std::string_view reading, std::uint32_t hash, int row, bool* created)
+{
+    assert(reading.size() <= LARGEST_PIECE && hash == reading_hash(reading));
     std::size_t slot = 0;
     if (store.by_reading.size != 0) {
         slot = reading_slot(store, reading, hash);

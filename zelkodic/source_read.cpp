@@ -274,6 +274,10 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         counts.refused_entries += 1;
         return true;
     }
+    // The reading's place in the store is fetched while the words are
+    // converted and judged.
+    std::uint32_t hash = reading_hash(reading);
+    prefetch_reading(store, hash);
     joined.assign(1, ':');
     joined += reading;
     joined += ";/";
@@ -329,7 +333,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         if (entry < 0) {
             bool created = false;
             char key[3] = {reading[0], reading[1], '\0'};
-            entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
+            entry = static_cast<long>(entry_of_hash(store, reading, hash, row_of(key), &created));
             counts.joined += created ? 0 : 1;
         }
         if (add_word(store, static_cast<std::size_t>(entry), taken))
