@@ -1,5 +1,6 @@
 #include "source_read.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -259,12 +260,12 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     counts.computed += cut.computed;
     counts.annotations += cut.annotations;
     counts.okuri_blocks += cut.okuri_blocks;
-    // The reading and every word that fits are judged as one line;
-    // what the judge takes whole it takes in each entry line of a
-    // word, which holds a part of those bytes in the same places.
-    // Only a line it refuses is judged again a word at a time, as
-    // each pair would be. The words' notices are held until then, so
-    // that they come in the order of the words either way.
+    // The reading and every word that fits make one line; what the
+    // judge takes whole it takes in each entry line of a word, which
+    // holds a part of those bytes in the same places. Only a line it
+    // refuses is judged again a word at a time, as each pair would be.
+    // The words' notices are held until then, so that they come in the
+    // order of the words either way.
     std::size_t at_forbidden = 0;
     if (!convert_piece(context, cut.reading, "reading", work.reading, &reading) ||
         (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
@@ -301,7 +302,14 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     if (joined.size() == 1 + reading.size() + 2)
         joined += SOME_WORD + std::string("/");
     joined += "\r\n";
-    bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
+    // Neither the reading nor a word that fits holds a byte that the
+    // syntax rules look at (forbidden_in), so the line they make keeps
+    // those rules: the judge takes it whole if its first two bytes head a
+    // row, as it reads them. The judge sees each line written all the
+    // same (passes_the_judge).
+    char key[3] = {joined[1], joined[2], '\0'};
+    bool taken_whole = row_of(key) >= 0;
+    assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
     if (stops())
         return false;
     if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
