@@ -1,6 +1,7 @@
 #include "source_read.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,10 +54,27 @@ constexpr struct ForbiddenBytes {
         marked[END_OF_FILE_MARK] = true;
     }
 } FORBIDDEN_BYTES;
+static_assert([] {
+    for (int byte = 0x40; byte < 256; ++byte) {
+        if (FORBIDDEN_BYTES.marked[byte])
+            return false;
+    }
+    return true;
+}(), "forbidden_in passes over bytes of 0x40 and above eight at a time");
 
 const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
 {
-    for (std::size_t i = 0; i < size; ++i) {
+    // Every marked byte lies below 0x40, where no byte of a double-byte
+    // code does: eight bytes of which none does are passed over at once.
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text + i, 8);
+        if (((eight - 0x40 * ONES) & ~eight & 0x80 * ONES) != 0)
+            break;  // a byte below 0x40 among them
+    }
+    for (; i < size; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         if (!FORBIDDEN_BYTES.marked[byte])
             continue;
