@@ -908,37 +908,45 @@ void build_euc_jisx0213_straight()
 long convert_straight(const StraightTables& s, const char* text, std::size_t size, char* out)
 {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
-    std::size_t written = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        unsigned byte = in[i];
+    const unsigned char* end = in + size;
+    unsigned char* to = reinterpret_cast<unsigned char*>(out);
+    while (in < end) {
+        unsigned byte = *in;
         if (byte < 0x80) {
-            out[written++] = static_cast<char>(byte);
-            i += 1;
+            *to++ = static_cast<unsigned char>(byte);
+            in += 1;
             continue;
         }
-        std::uint16_t value = s.single[byte];
+        unsigned value = s.single[byte];
         std::size_t length = 1;
         if ((value & 0xFF00) == STRAIGHT_LEAD) {
-            if (size - i < 2)
+            if (end - in < 2)
                 return -1;
-            value = s.pairs[value & 0xFF][in[i + 1]];
+            value = s.pairs[value & 0xFF][in[1]];
+            if (value >= 0x8100) {
+                // The most of them: a code of two bytes to a code of two.
+                to[0] = static_cast<unsigned char>(value >> 8);
+                to[1] = static_cast<unsigned char>(value);
+                to += 2;
+                in += 2;
+                continue;
+            }
             length = 2;
             if ((value & 0xFF00) == STRAIGHT_LEAD) {
-                if (size - i < 3)
+                if (end - in < 3)
                     return -1;
-                value = s.triples[value & 0xFF][in[i + 2]];
+                value = s.triples[value & 0xFF][in[2]];
                 length = 3;
             }
         }
         if (value == 0)
             return -1;
         if (value >= 0x100)
-            out[written++] = static_cast<char>(value >> 8);
-        out[written++] = static_cast<char>(value & 0xFF);
-        i += length;
+            *to++ = static_cast<unsigned char>(value >> 8);
+        *to++ = static_cast<unsigned char>(value & 0xFF);
+        in += length;
     }
-    return static_cast<long>(written);
+    return static_cast<long>(to - reinterpret_cast<unsigned char*>(out));
 }
 
 // Whether a character of the Basic Multilingual Plane or above takes two
