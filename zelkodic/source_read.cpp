@@ -223,7 +223,8 @@ bool word_judged(const LineContext& context, Piece piece, std::string_view readi
 struct CheckedWord {
     Piece piece;
     bool fits = false;        // converted, and word_fits took it
-    std::size_t at = 0;       // fits: its bytes in the joined line
+    const char* bytes = nullptr;  // fits: its bytes in a line converted whole, or
+    std::size_t at = 0;           // else in the joined line
     std::size_t size = 0;
     std::size_t notices = 0;  // the held notices up to and including its own
 };
@@ -297,9 +298,19 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     // converted and judged.
     std::uint32_t hash = reading_hash(reading);
     prefetch_reading(store, hash);
-    joined.assign(1, ':');
-    joined += reading;
-    joined += ";/";
+    // The words of a line converted whole stay where they are in it; the
+    // others are held in the joined line ":" reading ";/" words "/" CR LF,
+    // which a debug build makes of every line, for the assertion below.
+    bool joining = !straight;
+#ifndef NDEBUG
+    joining = true;
+#endif
+    if (joining) {
+        joined.assign(1, ':');
+        joined += reading;
+        joined += ";/";
+    }
+    bool any_fits = false;
     held.clear();
     checked.clear();
     LineContext holding = context;
@@ -309,24 +320,33 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         one.piece = piece;
         if (convert_piece(holding, piece, "word", work.word, &word) && word_fits(holding, piece, reading, word)) {
             one.fits = true;
-            one.at = joined.size();
+            any_fits = true;
             one.size = word.size();
-            joined += word;
-            joined += '/';
+            if (straight)
+                one.bytes = word.data();
+            if (joining) {
+                one.at = joined.size();
+                joined += word;
+                joined += '/';
+            }
         }
         one.notices = held.size();
         checked.push_back(one);
     }
-    if (joined.size() == 1 + reading.size() + 2)
-        joined += SOME_WORD + std::string("/");
-    joined += "\r\n";
+    if (joining) {
+        if (!any_fits)
+            joined += SOME_WORD + std::string("/");
+        joined += "\r\n";
+    }
     // Neither the reading nor a word that fits holds a byte that the
     // syntax rules look at (forbidden_in), so the line they make keeps
-    // those rules: the judge takes it whole if its first two bytes head a
-    // row, as it reads them. The judge sees each line written all the
-    // same (passes_the_judge).
-    char key[3] = {joined[1], joined[2], '\0'};
-    bool taken_whole = row_of(key) >= 0;
+    // those rules: the judge takes it whole if its first two bytes (after
+    // the ':') head a row, as it reads them. The judge sees each line
+    // written all the same (passes_the_judge).
+    char key[3] = {reading.size() > 0 ? reading[0] : ';',
+                   reading.size() > 1 ? reading[1] : reading.size() == 1 ? ';' : '/', '\0'};
+    int row = row_of(key);
+    bool taken_whole = row >= 0;
     assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
     if (stops())
         return false;
@@ -351,15 +371,16 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
             if (sink.say != nullptr)
                 sink.say(sink.context, held[said]);
         }
-        std::string_view taken(joined.data() + one.at, one.size);
+        std::string_view taken(one.bytes != nullptr ? one.bytes : joined.data() + one.at, one.size);
         if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
             counts.refused_words += 1;
             continue;
         }
         if (entry < 0) {
+            // The row of the line taken whole, or of the reading that
+            // reading_fits took: the same, of its first two bytes.
             bool created = false;
-            char key[3] = {reading[0], reading[1], '\0'};
-            entry = static_cast<long>(entry_of_hash(store, reading, hash, row_of(key), &created));
+            entry = static_cast<long>(entry_of_hash(store, reading, hash, row, &created));
             counts.joined += created ? 0 : 1;
         }
         if (add_word(store, static_cast<std::size_t>(entry), taken))
