@@ -426,7 +426,9 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
     std::string decoded_line;
     std::string converted_line;
     // A line of EUC-JP or EUC-JIS-2004 is converted straight to Shift-JIS;
-    // only one with a notice to say is decoded to UTF-8 and taken again.
+    // only one that does not convert so, or has a notice to say that needs
+    // its UTF-8 (a character shown, a column after other than ASCII), is
+    // decoded to UTF-8 and taken again.
     char none[1];
     bool straight = by_line && convert_straight_to_sjis(kind.encoding, none, 0, none) == 0;
     std::size_t at = 0;
