@@ -27,16 +27,29 @@ static int lanes_counted(std::uint32_t lanes)
     return static_cast<int>((lanes * 0x01010101u) >> 24);
 }
 
-// Thirty-two bytes at a time. The last, partial step is copied out first,
-// so no load reaches past the line; the bytes past its end are masked off.
-LineShape shape_of_sse2(const char* line, std::size_t length)
+// Whether the thirty-two bytes from step lie in one page: a load of them
+// then reads memory that is there, since the first of them is, whatever
+// the bytes after the line are.
+static bool within_one_page(const char* step)
+{
+    constexpr std::uintptr_t PAGE = 4096;  // the smallest page of x86-64
+    return (reinterpret_cast<std::uintptr_t>(step) & (PAGE - 1)) <= PAGE - 32;
+}
+
+// Thirty-two bytes at a time. The last, partial step is loaded where it
+// lies if that load stays within the page of its first byte, and else
+// copied out first, so that no load reaches memory that may not be there;
+// either way the bytes past the line's end are masked off. (The load past
+// the end reads bytes of no object, which AddressSanitizer would report:
+// it is not instrumented.)
+__attribute__((no_sanitize("address"))) LineShape shape_of_sse2(const char* line, std::size_t length)
 {
     LineShape shape;
     std::uint32_t slash_before = 0;  // bit 0 set if the previous step ended in '/'
     for (std::size_t at = 0; at < length; at += 32) {
         const char* step = line + at;
         char tail[32];
-        if (length - at < 32) {
+        if (length - at < 32 && !within_one_page(step)) {
             std::memset(tail, 0, sizeof tail);
             std::memcpy(tail, step, length - at);
             step = tail;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "test_support.h"
 
 namespace {
@@ -78,6 +81,31 @@ TEST(SyntaxCheck, FastScanAgreesWithByteScan)
         LineShape reference = shape_of_bytes(buffer, length);
         ASSERT_TRUE(fast == reference) << escaped(std::string(buffer, length));
     }
+}
+
+TEST(SyntaxCheck, FastScanAtTheEndOfMemory)
+{
+    // Lines that end where the memory does, before a page that may not be
+    // read, at every offset of the last step (the kernel loads past a
+    // line's end only within its page), and lines that end just before a
+    // page boundary or across one: the same shape as the byte scan, and
+    // no fault.
+    std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* memory = static_cast<char*>(mapped);
+    ASSERT_EQ(mprotect(memory + page, page, PROT_NONE), 0);
+    const char pattern[] = ":a;/b//c\t/d:e;/";
+    for (std::size_t i = 0; i < page; ++i)
+        memory[i] = pattern[i % (sizeof pattern - 1)];
+    for (std::size_t length = 0; length <= 96; ++length) {
+        for (std::size_t end : {page, page - 1, page - 16, page - 31, page - 32, page - 33, page - 64}) {
+            const char* line = memory + end - length;
+            LineShape fast = shape_of(line, length);
+            ASSERT_TRUE(fast == shape_of_bytes(line, length)) << length << " bytes before " << end;
+        }
+    }
+    munmap(mapped, 2 * page);
 }
 
 }  // namespace

@@ -653,14 +653,17 @@ struct ProbedCode {
     ProbeKind kind;
     unsigned char row;      // Lead: the row of the codes it starts
     unsigned char size;     // Character: bytes of its UTF-8 (a code may stand for two characters)
-    char utf8[5];           // a code of longer UTF-8 leaves the tables unavailable
+    char utf8[5];           // a code of longer UTF-8 (LONG_UTF8) leaves the tables unavailable for decoding
 };
 static_assert(sizeof(ProbedCode) == 8);
 
 constexpr int PROBED_ROWS = 128;  // leads of two bytes, and pairs that lead to a third byte
+constexpr unsigned char LONG_UTF8 = 0xFE;  // ProbedCode::size of a character whose UTF-8 does not fit
+constexpr unsigned char NOT_PROBED = 0xFF; // ProbedCode::size of what no table can hold
 
 struct ProbedTables {
-    bool available;  // probed from the C library's converter
+    bool complete;   // every code probed: the kinds and rows are the converter's
+    bool available;  // complete, and every character's UTF-8 held: text is decoded by them
     ProbedCode single[256];
     ProbedCode pairs[PROBED_ROWS][256];
     ProbedCode triples[PROBED_ROWS][256];
@@ -686,9 +689,15 @@ ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t c
         return code;
     }
     std::size_t size = static_cast<std::size_t>(to - out);
-    if (size == 0 || size > sizeof code.utf8) {
+    if (size == 0) {
         code.kind = ProbeKind::Refused;  // never seen; the caller gives up on tables
-        code.size = 0xFF;
+        code.size = NOT_PROBED;
+        return code;
+    }
+    if (size > sizeof code.utf8) {
+        // Two characters of EUC-JISX0213 (kana and a combining mark).
+        code.kind = ProbeKind::Character;
+        code.size = LONG_UTF8;
         return code;
     }
     code.kind = ProbeKind::Character;
@@ -698,20 +707,24 @@ ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t c
 }
 
 // Probes every code of the encoding the C library calls name into t; t
-// stays unavailable (and decoding goes through the converter) if the
-// library has no such converter or the codes do not fit the tables.
+// stays incomplete and unavailable (and decoding goes through the
+// converter) if the library has no such converter or the codes do not fit
+// the tables, and unavailable if a character's UTF-8 does not fit its
+// code (the straight tables are made of it all the same).
 void probe_tables(const char* name, ProbedTables& t)
 {
     iconv_t convert = iconv_open("UTF-8", name);
     if (convert == reinterpret_cast<iconv_t>(-1))
         return;
     bool fits = true;
+    bool long_utf8 = false;
     int pair_rows = 0, triple_rows = 0;
     for (int first = 0; first < 256 && fits; ++first) {
         unsigned char bytes[3] = {static_cast<unsigned char>(first), 0, 0};
         ProbedCode& one = t.single[first];
         one = probe_code(convert, bytes, 1);
-        fits = one.size != 0xFF;
+        fits = one.size != NOT_PROBED;
+        long_utf8 |= one.size == LONG_UTF8;
         if (one.kind != ProbeKind::Lead || !fits)
             continue;
         if (pair_rows == PROBED_ROWS) {
@@ -723,7 +736,8 @@ void probe_tables(const char* name, ProbedTables& t)
             bytes[1] = static_cast<unsigned char>(second);
             ProbedCode& two = t.pairs[one.row][second];
             two = probe_code(convert, bytes, 2);
-            fits = two.size != 0xFF;
+            fits = two.size != NOT_PROBED;
+            long_utf8 |= two.size == LONG_UTF8;
             if (two.kind != ProbeKind::Lead || !fits)
                 continue;
             if (triple_rows == PROBED_ROWS) {
@@ -737,12 +751,14 @@ void probe_tables(const char* name, ProbedTables& t)
                 three = probe_code(convert, bytes, 3);
                 // A code of four bytes is not among these encodings: a third
                 // byte that still leads would be read as refused, so give up.
-                fits = three.size != 0xFF && three.kind != ProbeKind::Lead;
+                fits = three.size != NOT_PROBED && three.kind != ProbeKind::Lead;
+                long_utf8 |= three.size == LONG_UTF8;
             }
         }
     }
     iconv_close(convert);
-    t.available = fits;
+    t.complete = fits;
+    t.available = fits && !long_utf8;
 }
 
 // Run once each, through decode_to_utf8.
@@ -800,6 +816,139 @@ DecodedText decode_with_tables(const ProbedTables& t, const char* text, std::siz
     return decoded;
 }
 
+// Shift-JIS straight from the probed codes, for a line that needs no
+// UTF-8: each code's value is what convert_to_sjis makes of the UTF-8 the
+// converter writes for it. A value below 0x100 is a one-byte code, one of
+// 0x8140 or above a two-byte code, STRAIGHT_LEAD | row a lead whose codes
+// are in that row (as in ProbedTables); 0 is a code the caller must take
+// the long way: refused, of two characters, of or to an ASCII character,
+// or of one that code page 932 does not hold. ASCII is copied, as the
+// converter reads it.
+constexpr std::uint16_t STRAIGHT_LEAD = 0x0100;  // 0x01 leads no Shift-JIS code
+
+struct StraightTables {
+    bool available;  // built from probed tables that the straight way can take
+    std::uint16_t single[256];
+    std::uint16_t pairs[PROBED_ROWS][256];
+    std::uint16_t triples[PROBED_ROWS][256];
+};
+StraightTables EUC_JP_STRAIGHT;
+std::once_flag EUC_JP_STRAIGHT_BUILT;
+StraightTables EUC_JISX0213_STRAIGHT;
+std::once_flag EUC_JISX0213_STRAIGHT_BUILT;
+
+// The value of a probed code in StraightTables (not for a lead).
+std::uint16_t straight_code(const ProbedCode& code, const std::uint16_t* to_sjis)
+{
+    if (code.kind != ProbeKind::Character || code.size > sizeof code.utf8)
+        return 0;
+    Utf8Character c = decode_utf8(reinterpret_cast<const unsigned char*>(code.utf8), code.size);
+    // Two characters (or no well-formed one), or ASCII where the text's
+    // bytes are not (in its UTF-8 or in Shift-JIS): the long way.
+    if (c.length != code.size || c.point < 0x80 || c.point >= 0x10000 || to_sjis[c.point] < 0x80)
+        return 0;
+    return to_sjis[c.point];
+}
+
+// Fills s from the probed tables t. s stays unavailable unless ASCII reads
+// as itself and no code holds a byte below 0x80 after its first: a line is
+// then cut at the same characters in the source as in its UTF-8.
+void build_straight(const ProbedTables& t, StraightTables& s)
+{
+    if (!t.complete || !tables().available)
+        return;
+    const std::uint16_t* to_sjis = to_sjis_table();
+    for (int first = 0; first < 256; ++first) {
+        const ProbedCode& one = t.single[first];
+        if (first < 0x80) {
+            if (one.kind != ProbeKind::Character || one.size != 1 || one.utf8[0] != static_cast<char>(first))
+                return;
+            s.single[first] = static_cast<std::uint16_t>(first);
+            continue;
+        }
+        if (one.kind != ProbeKind::Lead) {
+            s.single[first] = straight_code(one, to_sjis);
+            continue;
+        }
+        s.single[first] = STRAIGHT_LEAD | one.row;
+        for (int second = 0; second < 256; ++second) {
+            const ProbedCode& two = t.pairs[one.row][second];
+            if (second < 0x80 && two.kind != ProbeKind::Refused)
+                return;
+            if (two.kind != ProbeKind::Lead) {
+                s.pairs[one.row][second] = straight_code(two, to_sjis);
+                continue;
+            }
+            s.pairs[one.row][second] = STRAIGHT_LEAD | two.row;
+            for (int third = 0; third < 256; ++third) {
+                const ProbedCode& three = t.triples[two.row][third];
+                if (third < 0x80 && three.kind != ProbeKind::Refused)
+                    return;
+                s.triples[two.row][third] = straight_code(three, to_sjis);
+            }
+        }
+    }
+    s.available = true;
+}
+
+// Run once each, through convert_straight_to_sjis.
+void build_euc_jp_straight()
+{
+    std::call_once(EUC_JP_PROBED, probe_euc_jp);
+    build_straight(EUC_JP_TABLES, EUC_JP_STRAIGHT);
+}
+
+void build_euc_jisx0213_straight()
+{
+    std::call_once(EUC_JISX0213_PROBED, probe_euc_jisx0213);
+    build_straight(EUC_JISX0213_TABLES, EUC_JISX0213_STRAIGHT);
+}
+
+// convert_straight_to_sjis by the tables s (available).
+long convert_straight(const StraightTables& s, const char* text, std::size_t size, char* out)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = in + size;
+    unsigned char* to = reinterpret_cast<unsigned char*>(out);
+    while (in < end) {
+        unsigned byte = *in;
+        if (byte < 0x80) {
+            *to++ = static_cast<unsigned char>(byte);
+            in += 1;
+            continue;
+        }
+        unsigned value = s.single[byte];
+        std::size_t length = 1;
+        if ((value & 0xFF00) == STRAIGHT_LEAD) {
+            if (end - in < 2)
+                return -1;
+            value = s.pairs[value & 0xFF][in[1]];
+            if (value >= 0x8100) {
+                // The most of them: a code of two bytes to a code of two.
+                to[0] = static_cast<unsigned char>(value >> 8);
+                to[1] = static_cast<unsigned char>(value);
+                to += 2;
+                in += 2;
+                continue;
+            }
+            length = 2;
+            if ((value & 0xFF00) == STRAIGHT_LEAD) {
+                if (end - in < 3)
+                    return -1;
+                value = s.triples[value & 0xFF][in[2]];
+                length = 3;
+            }
+        }
+        if (value == 0)
+            return -1;
+        if (value >= 0x100)
+            *to++ = static_cast<unsigned char>(value >> 8);
+        *to++ = static_cast<unsigned char>(value & 0xFF);
+        in += length;
+    }
+    return static_cast<long>(to - reinterpret_cast<unsigned char*>(out));
+}
+
 // Whether a character of the Basic Multilingual Plane or above takes two
 // columns on a terminal that shows East Asian text.
 bool wide_point(char32_t point)
@@ -847,6 +996,23 @@ DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_
     std::size_t skip = size >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF ? 3 : 0;
     out.append(text + skip, size - skip);
     return {};
+}
+
+long convert_straight_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out)
+{
+    switch (encoding) {
+    case SourceEncoding::EucJp:
+        std::call_once(EUC_JP_STRAIGHT_BUILT, build_euc_jp_straight);
+        return EUC_JP_STRAIGHT.available ? convert_straight(EUC_JP_STRAIGHT, text, size, out) : -1;
+    case SourceEncoding::EucJis2004:
+        std::call_once(EUC_JISX0213_STRAIGHT_BUILT, build_euc_jisx0213_straight);
+        return EUC_JISX0213_STRAIGHT.available ? convert_straight(EUC_JISX0213_STRAIGHT, text, size, out) : -1;
+    case SourceEncoding::Cp932:
+    case SourceEncoding::Utf8:
+    case SourceEncoding::Utf16:
+        break;
+    }
+    return -1;
 }
 
 std::size_t utf8_columns(const char* utf8, std::size_t size)

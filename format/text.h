@@ -213,6 +213,22 @@ inline constexpr unsigned char UNDECODABLE_BYTE = 0xFF;
 // decoded a line at a time.
 DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_t size, std::string& out);
 
+// Converts size bytes of text in encoding straight to Shift-JIS at out,
+// which holds 2 * size bytes: the bytes that decode_to_utf8 and then
+// convert_to_sjis would give, without the UTF-8 between, for text of
+// which every code is one character that code page 932 holds. Returns the
+// bytes written, or -1 for any other text (a byte that is no character, a
+// code of two characters, one with no Shift-JIS code), and for every
+// encoding but EUC-JP and EUC-JIS-2004, whose tables are built once from
+// the probed ones: there the caller takes the two steps. An empty text
+// gives 0 where the tables are, -1 where not, so a caller may ask once.
+// Where it gives bytes, the ASCII characters of the text, of its UTF-8
+// and of the Shift-JIS written are the same, in the same order among the
+// other characters: ASCII reads as itself, no other code holds a byte
+// below 0x80 and none converts to ASCII. So a line may be cut at its ASCII
+// after it is converted (in Shift-JIS no trail byte is below 0x40).
+long convert_straight_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out);
+
 // The terminal columns that size bytes of UTF-8 take, as the display of
 // Shift-JIS counts them: two for a character with a double-byte code or
 // of the wide East Asian blocks, one for any other character, and one for

@@ -68,6 +68,29 @@ std::int64_t write_entry(const EntryStore& store, const StoredEntry& entry, char
     return bytes;
 }
 
+// Has the processor fetch, ahead of the entry at order[k], what the
+// entries a few places on will need, in the steps of the chain from one
+// to the next (the entry, then its reading and first word, then that
+// word's bytes): the entries come in the order of the dictionary, not in
+// the order in which they are held, and would each wait for memory.
+void fetch_ahead(const EntryStore& store, const std::vector<std::uint32_t>& order, std::size_t k)
+{
+    constexpr std::size_t FAR = 16, NEAR = 8, NEAREST = 4;
+    if (k + FAR < order.size())
+        __builtin_prefetch(&store.entries.items[order[k + FAR]]);
+    if (k + NEAR < order.size()) {
+        const StoredEntry& entry = store.entries.items[order[k + NEAR]];
+        __builtin_prefetch(reading_of(store, entry).data());
+        if (entry.first_word != NO_WORD)
+            __builtin_prefetch(&store.words.items[entry.first_word]);
+    }
+    if (k + NEAREST < order.size()) {
+        const StoredEntry& entry = store.entries.items[order[k + NEAREST]];
+        if (entry.first_word != NO_WORD)
+            __builtin_prefetch(word_of(store, store.words.items[entry.first_word]).data());
+    }
+}
+
 }  // namespace
 
 Removed remove_pairs(EntryStore& store, const EntryStore& removals)
@@ -95,7 +118,9 @@ MadeDictionary make_dictionary(const EntryStore& store, bool fit)
     std::erase_if(order, [&](std::uint32_t i) { return store.entries[i].word_count == 0; });
     std::vector<std::int64_t> bytes(store.entries.count, 0);
     std::vector<char> dropped(store.entries.count, 0);
-    for (std::uint32_t i : order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        fetch_ahead(store, order, k);
+        std::uint32_t i = order[k];
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
         bytes[i] = write_entry(store, entry, nullptr, &lines);
@@ -141,7 +166,9 @@ MadeDictionary make_dictionary(const EntryStore& store, bool fit)
     made.dropped.resize(static_cast<std::size_t>(dropped_bytes));
     char* kept_at = made.bytes.data();
     char* dropped_at = made.dropped.data();
-    for (std::uint32_t i : order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        fetch_ahead(store, order, k);
+        std::uint32_t i = order[k];
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
         if (dropped[i]) {

@@ -1,6 +1,7 @@
 #include "entry_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -135,10 +136,25 @@ std::size_t reading_slot(const EntryStore& store, std::string_view reading, std:
 
 }  // namespace
 
+std::uint32_t reading_hash(std::string_view reading)
+{
+    return hash_bytes(reading, 0);
+}
+
+void prefetch_reading(const EntryStore& store, std::uint32_t hash)
+{
+    if (store.by_reading.size != 0)
+        __builtin_prefetch(&store.by_reading.slots[hash & (store.by_reading.size - 1)], 1);
+}
+
 std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool* created)
 {
-    assert(reading.size() <= LARGEST_PIECE);
-    std::uint32_t hash = hash_bytes(reading, 0);
+    return entry_of_hash(store, reading, reading_hash(reading), row, created);
+}
+
+std::size_t entry_of_hash(EntryStore& store, std::string_view reading, std::uint32_t hash, int row, bool* created)
+{
+    assert(reading.size() <= LARGEST_PIECE && hash == reading_hash(reading));
     std::size_t slot = 0;
     if (store.by_reading.size != 0) {
         slot = reading_slot(store, reading, hash);
@@ -165,8 +181,19 @@ bool holds_word(const EntryStore& store, std::size_t index, std::string_view wor
 
 bool add_word(EntryStore& store, std::size_t index, std::string_view word)
 {
-    if (holds_word(store, index, word))
+    // An entry of many words finds the word's place in word_sets once:
+    // where it is, or where it goes.
+    bool in_set = store.entries[index].word_count > WORDS_SCANNED;
+    std::uint32_t hash = 0;
+    std::size_t slot = 0;
+    if (in_set) {
+        hash = hash_bytes(word, index);
+        slot = set_slot(store, index, word, hash);
+        if (store.word_sets.slots[slot] != 0)
+            return false;
+    } else if (listed(store, store.entries[index], word)) {
         return false;
+    }
     StoredWord stored{keep(store, word), static_cast<std::uint32_t>(word.size()), NO_WORD,
                       static_cast<std::uint32_t>(index)};
     std::uint32_t word_index = static_cast<std::uint32_t>(push_item(store.words, stored));
@@ -180,8 +207,8 @@ bool add_word(EntryStore& store, std::size_t index, std::string_view word)
     if (entry.word_count == WORDS_SCANNED + 1) {
         for (std::uint32_t at = entry.first_word; at != NO_WORD; at = store.words[at].next)
             set_word(store, index, at);
-    } else if (entry.word_count > WORDS_SCANNED + 1) {
-        set_word(store, index, word_index);
+    } else if (in_set) {
+        put_item(store.word_sets, slot, hash, word_index);
     }
     return true;
 }
@@ -224,12 +251,11 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
     std::vector<Keyed> keyed(store.entries.count);
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         std::string_view reading = reading_of(store, store.entries[i]);
-        unsigned char head[8] = {};
-        std::memcpy(head, reading.data(), std::min<std::size_t>(8, reading.size()));
-        std::uint64_t key = 0;
-        for (unsigned char byte : head)
-            key = key << 8 | byte;
-        keyed[i] = {key, static_cast<std::uint32_t>(i)};
+        std::uint64_t head = 0;
+        std::memcpy(&head, reading.data(), std::min<std::size_t>(8, reading.size()));
+        if constexpr (std::endian::native == std::endian::little)
+            head = __builtin_bswap64(head);  // the first byte the highest
+        keyed[i] = {head, static_cast<std::uint32_t>(i)};
     }
     // A radix sort of the keys, descending (their complements ascending),
     // sixteen bits a pass from the lowest: each pass keeps the order of the

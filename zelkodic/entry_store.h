@@ -77,6 +77,17 @@ inline std::string_view word_of(const EntryStore& store, const StoredWord& word)
 // it was made.
 std::size_t entry_of(EntryStore& store, std::string_view reading, int row, bool* created);
 
+// The hash by which the store looks a reading up.
+std::uint32_t reading_hash(std::string_view reading);
+
+// Has the processor fetch the place where the reading of hash is looked
+// for first, ahead of the entry_of_hash that looks it up: a hint, which
+// changes nothing, so that other work hides the wait for memory.
+void prefetch_reading(const EntryStore& store, std::uint32_t hash);
+
+// entry_of, with the reading's hash (reading_hash) known.
+std::size_t entry_of_hash(EntryStore& store, std::string_view reading, std::uint32_t hash, int row, bool* created);
+
 // Adds word (of at most LONGEST_LINE bytes) to the entry at index, unless
 // the entry holds it already. Returns true if it was added.
 bool add_word(EntryStore& store, std::size_t index, std::string_view word);

@@ -17,14 +17,13 @@ bool computed_candidate(const char* word, std::size_t size)
 // first '/' and line[to - 1] the last.
 void cut_words(const char* line, std::size_t from, std::size_t to, SourceLine* cut)
 {
+    // Words are short: a loop of their bytes, not a call for each.
     std::size_t start = from + 1;
-    while (start < to) {
-        const char* slash = static_cast<const char*>(std::memchr(line + start, '/', to - start));
-        if (slash == nullptr)
-            break;
-        std::size_t i = static_cast<std::size_t>(slash - line);
-        cut->words.push_back({start, i - start});
-        start = i + 1;
+    for (std::size_t i = start; i < to; ++i) {
+        if (line[i] == '/') {
+            cut->words.push_back({start, i - start});
+            start = i + 1;
+        }
     }
 }
 
@@ -89,9 +88,11 @@ void cut_skk(const char* line, std::size_t length, SourceLine* cut)
             continue;
         }
         Piece piece = word;
-        const char* semicolon = static_cast<const char*>(std::memchr(text, ';', word.size));
-        if (semicolon != nullptr) {
-            piece.size = static_cast<std::size_t>(semicolon - text);
+        std::size_t semicolon = 0;
+        while (semicolon < word.size && text[semicolon] != ';')
+            ++semicolon;
+        if (semicolon < word.size) {
+            piece.size = semicolon;
             cut->annotations += 1;
         }
         if (computed_candidate(text, piece.size)) {

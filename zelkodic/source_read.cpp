@@ -1,5 +1,7 @@
 #include "source_read.h"
 
+#include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,10 +54,27 @@ constexpr struct ForbiddenBytes {
         marked[END_OF_FILE_MARK] = true;
     }
 } FORBIDDEN_BYTES;
+static_assert([] {
+    for (int byte = 0x40; byte < 256; ++byte) {
+        if (FORBIDDEN_BYTES.marked[byte])
+            return false;
+    }
+    return true;
+}(), "forbidden_in passes over bytes of 0x40 and above eight at a time");
 
 const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
 {
-    for (std::size_t i = 0; i < size; ++i) {
+    // Every marked byte lies below 0x40, where no byte of a double-byte
+    // code does: eight bytes of which none does are passed over at once.
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text + i, 8);
+        if (((eight - 0x40 * ONES) & ~eight & 0x80 * ONES) != 0)
+            break;  // a byte below 0x40 among them
+    }
+    for (; i < size; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         if (!FORBIDDEN_BYTES.marked[byte])
             continue;
@@ -79,11 +98,21 @@ struct LineContext {
     long number;
     NoticeSink* sink;
     std::vector<Notice>* held = nullptr;  // if set, the notices wait here to be said in order
+    // Set for a line converted straight to Shift-JIS as a whole (line
+    // holds its Shift-JIS). A notice after ASCII alone is said as in
+    // UTF-8, which has the same bytes there; any other is not said but set
+    // here, and the line is taken again in UTF-8, where its columns are
+    // counted.
+    bool* stopped = nullptr;
 };
 
 // Adds a notice at byte at of the line.
 void notice(const LineContext& context, std::size_t at, const char* format, const char* a = "", const char* b = "")
 {
+    if (context.stopped != nullptr && (*context.stopped || first_high_byte(context.line, at) >= 0)) {
+        *context.stopped = true;
+        return;
+    }
     Notice n;
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
@@ -97,14 +126,21 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
         context.sink->say(context.sink->context, n);
 }
 
-// Converts a piece of the line to Shift-JIS into out; on a fault adds the
+// Sets *sjis to a piece of the line in Shift-JIS: converted into room,
+// or where it lies in a line converted as a whole. On a fault adds the
 // notice (what names the piece: "reading" or "word") and returns false.
-bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& out)
+bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& room,
+                   std::string_view* sjis)
 {
+    if (context.stopped != nullptr) {
+        *sjis = std::string_view(context.line + piece.at, piece.size);
+        return true;
+    }
+    std::string& out = room;
     out.resize(piece.size * 2 + 4);
     Converted converted = convert_to_sjis(context.line + piece.at, piece.size, out.data(), out.size());
     if (converted.fault == TextFault::None) {
-        out.resize(converted.written);
+        *sjis = std::string_view(out.data(), converted.written);
         return true;
     }
     std::size_t at = piece.at + converted.at;
@@ -187,10 +223,173 @@ bool word_judged(const LineContext& context, Piece piece, std::string_view readi
 struct CheckedWord {
     Piece piece;
     bool fits = false;        // converted, and word_fits took it
-    std::size_t at = 0;       // fits: its bytes in the joined line
+    const char* bytes = nullptr;  // fits: its bytes in a line converted whole, or
+    std::size_t at = 0;           // else in the joined line
     std::size_t size = 0;
     std::size_t notices = 0;  // the held notices up to and including its own
 };
+
+// The work space of the lines of a source, kept from one line to the next.
+struct LineWork {
+    SourceLine cut;
+    std::string joined;
+    std::vector<Notice> held;
+    std::vector<CheckedWord> checked;
+    std::string reading;  // room for the conversions of the pieces
+    std::string word;
+};
+
+// Takes the line of context (length bytes, its line end taken off) into
+// store, saying its notices. A line converted straight (context.stopped
+// set) is taken only if it has no notice to say that needs its UTF-8:
+// else it returns false with nothing changed or said, for the caller to
+// take it again in UTF-8.
+bool take_line(const LineContext& context, std::size_t length, LineWork& work, EntryStore& store,
+               SourceCounts& counts)
+{
+    const SourceKind& kind = *context.kind;
+    const char* line = context.line;
+    bool straight = context.stopped != nullptr;
+    NoticeSink& sink = *context.sink;
+    SourceLine& cut = work.cut;
+    std::string& joined = work.joined;
+    std::vector<Notice>& held = work.held;
+    std::vector<CheckedWord>& checked = work.checked;
+    std::string_view reading;  // in work.reading, or in the line
+    std::string_view word;     // in work.word, or in the line
+    // Nothing is added to the store or said before the last point where a
+    // straight line may stop; the counts are put back.
+    const SourceCounts before = counts;
+    auto stops = [&] {
+        if (!straight || !*context.stopped)
+            return false;
+        counts = before;
+        return true;
+    };
+    cut_source_line(kind.format, line, length, &cut);
+    if (cut.kind == SourceLine::Kind::Blank)
+        return true;
+    if (cut.kind == SourceLine::Kind::Malformed) {
+        notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
+        if (stops())
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
+    counts.computed += cut.computed;
+    counts.annotations += cut.annotations;
+    counts.okuri_blocks += cut.okuri_blocks;
+    // The reading and every word that fits make one line; what the
+    // judge takes whole it takes in each entry line of a word, which
+    // holds a part of those bytes in the same places. Only a line it
+    // refuses is judged again a word at a time, as each pair would be.
+    // The words' notices are held until then, so that they come in the
+    // order of the words either way.
+    std::size_t at_forbidden = 0;
+    if (!convert_piece(context, cut.reading, "reading", work.reading, &reading) ||
+        (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
+         !reading_fits(context, cut.reading, reading))) {
+        if (stops())
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
+    // The reading's place in the store is fetched while the words are
+    // converted and judged.
+    std::uint32_t hash = reading_hash(reading);
+    prefetch_reading(store, hash);
+    // The words of a line converted whole stay where they are in it; the
+    // others are held in the joined line ":" reading ";/" words "/" CR LF,
+    // which a debug build makes of every line, for the assertion below.
+    bool joining = !straight;
+#ifndef NDEBUG
+    joining = true;
+#endif
+    if (joining) {
+        joined.assign(1, ':');
+        joined += reading;
+        joined += ";/";
+    }
+    bool any_fits = false;
+    held.clear();
+    checked.clear();
+    LineContext holding = context;
+    holding.held = &held;
+    for (const Piece& piece : cut.words) {
+        CheckedWord one;
+        one.piece = piece;
+        if (convert_piece(holding, piece, "word", work.word, &word) && word_fits(holding, piece, reading, word)) {
+            one.fits = true;
+            any_fits = true;
+            one.size = word.size();
+            if (straight)
+                one.bytes = word.data();
+            if (joining) {
+                one.at = joined.size();
+                joined += word;
+                joined += '/';
+            }
+        }
+        one.notices = held.size();
+        checked.push_back(one);
+    }
+    if (joining) {
+        if (!any_fits)
+            joined += SOME_WORD + std::string("/");
+        joined += "\r\n";
+    }
+    // Neither the reading nor a word that fits holds a byte that the
+    // syntax rules look at (forbidden_in), so the line they make keeps
+    // those rules: the judge takes it whole if its first two bytes (after
+    // the ':') head a row, as it reads them. The judge sees each line
+    // written all the same (passes_the_judge).
+    char key[3] = {reading.size() > 0 ? reading[0] : ';',
+                   reading.size() > 1 ? reading[1] : reading.size() == 1 ? ';' : '/', '\0'};
+    int row = row_of(key);
+    bool taken_whole = row >= 0;
+    assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
+    if (stops())
+        return false;
+    if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
+        if (stops())
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
+    // The words of a line the judge refused are judged one at a time
+    // below, between the words added: a straight line stops before.
+    if (straight && !taken_whole) {
+        counts = before;
+        return false;
+    }
+    counts.lines += 1;
+    long entry = -1;
+    std::size_t said = 0;
+    for (const CheckedWord& one : checked) {
+        for (; said < one.notices; ++said) {
+            sink.count += 1;
+            if (sink.say != nullptr)
+                sink.say(sink.context, held[said]);
+        }
+        std::string_view taken(one.bytes != nullptr ? one.bytes : joined.data() + one.at, one.size);
+        if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
+            counts.refused_words += 1;
+            continue;
+        }
+        if (entry < 0) {
+            // The row of the line taken whole, or of the reading that
+            // reading_fits took: the same, of its first two bytes.
+            bool created = false;
+            entry = static_cast<long>(entry_of_hash(store, reading, hash, row, &created));
+            counts.joined += created ? 0 : 1;
+        }
+        if (add_word(store, static_cast<std::size_t>(entry), taken))
+            counts.words += 1;
+        else
+            counts.repeated += 1;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -223,13 +422,15 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         if (mark != nullptr)
             text_size = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     }
-    SourceLine cut;
-    std::string joined;
-    std::vector<Notice> held;
-    std::vector<CheckedWord> checked;
+    LineWork work;
     std::string decoded_line;
-    std::string reading;
-    std::string word;
+    std::string converted_line;
+    // A line of EUC-JP or EUC-JIS-2004 is converted straight to Shift-JIS;
+    // only one that does not convert so, or has a notice to say that needs
+    // its UTF-8 (a character shown, a column after other than ASCII), is
+    // decoded to UTF-8 and taken again.
+    char none[1];
+    bool straight = by_line && convert_straight_to_sjis(kind.encoding, none, 0, none) == 0;
     std::size_t at = 0;
     long number = 0;
     while (at < text_size) {
@@ -238,6 +439,20 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
         at += length + 1;
         const char* line = start;
+        if (straight) {
+            // Its ASCII is the UTF-8's and the Shift-JIS's: so is its CR,
+            // and so are the bytes where it is cut.
+            std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+            if (converted_line.size() < cut_length * 2)
+                converted_line.resize(cut_length * 2);
+            long written = convert_straight_to_sjis(kind.encoding, start, cut_length, converted_line.data());
+            bool stopped = false;
+            LineContext context{&kind, converted_line.data(), number + 1, &sink, nullptr, &stopped};
+            if (written >= 0 && take_line(context, static_cast<std::size_t>(written), work, store, counts)) {
+                ++number;
+                continue;
+            }
+        }
         if (by_line) {
             decoded_line.clear();
             DecodedText decoded = decode_to_utf8(kind.encoding, start, length, decoded_line);
@@ -248,82 +463,6 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         if (length > 0 && line[length - 1] == '\r')
             --length;
         LineContext context{&kind, line, ++number, &sink};
-        cut_source_line(kind.format, line, length, &cut);
-        if (cut.kind == SourceLine::Kind::Blank)
-            continue;
-        if (cut.kind == SourceLine::Kind::Malformed) {
-            notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
-            counts.refused_entries += 1;
-            continue;
-        }
-        counts.computed += cut.computed;
-        counts.annotations += cut.annotations;
-        counts.okuri_blocks += cut.okuri_blocks;
-        // The reading and every word that fits are judged as one line;
-        // what the judge takes whole it takes in each entry line of a
-        // word, which holds a part of those bytes in the same places.
-        // Only a line it refuses is judged again a word at a time, as
-        // each pair would be. The words' notices are held until then, so
-        // that they come in the order of the words either way.
-        std::size_t at_forbidden = 0;
-        if (!convert_piece(context, cut.reading, "reading", reading) ||
-            (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
-             !reading_fits(context, cut.reading, reading))) {
-            counts.refused_entries += 1;
-            continue;
-        }
-        joined.assign(1, ':');
-        joined += reading;
-        joined += ";/";
-        held.clear();
-        checked.clear();
-        LineContext holding = context;
-        holding.held = &held;
-        for (const Piece& piece : cut.words) {
-            CheckedWord one;
-            one.piece = piece;
-            if (convert_piece(holding, piece, "word", word) && word_fits(holding, piece, reading, word)) {
-                one.fits = true;
-                one.at = joined.size();
-                one.size = word.size();
-                joined += word;
-                joined += '/';
-            }
-            one.notices = held.size();
-            checked.push_back(one);
-        }
-        if (joined.size() == 1 + reading.size() + 2)
-            joined += SOME_WORD + std::string("/");
-        joined += "\r\n";
-        bool taken_whole = !judge_dictionary_line(joined.data(), joined.size()).refused();
-        if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
-            counts.refused_entries += 1;
-            continue;
-        }
-        counts.lines += 1;
-        long entry = -1;
-        std::size_t said = 0;
-        for (const CheckedWord& one : checked) {
-            for (; said < one.notices; ++said) {
-                sink.count += 1;
-                if (sink.say != nullptr)
-                    sink.say(sink.context, held[said]);
-            }
-            std::string_view taken(joined.data() + one.at, one.size);
-            if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
-                counts.refused_words += 1;
-                continue;
-            }
-            if (entry < 0) {
-                bool created = false;
-                char key[3] = {reading[0], reading[1], '\0'};
-                entry = static_cast<long>(entry_of(store, reading, row_of(key), &created));
-                counts.joined += created ? 0 : 1;
-            }
-            if (add_word(store, static_cast<std::size_t>(entry), taken))
-                counts.words += 1;
-            else
-                counts.repeated += 1;
-        }
+        take_line(context, length, work, store, counts);
     }
 }

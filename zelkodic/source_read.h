@@ -1,6 +1,6 @@
-// Takes the pairs of one source into the store: decodes it, cuts each
-// line, converts the reading and each word to Shift-JIS and holds them to
-// the rules of an entry line. What cannot be written is a notice with its
+// Takes the pairs of one source into the store: decodes it (or converts
+// each line straight to Shift-JIS), cuts each line, converts the reading
+// and each word to Shift-JIS and holds them to the rules of an entry line. What cannot be written is a notice with its
 // line and column, handed to the caller's sink as it is found.
 #pragma once
 

@@ -57,11 +57,56 @@ struct NoticeTo {
 
 // Says a notice of the source that context (a NoticeTo) names on standard
 // error, which holds it in its buffer until the source is read.
+// Appends the size bytes of text at *at, moving *at past them.
+void put_bytes(char** at, const char* text, std::size_t size)
+{
+    std::memcpy(*at, text, size);
+    *at += size;
+}
+
+// Appends number (0 or more) in decimal at *at.
+void put_decimal(char** at, long number)
+{
+    char digits[24];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    put_bytes(at, first, static_cast<std::size_t>(digits + sizeof digits - first));
+}
+
 void say_notice(void* context, const Notice& notice)
 {
     const NoticeTo& to = *static_cast<const NoticeTo*>(context);
-    std::fprintf(stderr, "%s:%ld:%ld: %s: %s%s\n", to.name, notice.line, notice.column,
-                 to.skip ? "warning" : "error", notice.text, to.skip ? "; left out" : "");
+    // "NAME:LINE:COL: warning: TEXT; left out" (or "error: TEXT"), put
+    // together by hand, as a format would: a source may have many.
+    constexpr std::size_t NAME_ROOM = 4096;
+    std::size_t name_size = std::strlen(to.name);
+    std::size_t text_size = strnlen(notice.text, sizeof notice.text);
+    if (name_size > NAME_ROOM || notice.line < 0 || notice.column < 0) {
+        std::fprintf(stderr, "%s:%ld:%ld: %s: %.*s%s\n", to.name, notice.line, notice.column,
+                     to.skip ? "warning" : "error", static_cast<int>(text_size), notice.text,
+                     to.skip ? "; left out" : "");
+        return;
+    }
+    char said[NAME_ROOM + NOTICE_TEXT_ROOM + 96];
+    char* at = said;
+    put_bytes(&at, to.name, name_size);
+    put_bytes(&at, ":", 1);
+    put_decimal(&at, notice.line);
+    put_bytes(&at, ":", 1);
+    put_decimal(&at, notice.column);
+    if (to.skip)
+        put_bytes(&at, ": warning: ", 11);
+    else
+        put_bytes(&at, ": error: ", 9);
+    put_bytes(&at, notice.text, text_size);
+    if (to.skip)
+        put_bytes(&at, "; left out\n", 11);
+    else
+        put_bytes(&at, "\n", 1);
+    std::fwrite(said, 1, static_cast<std::size_t>(at - said), stderr);
 }
 
 // Reads one source into store: Run if it was read, else the status to end with.
