@@ -7,14 +7,79 @@
 #include <cstring>
 #include <emmintrin.h>
 
-// Bit i set where byte i of the thirty-two bytes equals c.
-static std::uint32_t lanes_equal(__m128i low, __m128i high, char c)
+// Bit i set where byte i of the sixteen equals c.
+static std::uint32_t lanes_equal(__m128i sixteen, char c)
 {
-    __m128i wanted = _mm_set1_epi8(c);
-    auto mask = [&](__m128i sixteen) {
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
-    };
-    return mask(low) | mask(high) << 16;
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(c))));
+}
+
+// Up to thirty-two bytes of a line from one offset, in two loads that stay
+// within the line: lane i of low (after low_shift) is byte i, lane i of
+// high (after high_shift) byte 16 + i.
+struct Step {
+    __m128i low;
+    __m128i high;
+    unsigned low_shift = 0;
+    unsigned high_shift = 0;
+    bool has_high = false;
+};
+
+// Bit i set where byte i of the step equals c.
+static std::uint32_t step_lanes(const Step& step, char c)
+{
+    std::uint32_t lanes = lanes_equal(step.low, c) >> step.low_shift;
+    if (step.has_high)
+        lanes |= (lanes_equal(step.high, c) >> step.high_shift) << 16;
+    return lanes;
+}
+
+static __m128i load16(const char* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The bytes of a line shorter than sixteen, NULs after them, read in
+// pieces that overlap where they must instead of past its end.
+static __m128i load_short(const char* line, std::size_t length)
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    if (length >= 8) {
+        std::uint64_t last;
+        std::memcpy(&first, line, 8);
+        std::memcpy(&last, line + length - 8, 8);
+        second = length > 8 ? last >> (8 * (16 - length)) : 0;
+    } else if (length >= 4) {
+        std::uint32_t head, last;
+        std::memcpy(&head, line, 4);
+        std::memcpy(&last, line + length - 4, 4);
+        first = head | static_cast<std::uint64_t>(last) << (8 * (length - 4));
+    } else {
+        for (std::size_t i = 0; i < length; ++i)
+            first |= static_cast<std::uint64_t>(static_cast<unsigned char>(line[i])) << (8 * i);
+    }
+    return _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first));
+}
+
+// The step of line from at, left bytes of it (at least one). A step that is
+// not whole is loaded so that it ends where the line does, its lanes before
+// at shifted out.
+static Step step_at(const char* line, std::size_t length, std::size_t at)
+{
+    std::size_t left = length - at;
+    Step step;
+    if (left >= 16) {
+        step.low = load16(line + at);
+        step.high = load16(left >= 32 ? line + at + 16 : line + length - 16);
+        step.high_shift = left >= 32 ? 0 : static_cast<unsigned>(32 - left);
+        step.has_high = left > 16;
+    } else if (length >= 16) {
+        step.low = load16(line + length - 16);
+        step.low_shift = static_cast<unsigned>(16 - left);
+    } else {
+        step.low = load_short(line, length);
+    }
+    return step;
 }
 
 // The number of bits set, without relying on a population-count
@@ -27,43 +92,22 @@ static int lanes_counted(std::uint32_t lanes)
     return static_cast<int>((lanes * 0x01010101u) >> 24);
 }
 
-// Whether the thirty-two bytes from step lie in one page: a load of them
-// then reads memory that is there, since the first of them is, whatever
-// the bytes after the line are.
-static bool within_one_page(const char* step)
-{
-    constexpr std::uintptr_t PAGE = 4096;  // the smallest page of x86-64
-    return (reinterpret_cast<std::uintptr_t>(step) & (PAGE - 1)) <= PAGE - 32;
-}
-
-// Thirty-two bytes at a time. The last, partial step is loaded where it
-// lies if that load stays within the page of its first byte, and else
-// copied out first, so that no load reaches memory that may not be there;
-// either way the bytes past the line's end are masked off. (The load past
-// the end reads bytes of no object, which AddressSanitizer would report:
-// it is not instrumented.)
-__attribute__((no_sanitize("address"))) LineShape shape_of_sse2(const char* line, std::size_t length)
+// Thirty-two bytes at a time; no load reaches past the line, and the
+// lanes past its end are masked off.
+LineShape shape_of_sse2(const char* line, std::size_t length)
 {
     LineShape shape;
     std::uint32_t slash_before = 0;  // bit 0 set if the previous step ended in '/'
     for (std::size_t at = 0; at < length; at += 32) {
-        const char* step = line + at;
-        char tail[32];
-        if (length - at < 32 && !within_one_page(step)) {
-            std::memset(tail, 0, sizeof tail);
-            std::memcpy(tail, step, length - at);
-            step = tail;
-        }
-        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step));
-        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16));
+        Step step = step_at(line, length, at);
         std::uint32_t seen = length - at >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << (length - at)) - 1;
-        std::uint32_t nul = lanes_equal(low, high, '\0') & seen;
+        std::uint32_t nul = step_lanes(step, '\0') & seen;
         seen &= (nul & -nul) - 1;  // the bytes before the first NUL (all of them if none)
 
-        std::uint32_t colons = lanes_equal(low, high, ':') & seen;
-        std::uint32_t semicolons = lanes_equal(low, high, ';') & seen;
-        std::uint32_t slashes = lanes_equal(low, high, '/') & seen;
-        shape.has_tab |= (lanes_equal(low, high, '\t') & seen) != 0;
+        std::uint32_t colons = step_lanes(step, ':') & seen;
+        std::uint32_t semicolons = step_lanes(step, ';') & seen;
+        std::uint32_t slashes = step_lanes(step, '/') & seen;
+        shape.has_tab |= (step_lanes(step, '\t') & seen) != 0;
         shape.inner_colon |= (at == 0 ? colons & ~1u : colons) != 0;
         if (semicolons)
             shape.semicolons = shape.semicolons > 0 || (semicolons & (semicolons - 1)) ? 2 : 1;

@@ -86,10 +86,9 @@ TEST(SyntaxCheck, FastScanAgreesWithByteScan)
 TEST(SyntaxCheck, FastScanAtTheEndOfMemory)
 {
     // Lines that end where the memory does, before a page that may not be
-    // read, at every offset of the last step (the kernel loads past a
-    // line's end only within its page), and lines that end just before a
-    // page boundary or across one: the same shape as the byte scan, and
-    // no fault.
+    // read, at every offset of the last step (a load past a line's end
+    // would fault there), and lines that end just before a page boundary
+    // or across one: the same shape as the byte scan, and no fault.
     std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
