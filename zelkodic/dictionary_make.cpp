@@ -120,11 +120,13 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
     bytes.assign(store.entries.count, 0);
     std::vector<char>& dropped = plan.dropped;
     dropped.assign(store.entries.count, 0);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        fetch_ahead(store, order, k);
-        std::uint32_t i = order[k];
-        long lines = 0;
+    // Counted in the order in which the entries are held, which is much
+    // the order of their words' bytes too: the sums are the same.
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
         const StoredEntry& entry = store.entries[i];
+        if (entry.word_count == 0)
+            continue;
+        long lines = 0;
         bytes[i] = write_entry(store, entry, nullptr, &lines);
         made.rows[entry.row].bytes += bytes[i];
         made.rows[entry.row].entries += 1;
