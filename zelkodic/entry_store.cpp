@@ -13,20 +13,44 @@ constexpr std::size_t LARGEST_PIECE = 1024;  // a reading or a word fits a line 
 constexpr std::uint32_t WORDS_SCANNED = 16;  // the words of an entry of more go into word_sets
 constexpr std::size_t FIRST_TABLE = 1 << 12;
 
+// Bytes at p, of a fixed count, as a number.
+std::uint64_t load_64(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint32_t load_32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
 // A hash of bytes, seeded (with an entry's index for its words).
 std::uint32_t hash_bytes(std::string_view bytes, std::uint64_t seed)
 {
-    std::uint64_t h = (seed + 1) * 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    std::size_t size = bytes.size();
+    std::uint64_t h = (seed + 1) * 0x9E3779B97F4A7C15ull ^ size;
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, bytes.data() + i, 8);
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    for (; i + 8 <= size; i += 8) {
+        h = (h ^ load_64(p + i)) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    if (i < bytes.size()) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, bytes.data() + i, bytes.size() - i);
+    // The bytes left, read in loads of a fixed size that may overlap
+    // those before (the size is in the hash already), never past the end.
+    std::size_t left = size - i;
+    if (left > 0) {
+        std::uint64_t v;
+        if (size >= 8)
+            v = load_64(p + size - 8);
+        else if (left >= 4)
+            v = load_32(p) | std::uint64_t{load_32(p + size - 4)} << 32;
+        else
+            v = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[left / 2]) << 8 |
+                static_cast<unsigned char>(p[left - 1]) << 16;
         h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
     }
     h ^= h >> 33;
