@@ -187,9 +187,15 @@ std::size_t entry_of_hash(EntryStore& store, std::string_view reading, std::uint
             return static_cast<std::uint32_t>(store.by_reading.slots[slot]) - 1;
         }
     }
-    StoredEntry entry{keep(store, reading), static_cast<std::uint16_t>(reading.size()),
-                      static_cast<std::int16_t>(row), NO_WORD, NO_WORD, 0};
-    std::size_t index = push_item(store.entries, entry);
+    ByteRef reading_at = keep(store, reading);
+    std::size_t index = push_new_item(store.entries);
+    StoredEntry& entry = store.entries.items[index];
+    entry.reading_at = reading_at;
+    entry.reading_size = static_cast<std::uint16_t>(reading.size());
+    entry.row = static_cast<std::int16_t>(row);
+    entry.first_word = NO_WORD;
+    entry.last_word = NO_WORD;
+    entry.word_count = 0;
     put_item(store.by_reading, slot, hash, static_cast<std::uint32_t>(index));
     *created = true;
     return index;
@@ -218,9 +224,13 @@ bool add_word(EntryStore& store, std::size_t index, std::string_view word)
     } else if (listed(store, store.entries[index], word)) {
         return false;
     }
-    StoredWord stored{keep(store, word), static_cast<std::uint32_t>(word.size()), NO_WORD,
-                      static_cast<std::uint32_t>(index)};
-    std::uint32_t word_index = static_cast<std::uint32_t>(push_item(store.words, stored));
+    ByteRef word_at = keep(store, word);
+    std::uint32_t word_index = static_cast<std::uint32_t>(push_new_item(store.words));
+    StoredWord& stored = store.words.items[word_index];
+    stored.at = word_at;
+    stored.size = static_cast<std::uint32_t>(word.size());
+    stored.next = NO_WORD;
+    stored.entry = static_cast<std::uint32_t>(index);
     StoredEntry& entry = store.entries[index];
     if (entry.last_word == NO_WORD)
         entry.first_word = word_index;
