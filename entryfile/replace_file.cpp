@@ -105,3 +105,42 @@ ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::
     close(path.directory);
     return result;
 }
+
+ReplaceResult begin_replacing(const char* target, ReplacingFile* file)
+{
+    file->fd = -1;
+    file->error = 0;
+    if (!find_output_path(target, &file->path))
+        return ReplaceResult::CannotCreate;
+    if (output_may_be_replaced(file->path))
+        file->fd = create_temporary(file->path, file->temporary, sizeof file->temporary);
+    if (file->fd < 0) {
+        close(file->path.directory);
+        return ReplaceResult::CannotCreate;
+    }
+    return ReplaceResult::Replaced;
+}
+
+void write_replacing(ReplacingFile* file, const void* bytes, std::size_t size)
+{
+    if (file->error == 0 && !write_all(file->fd, bytes, size))
+        file->error = errno != 0 ? errno : EIO;
+}
+
+ReplaceResult finish_replacing(ReplacingFile* file, const HeldSignals& held, bool keep)
+{
+    bool written = keep && file->error == 0 && fsync(file->fd) == 0;
+    written = close(file->fd) == 0 && written;
+    file->fd = -1;
+    if (written && !ending_signal_waiting(held) &&
+        renameat(file->path.directory, file->temporary, file->path.directory, file->path.name) == 0) {
+        sync_directory(file->path.directory);
+        close(file->path.directory);
+        return ReplaceResult::Replaced;
+    }
+    int error = file->error != 0 ? file->error : errno;
+    unlinkat(file->path.directory, file->temporary, 0);
+    close(file->path.directory);
+    errno = error;
+    return ReplaceResult::CannotWrite;
+}

@@ -98,4 +98,63 @@ TEST_F(ReplaceFile, MissingDirectoryCannotBeCreatedIn)
     EXPECT_EQ(replace_file(inside.c_str(), NEW_BYTES, sizeof NEW_BYTES), ReplaceResult::CannotCreate);
 }
 
+// The file replaced by pieces: what happens to the old one as it ends.
+enum class PieceEnd { Kept, GivenUp, WriteFails, SignalWaits };
+
+// Replaces the target by two pieces, ended as end says, in a child (so that
+// a limit or a signal stays there); prints the result's number.
+void replace_by_pieces(const std::string& target, PieceEnd end)
+{
+    if (end == PieceEnd::WriteFails) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{2, 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    HeldSignals held;
+    hold_ending_signals(&held);
+    ReplacingFile file;
+    if (begin_replacing(target.c_str(), &file) != ReplaceResult::Replaced) {
+        std::printf("not begun");
+        return;
+    }
+    write_replacing(&file, NEW_BYTES, 2);
+    write_replacing(&file, NEW_BYTES + 2, sizeof NEW_BYTES - 2);
+    if (end == PieceEnd::SignalWaits)
+        raise(SIGTERM);
+    ReplaceResult result = finish_replacing(&file, held, end != PieceEnd::GivenUp);
+    std::printf("%d", static_cast<int>(result));
+    std::fflush(stdout);
+    release_ending_signals(held);
+}
+
+TEST_F(ReplaceFile, ByPiecesTheOldFileStaysUnlessAllWasWritten)
+{
+    struct Case {
+        const char* why;
+        PieceEnd end;
+        ReplaceResult result;
+        int signal;
+    } cases[] = {
+        {"every piece written: replaced, with the old file's mode", PieceEnd::Kept, ReplaceResult::Replaced, 0},
+        {"given up", PieceEnd::GivenUp, ReplaceResult::CannotWrite, 0},
+        {"a write that fails", PieceEnd::WriteFails, ReplaceResult::CannotWrite, 0},
+        {"an ending signal came in meanwhile", PieceEnd::SignalWaits, ReplaceResult::CannotWrite, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(target(), std::ios::binary | std::ios::trunc) << "old";
+        chmod(target().c_str(), 0604);
+        Captured run = capture_exit([&] { replace_by_pieces(target(), c.end); });
+        EXPECT_EQ(run.out, std::to_string(static_cast<int>(c.result))) << c.why;
+        EXPECT_EQ(run.signal, c.signal) << c.why;
+        bool replaced = c.result == ReplaceResult::Replaced;
+        EXPECT_EQ(content(), replaced ? std::string("\1\2\3\0\5", 5) : "old") << c.why;
+        struct stat info;
+        ASSERT_EQ(stat(target().c_str(), &info), 0) << c.why;
+        EXPECT_EQ(info.st_mode & 0777, 0604u) << c.why;
+        EXPECT_EQ(names(), std::vector<std::string>{"out.bin"}) << c.why;
+    }
+    Captured run = capture_exit([&] { replace_by_pieces((dir / "missing" / "out.bin").string(), PieceEnd::Kept); });
+    EXPECT_EQ(run.out, "not begun");
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include "dictionary_line.h"
 #include "entry_line.h"
 #include "index_format.h"
-#include "row_tracker.h"
 
 namespace {
 
@@ -111,18 +110,23 @@ Removed remove_pairs(EntryStore& store, const EntryStore& removals)
     return removed;
 }
 
-MadeDictionary make_dictionary(const EntryStore& store, bool fit)
+DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made)
 {
-    MadeDictionary made;
-    std::vector<std::uint32_t> order = dictionary_order(store);
+    DictionaryPlan plan;
+    std::vector<std::uint32_t>& order = plan.order;
+    order = dictionary_order(store);
     std::erase_if(order, [&](std::uint32_t i) { return store.entries[i].word_count == 0; });
-    std::vector<std::int64_t> bytes(store.entries.count, 0);
-    std::vector<char> dropped(store.entries.count, 0);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        fetch_ahead(store, order, k);
-        std::uint32_t i = order[k];
-        long lines = 0;
+    std::vector<std::int64_t>& bytes = plan.bytes;
+    bytes.assign(store.entries.count, 0);
+    std::vector<char>& dropped = plan.dropped;
+    dropped.assign(store.entries.count, 0);
+    // Counted in the order in which the entries are held, which is much
+    // the order of their words' bytes too: the sums are the same.
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
         const StoredEntry& entry = store.entries[i];
+        if (entry.word_count == 0)
+            continue;
+        long lines = 0;
         bytes[i] = write_entry(store, entry, nullptr, &lines);
         made.rows[entry.row].bytes += bytes[i];
         made.rows[entry.row].entries += 1;
@@ -158,32 +162,100 @@ MadeDictionary make_dictionary(const EntryStore& store, bool fit)
             fill.dropped_words += words;
         }
     }
-
-    std::int64_t kept_bytes = 0, dropped_bytes = 0;
     for (std::uint32_t i : order)
-        (dropped[i] ? dropped_bytes : kept_bytes) += bytes[i];
-    made.bytes.resize(static_cast<std::size_t>(kept_bytes));
-    made.dropped.resize(static_cast<std::size_t>(dropped_bytes));
+        (dropped[i] ? plan.dropped_bytes : plan.kept_bytes) += bytes[i];
+    return plan;
+}
+
+namespace {
+
+// Counts the entry, written to the dictionary kept, in made.
+void count_kept(MadeDictionary& made, const StoredEntry& entry, long lines)
+{
+    made.entries += 1;
+    made.words += static_cast<long>(entry.word_count);
+    made.lines += lines;
+    made.split_entries += lines > 1 ? 1 : 0;
+}
+
+}  // namespace
+
+MadeDictionary make_dictionary(const EntryStore& store, bool fit)
+{
+    MadeDictionary made;
+    DictionaryPlan plan = plan_dictionary(store, fit, made);
+    made.bytes.resize(static_cast<std::size_t>(plan.kept_bytes));
+    made.dropped.resize(static_cast<std::size_t>(plan.dropped_bytes));
     char* kept_at = made.bytes.data();
     char* dropped_at = made.dropped.data();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        fetch_ahead(store, order, k);
-        std::uint32_t i = order[k];
+    for (std::size_t k = 0; k < plan.order.size(); ++k) {
+        fetch_ahead(store, plan.order, k);
+        std::uint32_t i = plan.order[k];
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
-        if (dropped[i]) {
+        if (plan.dropped[i]) {
             dropped_at += write_entry(store, entry, dropped_at, &lines);
             continue;
         }
         kept_at += write_entry(store, entry, kept_at, &lines);
-        made.entries += 1;
-        made.words += static_cast<long>(entry.word_count);
-        made.lines += lines;
-        made.split_entries += lines > 1 ? 1 : 0;
+        count_kept(made, entry, lines);
     }
     for (const RowFill& fill : made.rows)
         made.rows_with_entries += fill.entries > 0 ? 1 : 0;
     return made;
+}
+
+namespace {
+
+// Lines on their way to a sink, given to it a piece at a time.
+struct PieceBuffer {
+    LineSink sink;
+    std::vector<char> room;
+    std::size_t used = 0;
+};
+
+// Gives what buffer holds to its sink.
+void flush_piece(PieceBuffer& buffer)
+{
+    if (buffer.used > 0)
+        buffer.sink.take(buffer.sink.context, buffer.room.data(), buffer.used);
+    buffer.used = 0;
+}
+
+// Room for bytes more in buffer: flushed first if they do not fit after
+// what it holds, and grown if they do not fit at all.
+char* piece_room(PieceBuffer& buffer, std::size_t bytes)
+{
+    if (buffer.room.size() - buffer.used < bytes)
+        flush_piece(buffer);
+    if (buffer.room.size() < bytes)
+        buffer.room.resize(bytes);
+    return buffer.room.data() + buffer.used;
+}
+
+}  // namespace
+
+void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made, LineSink kept,
+                      LineSink dropped)
+{
+    // Pieces small enough to stay in the cache until the sink takes them.
+    constexpr std::size_t PIECE_BYTES = std::size_t{1} << 17;
+    PieceBuffer buffers[2] = {{kept, std::vector<char>(PIECE_BYTES), 0}, {dropped, std::vector<char>(PIECE_BYTES), 0}};
+    for (std::size_t k = 0; k < plan.order.size(); ++k) {
+        fetch_ahead(store, plan.order, k);
+        std::uint32_t i = plan.order[k];
+        long lines = 0;
+        const StoredEntry& entry = store.entries[i];
+        PieceBuffer& buffer = buffers[plan.dropped[i] ? 1 : 0];
+        char* at = piece_room(buffer, static_cast<std::size_t>(plan.bytes[i]));
+        buffer.used += static_cast<std::size_t>(write_entry(store, entry, at, &lines));
+        if (!plan.dropped[i])
+            count_kept(made, entry, lines);
+    }
+    flush_piece(buffers[0]);
+    flush_piece(buffers[1]);
+    for (const RowFill& fill : made.rows)
+        made.rows_with_entries += fill.entries > 0 ? 1 : 0;
 }
 
 std::vector<int> rows_over_limit(const MadeDictionary& made)
@@ -198,19 +270,30 @@ std::vector<int> rows_over_limit(const MadeDictionary& made)
 
 bool passes_the_judge(const std::string& bytes, bool limited)
 {
-    RowTracker tracker;
+    PieceJudge judge;
+    judge.limited = limited;
+    return judge_piece(judge, bytes.data(), bytes.size());
+}
+
+bool judge_piece(PieceJudge& judge, const char* bytes, std::size_t size)
+{
     std::size_t at = 0;
-    while (at < bytes.size()) {
-        LineEnd end = find_line_end(bytes.data() + at, bytes.size() - at);
-        if (end.kind != LineEnd::Kind::Line)
-            return false;
-        DictionaryLine judged = judge_dictionary_line(bytes.data() + at, end.length);
-        if (judged.refused())
-            return false;
-        RowStep step = tracker.add_entry(judged.row, static_cast<std::int64_t>(at));
-        if (step.kind == RowStep::Kind::RowGoesBack || (limited && step.kind == RowStep::Kind::RowTooLarge))
-            return false;
+    while (!judge.failed && at < size) {
+        LineEnd end = find_line_end(bytes + at, size - at);
+        if (end.kind != LineEnd::Kind::Line) {
+            judge.failed = true;
+            break;
+        }
+        DictionaryLine judged = judge_dictionary_line(bytes + at, end.length);
+        if (judged.refused()) {
+            judge.failed = true;
+            break;
+        }
+        RowStep step = judge.tracker.add_entry(judged.row, judge.at + static_cast<std::int64_t>(at));
+        if (step.kind == RowStep::Kind::RowGoesBack || (judge.limited && step.kind == RowStep::Kind::RowTooLarge))
+            judge.failed = true;
         at += end.length;
     }
-    return true;
+    judge.at += static_cast<std::int64_t>(size);
+    return !judge.failed;
 }

@@ -9,6 +9,7 @@
 
 #include "entry_store.h"
 #include "kana_rows.h"
+#include "row_tracker.h"
 
 struct RowFill {
     long entries = 0;
@@ -44,6 +45,34 @@ Removed remove_pairs(EntryStore& store, const EntryStore& removals);
 // that does not; the others go to dropped.
 MadeDictionary make_dictionary(const EntryStore& store, bool fit);
 
+// What make_dictionary works out before it writes a byte: the entries
+// with words in the order of the dictionary, the bytes of each entry's
+// lines, and which of them go to dropped.
+struct DictionaryPlan {
+    std::vector<std::uint32_t> order;
+    std::vector<std::int64_t> bytes;  // by entry index
+    std::vector<char> dropped;        // by entry index
+    std::int64_t kept_bytes = 0;
+    std::int64_t dropped_bytes = 0;
+};
+
+// The plan of make_dictionary(store, fit); fills made's rows and last_row
+// (its bytes, dropped and counts stay empty).
+DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made);
+
+// Receives the lines of a dictionary as they are written, a piece of
+// whole lines at a time.
+struct LineSink {
+    void (*take)(void* context, const char* bytes, std::size_t size);
+    void* context;
+};
+
+// Writes the dictionary that plan (plan_dictionary of store, made) gives
+// to kept and dropped, the bytes make_dictionary holds, and counts its
+// entries, words and lines in made.
+void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made, LineSink kept,
+                      LineSink dropped);
+
 // The rows other than the last with entries that hold more than
 // ROW_SIZE_LIMIT bytes, in row order.
 std::vector<int> rows_over_limit(const MadeDictionary& made);
@@ -53,3 +82,16 @@ std::vector<int> rows_over_limit(const MadeDictionary& made);
 // row order; with limited, no row but the last holds more than
 // ROW_SIZE_LIMIT bytes. True if the bytes pass.
 bool passes_the_judge(const std::string& bytes, bool limited);
+
+// passes_the_judge over bytes that come in pieces of whole lines: each
+// piece is given to judge_piece in turn, and the bytes pass if none fails.
+struct PieceJudge {
+    bool limited = false;
+    bool failed = false;
+    std::int64_t at = 0;  // the bytes judged before
+    RowTracker tracker;
+};
+
+// Judges the size bytes, the next piece of whole lines; false (and
+// judge.failed) if they fail.
+bool judge_piece(PieceJudge& judge, const char* bytes, std::size_t size);

@@ -13,20 +13,44 @@ constexpr std::size_t LARGEST_PIECE = 1024;  // a reading or a word fits a line 
 constexpr std::uint32_t WORDS_SCANNED = 16;  // the words of an entry of more go into word_sets
 constexpr std::size_t FIRST_TABLE = 1 << 12;
 
+// Bytes at p, of a fixed count, as a number.
+std::uint64_t load_64(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint32_t load_32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
 // A hash of bytes, seeded (with an entry's index for its words).
 std::uint32_t hash_bytes(std::string_view bytes, std::uint64_t seed)
 {
-    std::uint64_t h = (seed + 1) * 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    std::size_t size = bytes.size();
+    std::uint64_t h = (seed + 1) * 0x9E3779B97F4A7C15ull ^ size;
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, bytes.data() + i, 8);
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    for (; i + 8 <= size; i += 8) {
+        h = (h ^ load_64(p + i)) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
-    if (i < bytes.size()) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, bytes.data() + i, bytes.size() - i);
+    // The bytes left, read in loads of a fixed size that may overlap
+    // those before (the size is in the hash already), never past the end.
+    std::size_t left = size - i;
+    if (left > 0) {
+        std::uint64_t v;
+        if (size >= 8)
+            v = load_64(p + size - 8);
+        else if (left >= 4)
+            v = load_32(p) | std::uint64_t{load_32(p + size - 4)} << 32;
+        else
+            v = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[left / 2]) << 8 |
+                static_cast<unsigned char>(p[left - 1]) << 16;
         h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
     }
     h ^= h >> 33;
@@ -163,9 +187,15 @@ std::size_t entry_of_hash(EntryStore& store, std::string_view reading, std::uint
             return static_cast<std::uint32_t>(store.by_reading.slots[slot]) - 1;
         }
     }
-    StoredEntry entry{keep(store, reading), static_cast<std::uint16_t>(reading.size()),
-                      static_cast<std::int16_t>(row), NO_WORD, NO_WORD, 0};
-    std::size_t index = push_item(store.entries, entry);
+    ByteRef reading_at = keep(store, reading);
+    std::size_t index = push_new_item(store.entries);
+    StoredEntry& entry = store.entries.items[index];
+    entry.reading_at = reading_at;
+    entry.reading_size = static_cast<std::uint16_t>(reading.size());
+    entry.row = static_cast<std::int16_t>(row);
+    entry.first_word = NO_WORD;
+    entry.last_word = NO_WORD;
+    entry.word_count = 0;
     put_item(store.by_reading, slot, hash, static_cast<std::uint32_t>(index));
     *created = true;
     return index;
@@ -194,9 +224,13 @@ bool add_word(EntryStore& store, std::size_t index, std::string_view word)
     } else if (listed(store, store.entries[index], word)) {
         return false;
     }
-    StoredWord stored{keep(store, word), static_cast<std::uint32_t>(word.size()), NO_WORD,
-                      static_cast<std::uint32_t>(index)};
-    std::uint32_t word_index = static_cast<std::uint32_t>(push_item(store.words, stored));
+    ByteRef word_at = keep(store, word);
+    std::uint32_t word_index = static_cast<std::uint32_t>(push_new_item(store.words));
+    StoredWord& stored = store.words.items[word_index];
+    stored.at = word_at;
+    stored.size = static_cast<std::uint32_t>(word.size());
+    stored.next = NO_WORD;
+    stored.entry = static_cast<std::uint32_t>(index);
     StoredEntry& entry = store.entries[index];
     if (entry.last_word == NO_WORD)
         entry.first_word = word_index;

@@ -41,9 +41,11 @@ struct GrownArray {
     }
 };
 
-// Appends value to array; returns its index.
+// Appends an item to array, as the memory holds it (zero: never written
+// before); returns its index, for the caller to set its fields one by one,
+// which, unlike an item made aside and copied, waits for no store.
 template <typename T>
-std::size_t push_item(GrownArray<T>& array, const T& value)
+std::size_t push_new_item(GrownArray<T>& array)
 {
     if (array.count == array.capacity) {
         std::size_t capacity = array.capacity == 0 ? 4096 : array.capacity * 2;
@@ -52,6 +54,5 @@ std::size_t push_item(GrownArray<T>& array, const T& value)
                                           : grow_mapping(array.items, array.capacity * sizeof(T), capacity * sizeof(T)));
         array.capacity = capacity;
     }
-    array.items[array.count] = value;
     return array.count++;
 }

@@ -16,7 +16,7 @@ void release_source(SourceBytes& bytes)
 
 int read_whole_file(const char* name, SourceBytes& bytes, bool* opening)
 {
-    release_source(bytes);
+    bytes.size = 0;
     bool standard = std::strcmp(name, "-") == 0;
     *opening = true;
     int fd = standard ? 0 : open_regular_file(name);
@@ -31,8 +31,11 @@ int read_whole_file(const char* name, SourceBytes& bytes, bool* opening)
     bool known = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     if (known)
         room = static_cast<std::size_t>(info.st_size) + 1;
-    bytes.data = static_cast<char*>(map_bytes(room, known));
-    bytes.mapped = room;
+    if (bytes.mapped < room) {
+        release_source(bytes);
+        bytes.data = static_cast<char*>(map_bytes(room, known));
+        bytes.mapped = room;
+    }
     int error = 0;
     for (;;) {
         if (bytes.size == bytes.mapped) {
@@ -48,6 +51,8 @@ int read_whole_file(const char* name, SourceBytes& bytes, bool* opening)
             break;
         bytes.size += static_cast<std::size_t>(got);
     }
+    // The byte after them is zero, as in memory mapped anew.
+    bytes.data[bytes.size] = '\0';
     if (!standard)
         close(fd);
     return error;

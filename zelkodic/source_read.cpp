@@ -316,7 +316,9 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     LineContext holding = context;
     holding.held = &held;
     for (const Piece& piece : cut.words) {
-        CheckedWord one;
+        // Made where it is kept, a field at a time: a whole one made
+        // aside and copied would wait for its fields' stores.
+        CheckedWord& one = checked.emplace_back();
         one.piece = piece;
         if (convert_piece(holding, piece, "word", work.word, &word) && word_fits(holding, piece, reading, word)) {
             one.fits = true;
@@ -331,7 +333,6 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
             }
         }
         one.notices = held.size();
-        checked.push_back(one);
     }
     if (joining) {
         if (!any_fits)

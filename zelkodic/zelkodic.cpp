@@ -109,11 +109,13 @@ void say_notice(void* context, const Notice& notice)
     std::fwrite(said, 1, static_cast<std::size_t>(at - said), stderr);
 }
 
-// Reads one source into store: Run if it was read, else the status to end with.
-int take_source(const char* name, const GivenKind& given, EntryStore& store, Totals* totals, bool skip)
+// Reads one source into store, its bytes into bytes: Run if it was read,
+// else the status to end with.
+int take_source(const char* name, const GivenKind& given, SourceBytes& bytes, EntryStore& store, Totals* totals,
+                bool skip)
 {
-    // One source in memory at a time: its bytes are released when it is read.
-    SourceBytes bytes;
+    // One source in memory at a time, each in the memory of the one before
+    // where it fits.
     bool opening = false;
     int error = read_whole_file(name, bytes, &opening);
     if (error != 0) {
@@ -138,7 +140,6 @@ int take_source(const char* name, const GivenKind& given, EntryStore& store, Tot
         sink.context = &to;
     }
     read_source(kind, bytes.data, bytes.size, store, counts, sink);
-    release_source(bytes);
     std::fflush(stderr);
     if (totals == nullptr)
         return WRITTEN;
@@ -194,6 +195,15 @@ bool to_utf8(const std::string& sjis, std::string& utf8)
     return true;
 }
 
+// Says why the file name was not replaced: result, and error (an errno).
+void say_not_replaced(const char* name, ReplaceResult result, int error)
+{
+    char problem[PROBLEM_ROOM];
+    std::snprintf(problem, sizeof problem, "%s: %s",
+                  result == ReplaceResult::CannotCreate ? "cannot replace" : "cannot write", std::strerror(error));
+    say_file_problem(PROGRAM, name, problem);
+}
+
 // Writes bytes to the file name, replacing it as dicrows replaces its
 // index; says why not and returns false if it cannot.
 bool write_file(const char* name, const std::string& bytes)
@@ -201,11 +211,77 @@ bool write_file(const char* name, const std::string& bytes)
     ReplaceResult result = replace_file(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (result == ReplaceResult::Replaced)
         return true;
-    char problem[PROBLEM_ROOM];
-    std::snprintf(problem, sizeof problem, "%s: %s",
-                  result == ReplaceResult::CannotCreate ? "cannot replace" : "cannot write", std::strerror(errno));
-    say_file_problem(PROGRAM, name, problem);
+    say_not_replaced(name, result, errno);
     return false;
+}
+
+// Where the lines of one of the files written by pieces go: judged, and
+// written to file (none for the dropped entries of a run without --fit,
+// which has none).
+struct PieceTo {
+    ReplacingFile* file;
+    PieceJudge judge;
+};
+
+void take_piece(void* context, const char* bytes, std::size_t size)
+{
+    PieceTo& to = *static_cast<PieceTo*>(context);
+    judge_piece(to.judge, bytes, size);
+    if (to.file != nullptr)
+        write_replacing(to.file, bytes, size);
+}
+
+enum class Streamed { Written, Refused, NotBegun };
+
+// Writes the dictionary of plan to the file output and, with fit, its
+// dropped entries to the file dropped, as they are made, each replaced
+// as write_file replaces it and with the same messages, in the same
+// order, the judge seeing every line before either is renamed. NotBegun,
+// with nothing said or changed, if a temporary file cannot be made: the
+// caller writes them whole, which says why.
+Streamed write_streamed(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made,
+                        const char* output, const char* dropped, bool fit)
+{
+    static ReplacingFile output_file, dropped_file;
+    HeldSignals held;
+    hold_ending_signals(&held);
+    bool dropped_begun = fit && begin_replacing(dropped, &dropped_file) == ReplaceResult::Replaced;
+    if ((fit && !dropped_begun) || begin_replacing(output, &output_file) != ReplaceResult::Replaced) {
+        if (dropped_begun)
+            finish_replacing(&dropped_file, held, false);
+        release_ending_signals(held);
+        return Streamed::NotBegun;
+    }
+    PieceTo kept_to{&output_file, {}};
+    kept_to.judge.limited = true;
+    PieceTo dropped_to{fit ? &dropped_file : nullptr, {}};
+    write_dictionary(store, plan, made, LineSink{take_piece, &kept_to}, LineSink{take_piece, &dropped_to});
+    if (kept_to.judge.failed || dropped_to.judge.failed) {
+        finish_replacing(&output_file, held, false);
+        if (fit)
+            finish_replacing(&dropped_file, held, false);
+        release_ending_signals(held);
+        std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
+                     PROGRAM);
+        return Streamed::Refused;
+    }
+    // The dropped entries first, as write_file writes them.
+    const char* failed = nullptr;
+    ReplaceResult result = ReplaceResult::Replaced;
+    if (fit && (result = finish_replacing(&dropped_file, held, true)) != ReplaceResult::Replaced) {
+        failed = dropped;
+        int error = errno;
+        finish_replacing(&output_file, held, false);
+        errno = error;
+    } else if ((result = finish_replacing(&output_file, held, true)) != ReplaceResult::Replaced) {
+        failed = output;
+    }
+    int error = errno;
+    release_ending_signals(held);
+    if (failed == nullptr)
+        return Streamed::Written;
+    say_not_replaced(failed, result, error);
+    return Streamed::Refused;
 }
 
 }  // namespace
@@ -227,16 +303,18 @@ int main(int argc, char** argv)
 
     EntryStore store;
     Totals totals;
+    SourceBytes bytes;
     int status = WRITTEN;
     for (int i = parsed.first_operand; i < argc && status != TROUBLE; ++i) {
-        int taken = take_source(argv[i], line.given, store, &totals, skip);
+        int taken = take_source(argv[i], line.given, bytes, store, &totals, skip);
         status = taken > status ? taken : status;
     }
     EntryStore removals;
     for (std::size_t i = 0; i < line.removes.size() && status != TROUBLE; ++i) {
-        int taken = take_source(line.removes[i], line.given, removals, nullptr, skip);
+        int taken = take_source(line.removes[i], line.given, bytes, removals, nullptr, skip);
         status = taken > status ? taken : status;
     }
+    release_source(bytes);
     if (status != WRITTEN)
         return finish_run(PROGRAM, status, TROUBLE);
     if (totals.errors > 0) {
@@ -248,7 +326,15 @@ int main(int argc, char** argv)
     Removed removed = remove_pairs(store, removals);
     drop_lookup_tables(store);
     drop_lookup_tables(removals);
-    MadeDictionary made = make_dictionary(store, fit);
+    // A dictionary written to files (the common case) is written to them
+    // by pieces, as it is made, instead of held whole first.
+    bool streamed = parsed.given[OUTPUT] && !line.utf8_output && !parsed.given[STATS];
+    MadeDictionary made;
+    DictionaryPlan plan;
+    if (streamed)
+        plan = plan_dictionary(store, fit, made);
+    else
+        made = make_dictionary(store, fit);
     HeaderKinds kinds = header_kinds(store);
     std::vector<int> over = rows_over_limit(made);
 
@@ -267,20 +353,33 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: nothing written\n", PROGRAM);
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
-    if (static_cast<std::int64_t>(made.bytes.size()) > INDEX_OFFSET_LIMIT) {
+    std::size_t dictionary_bytes = streamed ? static_cast<std::size_t>(plan.kept_bytes) : made.bytes.size();
+    if (static_cast<std::int64_t>(dictionary_bytes) > INDEX_OFFSET_LIMIT) {
         std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
-                     PROGRAM, made.bytes.size(), static_cast<long long>(INDEX_OFFSET_LIMIT));
+                     PROGRAM, dictionary_bytes, static_cast<long long>(INDEX_OFFSET_LIMIT));
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
+    if (streamed) {
+        Streamed written = write_streamed(store, plan, made, parsed.value[OUTPUT], parsed.value[DROPPED], fit);
+        if (written == Streamed::Refused)
+            return finish_run(PROGRAM, REFUSED, TROUBLE);
+        streamed = written == Streamed::Written;
+        if (!streamed) {
+            made = MadeDictionary{};
+            made = make_dictionary(store, fit);
+        }
+    }
     // What is written is what dicrows reads: the shared judge sees every line.
-    if (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false)) {
+    if (!streamed && (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false))) {
         std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
                      PROGRAM);
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
 
     std::string dictionary, dropped;
-    if (line.utf8_output) {
+    if (streamed) {
+        // written
+    } else if (line.utf8_output) {
         if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped)) {
             std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
             return finish_run(PROGRAM, REFUSED, TROUBLE);
@@ -290,9 +389,11 @@ int main(int argc, char** argv)
         dropped.swap(made.dropped);
     }
     int write_error = 0;
-    if (fit && !write_file(parsed.value[DROPPED], dropped))
+    if (!streamed && fit && !write_file(parsed.value[DROPPED], dropped))
         return finish_run(PROGRAM, REFUSED, TROUBLE);
-    if (parsed.given[OUTPUT]) {
+    if (streamed) {
+        // written
+    } else if (parsed.given[OUTPUT]) {
         if (!write_file(parsed.value[OUTPUT], dictionary))
             return finish_run(PROGRAM, REFUSED, TROUBLE);
     } else if (std::fflush(stderr), !write_all(1, dictionary.data(), dictionary.size())) {
