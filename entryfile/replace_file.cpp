@@ -66,43 +66,20 @@ static void sync_directory(int directory)
     close(fd);
 }
 
-// Writes the bytes to a temporary file beside path's file and renames it
-// over that file. The ending signals are held from before the temporary file
-// exists until it is renamed or removed; one that came in meanwhile leaves
-// the old file and then ends the process. The caller guarantees that path
-// may be replaced and keeps path.directory open.
-static ReplaceResult replace_at(const OutputPath& path, const unsigned char* bytes, std::size_t size)
-{
-    char temporary[OUTPUT_PATH_ROOM];
-    HeldSignals held;
-    hold_ending_signals(&held);
-    int fd = create_temporary(path, temporary, sizeof temporary);
-    if (fd < 0) {
-        release_ending_signals(held);
-        return ReplaceResult::CannotCreate;
-    }
-
-    bool written = write_all(fd, bytes, size) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && !ending_signal_waiting(held) &&
-        renameat(path.directory, temporary, path.directory, path.name) == 0) {
-        release_ending_signals(held);
-        sync_directory(path.directory);
-        return ReplaceResult::Replaced;
-    }
-    unlinkat(path.directory, temporary, 0);
-    release_ending_signals(held);
-    return ReplaceResult::CannotWrite;
-}
-
+// The ending signals are held from before the temporary file exists until
+// it is renamed or removed; one that came in meanwhile leaves the old file
+// and then ends the process.
 ReplaceResult replace_file(const char* target, const unsigned char* bytes, std::size_t size)
 {
-    OutputPath path;
-    if (!find_output_path(target, &path))
-        return ReplaceResult::CannotCreate;
-    ReplaceResult result =
-        output_may_be_replaced(path) ? replace_at(path, bytes, size) : ReplaceResult::CannotCreate;
-    close(path.directory);
+    HeldSignals held;
+    hold_ending_signals(&held);
+    ReplacingFile file;
+    ReplaceResult result = begin_replacing(target, &file);
+    if (result == ReplaceResult::Replaced) {
+        write_replacing(&file, bytes, size);
+        result = finish_replacing(&file, held, true);
+    }
+    release_ending_signals(held);
     return result;
 }
 
