@@ -180,31 +180,6 @@ void count_kept(MadeDictionary& made, const StoredEntry& entry, long lines)
 
 }  // namespace
 
-MadeDictionary make_dictionary(const EntryStore& store, bool fit)
-{
-    MadeDictionary made;
-    DictionaryPlan plan = plan_dictionary(store, fit, made);
-    made.bytes.resize(static_cast<std::size_t>(plan.kept_bytes));
-    made.dropped.resize(static_cast<std::size_t>(plan.dropped_bytes));
-    char* kept_at = made.bytes.data();
-    char* dropped_at = made.dropped.data();
-    for (std::size_t k = 0; k < plan.order.size(); ++k) {
-        fetch_ahead(store, plan.order, k);
-        std::uint32_t i = plan.order[k];
-        long lines = 0;
-        const StoredEntry& entry = store.entries[i];
-        if (plan.dropped[i]) {
-            dropped_at += write_entry(store, entry, dropped_at, &lines);
-            continue;
-        }
-        kept_at += write_entry(store, entry, kept_at, &lines);
-        count_kept(made, entry, lines);
-    }
-    for (const RowFill& fill : made.rows)
-        made.rows_with_entries += fill.entries > 0 ? 1 : 0;
-    return made;
-}
-
 namespace {
 
 // Lines on their way to a sink, given to it a piece at a time.
@@ -256,6 +231,26 @@ void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeD
     flush_piece(buffers[1]);
     for (const RowFill& fill : made.rows)
         made.rows_with_entries += fill.entries > 0 ? 1 : 0;
+}
+
+namespace {
+
+// A sink that appends the lines to the string context.
+void append_to(void* context, const char* bytes, std::size_t size)
+{
+    static_cast<std::string*>(context)->append(bytes, size);
+}
+
+}  // namespace
+
+MadeDictionary make_dictionary(const EntryStore& store, bool fit)
+{
+    MadeDictionary made;
+    DictionaryPlan plan = plan_dictionary(store, fit, made);
+    made.bytes.reserve(static_cast<std::size_t>(plan.kept_bytes));
+    made.dropped.reserve(static_cast<std::size_t>(plan.dropped_bytes));
+    write_dictionary(store, plan, made, LineSink{append_to, &made.bytes}, LineSink{append_to, &made.dropped});
+    return made;
 }
 
 std::vector<int> rows_over_limit(const MadeDictionary& made)
