@@ -55,8 +55,6 @@ struct NoticeTo {
     bool skip;         // a warning of what is left out, else an error
 };
 
-// Says a notice of the source that context (a NoticeTo) names on standard
-// error, which holds it in its buffer until the source is read.
 // Appends the size bytes of text at *at, moving *at past them.
 void put_bytes(char** at, const char* text, std::size_t size)
 {
@@ -76,6 +74,8 @@ void put_decimal(char** at, long number)
     put_bytes(at, first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
+// Says a notice of the source that context (a NoticeTo) names on standard
+// error, which holds it in its buffer until the source is read.
 void say_notice(void* context, const Notice& notice)
 {
     const NoticeTo& to = *static_cast<const NoticeTo*>(context);
@@ -195,6 +195,13 @@ bool to_utf8(const std::string& sjis, std::string& utf8)
     return true;
 }
 
+// Says that the shared judge refused what zelkodic made, which it must not.
+void say_judge_refused()
+{
+    std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
+                 PROGRAM);
+}
+
 // Says why the file name was not replaced: result, and error (an errno).
 void say_not_replaced(const char* name, ReplaceResult result, int error)
 {
@@ -261,8 +268,7 @@ Streamed write_streamed(const EntryStore& store, const DictionaryPlan& plan, Mad
         if (fit)
             finish_replacing(&dropped_file, held, false);
         release_ending_signals(held);
-        std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
-                     PROGRAM);
+        say_judge_refused();
         return Streamed::Refused;
     }
     // The dropped entries first, as write_file writes them.
@@ -282,6 +288,38 @@ Streamed write_streamed(const EntryStore& store, const DictionaryPlan& plan, Mad
         return Streamed::Written;
     say_not_replaced(failed, result, error);
     return Streamed::Refused;
+}
+
+// Writes the dictionary made, held whole (in UTF-8 with utf8): its
+// dropped entries to the file dropped (none for nullptr) first, then the
+// dictionary to the file output, or to standard output for nullptr. What
+// is written is what dicrows reads: the shared judge sees every line.
+// False, said, if nothing may be written or a file cannot be replaced; a
+// failed write of standard output is left in *write_error.
+bool write_whole(MadeDictionary& made, bool utf8, const char* output, const char* dropped, int* write_error)
+{
+    if (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false)) {
+        say_judge_refused();
+        return false;
+    }
+    std::string dictionary, dropped_bytes;
+    if (utf8) {
+        if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped_bytes)) {
+            std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
+            return false;
+        }
+    } else {
+        dictionary.swap(made.bytes);
+        dropped_bytes.swap(made.dropped);
+    }
+    if (dropped != nullptr && !write_file(dropped, dropped_bytes))
+        return false;
+    if (output != nullptr)
+        return write_file(output, dictionary);
+    std::fflush(stderr);
+    if (!write_all(1, dictionary.data(), dictionary.size()))
+        *write_error = errno;
+    return true;
 }
 
 }  // namespace
@@ -363,42 +401,15 @@ int main(int argc, char** argv)
         Streamed written = write_streamed(store, plan, made, parsed.value[OUTPUT], parsed.value[DROPPED], fit);
         if (written == Streamed::Refused)
             return finish_run(PROGRAM, REFUSED, TROUBLE);
+        // Without a temporary file, the whole path says why.
         streamed = written == Streamed::Written;
-        if (!streamed) {
-            made = MadeDictionary{};
+        if (!streamed)
             made = make_dictionary(store, fit);
-        }
-    }
-    // What is written is what dicrows reads: the shared judge sees every line.
-    if (!streamed && (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false))) {
-        std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
-                     PROGRAM);
-        return finish_run(PROGRAM, REFUSED, TROUBLE);
-    }
-
-    std::string dictionary, dropped;
-    if (streamed) {
-        // written
-    } else if (line.utf8_output) {
-        if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped)) {
-            std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
-            return finish_run(PROGRAM, REFUSED, TROUBLE);
-        }
-    } else {
-        dictionary.swap(made.bytes);
-        dropped.swap(made.dropped);
     }
     int write_error = 0;
-    if (!streamed && fit && !write_file(parsed.value[DROPPED], dropped))
+    if (!streamed && !write_whole(made, line.utf8_output, parsed.given[OUTPUT] ? parsed.value[OUTPUT] : nullptr,
+                                  fit ? parsed.value[DROPPED] : nullptr, &write_error))
         return finish_run(PROGRAM, REFUSED, TROUBLE);
-    if (streamed) {
-        // written
-    } else if (parsed.given[OUTPUT]) {
-        if (!write_file(parsed.value[OUTPUT], dictionary))
-            return finish_run(PROGRAM, REFUSED, TROUBLE);
-    } else if (std::fflush(stderr), !write_all(1, dictionary.data(), dictionary.size())) {
-        write_error = errno;
-    }
 
     long dropped_entries = 0, dropped_words = 0;
     for (int row = 0; row < ROW_COUNT; ++row) {
