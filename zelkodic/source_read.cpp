@@ -344,8 +344,9 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     // those rules: the judge takes it whole if its first two bytes (after
     // the ':') head a row, as it reads them. The judge sees each line
     // written all the same (passes_the_judge).
-    char key[3] = {reading.size() > 0 ? reading[0] : ';',
-                   reading.size() > 1 ? reading[1] : reading.size() == 1 ? ';' : '/', '\0'};
+    // A reading shorter than a row head (two bytes, neither ';' nor '/')
+    // heads no row, whatever follows it in the line.
+    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
     int row = row_of(key);
     bool taken_whole = row >= 0;
     assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
