@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <sys/mman.h>
 
 #include "text.h"
 
@@ -9,10 +10,20 @@ namespace {
 
 constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
 
-// A fingerprint of count bytes, eight at a time.
-std::uint64_t fingerprint(const char* bytes, std::size_t count)
+// The first sizes: a window of rows within the size limit holds at most
+// twice REPEAT_WINDOW_ENTRIES entries, which fit; few readings have more
+// than one line.
+constexpr int READING_BITS = 15;
+constexpr int LINE_BITS = 12;
+
+// Old slots given back while they are moved, this many at a time: a whole
+// number of pages.
+constexpr std::size_t MOVED_AT_ONCE = std::size_t{1} << 16;
+
+// A fingerprint of count bytes, eight at a time, from h.
+std::uint64_t fingerprint(std::uint64_t h, const char* bytes, std::size_t count)
 {
-    std::uint64_t h = count * MULTIPLIER;
+    h ^= count * MULTIPLIER;
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         std::uint64_t word;
@@ -30,14 +41,138 @@ std::uint64_t fingerprint(const char* bytes, std::size_t count)
     return h * MULTIPLIER;
 }
 
-// The slot of key in slots of the current window: the one that holds it,
-// or the empty one where it goes.
-RepeatSlot& slot_of(RepeatSlot* slots, std::uint32_t stamp, std::uint64_t key)
+std::uint64_t key_of(const RepeatSlot& slot)
 {
-    std::size_t at = static_cast<std::size_t>(key >> 40) & (REPEAT_SLOTS - 1);
-    while (slots[at].stamp == stamp && slots[at].key != key)
-        at = (at + 1) & (REPEAT_SLOTS - 1);
-    return slots[at];
+    return slot.key[0] | static_cast<std::uint64_t>(slot.key[1]) << 32;
+}
+
+std::uint64_t other_of(const RepeatSlot& slot)
+{
+    return slot.other[0] | static_cast<std::uint64_t>(slot.other[1]) << 32;
+}
+
+void set_other(RepeatSlot& slot, std::uint64_t other)
+{
+    slot.other[0] = static_cast<std::uint32_t>(other);
+    slot.other[1] = static_cast<std::uint32_t>(other >> 32);
+}
+
+RepeatSlot slot_with(std::uint64_t key, std::uint64_t other, std::uint32_t line)
+{
+    RepeatSlot slot;
+    slot.key[0] = static_cast<std::uint32_t>(key);
+    slot.key[1] = static_cast<std::uint32_t>(key >> 32);
+    set_other(slot, other);
+    slot.line = line;
+    return slot;
+}
+
+std::size_t bytes_of(int bits)
+{
+    return (std::size_t{1} << bits) * sizeof(RepeatSlot);
+}
+
+// 2^bits empty slots, on huge pages where they are large; nullptr if there
+// is no memory for them.
+RepeatSlot* map_slots(int bits)
+{
+    void* mapped = mmap(nullptr, bytes_of(bits), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    // A look-up goes anywhere in them: with small pages nearly every one
+    // would miss the TLB.
+    if (bytes_of(bits) >= (std::size_t{2} << 20))
+        madvise(mapped, bytes_of(bits), MADV_HUGEPAGE);
+    return static_cast<RepeatSlot*>(mapped);
+}
+
+void unmap_slots(RepeatSlots& slots)
+{
+    if (slots.slot)
+        munmap(slots.slot, bytes_of(slots.bits));
+    slots = RepeatSlots{};
+}
+
+// The slot of key in slots: the one that holds it, or the empty one where
+// it goes. key is not 0.
+RepeatSlot& slot_of(const RepeatSlots& slots, std::uint64_t key)
+{
+    std::size_t mask = (std::size_t{1} << slots.bits) - 1;
+    std::size_t at = static_cast<std::size_t>(key >> (64 - slots.bits));
+    while (key_of(slots.slot[at]) != key && key_of(slots.slot[at]) != 0)
+        at = (at + 1) & mask;
+    return slots.slot[at];
+}
+
+// Empty slots of 2^bits, the ones there reused if they are that many.
+// False if there is no memory for them.
+bool empty_slots(RepeatSlots& slots, int bits)
+{
+    if (slots.slot && slots.bits == bits) {
+        if (slots.count > 0)
+            std::memset(static_cast<void*>(slots.slot), 0, bytes_of(bits));
+        slots.count = 0;
+        return true;
+    }
+    unmap_slots(slots);
+    slots.slot = map_slots(bits);
+    slots.bits = slots.slot ? bits : 0;
+    return slots.slot != nullptr;
+}
+
+// Twice the slots, the keys moved into them. The old slots are gone
+// through in order and the new ones are found by the high bits of the
+// keys, so that the new are written nearly in order too, and the old given
+// back as they are passed: the two are hardly ever both in memory. False
+// if there is no memory for them (the old are kept).
+bool double_slots(RepeatSlots& slots)
+{
+    RepeatSlots grown;
+    grown.bits = slots.bits + 1;
+    grown.slot = map_slots(grown.bits);
+    if (!grown.slot)
+        return false;
+    std::size_t old_count = std::size_t{1} << slots.bits;
+    for (std::size_t i = 0; i < old_count; ++i) {
+        const RepeatSlot& old = slots.slot[i];
+        if (key_of(old) != 0)
+            slot_of(grown, key_of(old)) = old;
+        if ((i + 1) % MOVED_AT_ONCE == 0)
+            madvise(slots.slot + i + 1 - MOVED_AT_ONCE, MOVED_AT_ONCE * sizeof(RepeatSlot), MADV_DONTNEED);
+    }
+    grown.count = slots.count;
+    unmap_slots(slots);
+    slots = grown;
+    return true;
+}
+
+// The slot of key, made in the slots if it is not there (its key is then
+// 0: the caller fills it). nullptr if there is no memory for more slots.
+RepeatSlot* slot_made(RepeatSlots& slots, std::uint64_t key)
+{
+    RepeatSlot* slot = &slot_of(slots, key);
+    if (key_of(*slot) != 0)
+        return slot;
+    if ((slots.count + 1) * 4 > (std::size_t{3} << slots.bits)) {
+        if (!double_slots(slots))
+            return nullptr;
+        slot = &slot_of(slots, key);
+    }
+    slots.count += 1;
+    return slot;
+}
+
+// A key never 0, which marks an empty slot.
+std::uint64_t nonzero(std::uint64_t key)
+{
+    return key != 0 ? key : 1;
+}
+
+// Empties the slots of the window, and makes its first ones.
+void start_window(RepeatTable& table)
+{
+    table.full = !empty_slots(table.readings, READING_BITS) || !empty_slots(table.lines, LINE_BITS);
+    table.taken = 0;
 }
 
 }  // namespace
@@ -45,74 +180,101 @@ RepeatSlot& slot_of(RepeatSlot* slots, std::uint32_t stamp, std::uint64_t key)
 EntryKeys entry_keys(const char* text, std::size_t text_length)
 {
     assert(text_length > 0 && text[0] == ':');
-    EntryKeys keys;
     const void* semicolon = std::memchr(text, ';', text_length);
-    std::size_t end = semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - text) : text_length;
+    return entry_keys_at(text, text_length,
+                         semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - text) : text_length);
+}
+
+EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t end)
+{
+    assert(end > 0 && end <= text_length);
+    EntryKeys keys;
     keys.reading_length = static_cast<std::uint32_t>(end - 1);
-    keys.reading = fingerprint(text + 1, end - 1);
-    keys.line = fingerprint(text, text_length);
+    keys.reading = fingerprint(0, text + 1, end - 1);
+    // The line's from its reading's, so that its bytes are read once.
+    keys.line = fingerprint(keys.reading, text + end, text_length - end);
     return keys;
 }
 
 void start_repeats(RepeatTable& table)
 {
-    // Stamps are never 0, so a fresh table is empty; wrapping round would
-    // take 2^32 windows.
-    table.stamp += 1;
-    if (table.stamp == 0) {
-        for (RepeatSlot& s : table.lines)
-            s.stamp = 0;
-        for (RepeatSlot& s : table.readings)
-            s.stamp = 0;
-        table.stamp = 1;
-    }
-    table.taken = 0;
-    for (std::uint32_t& entries : table.row_entries)
-        entries = 0;
+    start_window(table);
     table.row = -1;
     table.last_line = 0;
     table.run_start = 0;
 }
 
+void free_repeats(RepeatTable& table)
+{
+    unmap_slots(table.readings);
+    unmap_slots(table.lines);
+}
+
+void prefetch_entry_keys(const RepeatTable& table, int row, const EntryKeys& keys)
+{
+    std::uint64_t key = nonzero(keys.reading ^ static_cast<std::uint64_t>(row + 1) * MULTIPLIER);
+    if (table.readings.slot)
+        __builtin_prefetch(&table.readings.slot[key >> (64 - table.readings.bits)], 1);
+}
+
 Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const EntryKeys& keys)
 {
-    assert(repeats_wanted(table, row));
-    // A new window where a row starts after REPEAT_ROW_ENTRIES, so that
-    // a row's entries (at most as many) all meet in one, and the keys of a
-    // window take at most half its slots.
-    if (row != table.row && table.taken >= REPEAT_ROW_ENTRIES) {
-        int keep_row = table.row;
-        std::uint32_t keep_line = table.last_line;
-        std::uint32_t keep_start = table.run_start;
-        std::uint32_t keep_entries[ROW_COUNT];
-        std::memcpy(keep_entries, table.row_entries, sizeof keep_entries);
-        start_repeats(table);
-        std::memcpy(table.row_entries, keep_entries, sizeof keep_entries);
-        table.row = keep_row;
-        table.last_line = keep_line;
-        table.run_start = keep_start;
-    }
+    // A new window where a row starts after REPEAT_WINDOW_ENTRIES, so that
+    // a row's entries within the size limit all meet in one.
+    if (row != table.row && table.taken >= REPEAT_WINDOW_ENTRIES)
+        start_window(table);
     bool follows = row == table.row;  // the entry before it is of its row
     std::uint32_t before = table.last_line;
     std::uint32_t line = line_number > 0xFFFFFFFFL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(line_number);
     if (!follows)
         table.run_start = line;
-    // The row goes into the keys, so that rows never meet.
-    std::uint64_t salt = static_cast<std::uint64_t>(row + 1) * MULTIPLIER;
-    Repeat repeat;
-    RepeatSlot& same = slot_of(table.lines, table.stamp, keys.line ^ salt);
-    if (same.stamp == table.stamp)
-        repeat.same_line = same.line;
-    same = RepeatSlot{keys.line ^ salt, line, table.stamp};
-    RepeatSlot& reading = slot_of(table.readings, table.stamp, keys.reading ^ salt);
-    if (reading.stamp == table.stamp && repeat.same_line == 0 && reading.line >= table.run_start &&
-        !(follows && reading.line == before))
-        repeat.split_reading = reading.line;
-    reading = RepeatSlot{keys.reading ^ salt, line, table.stamp};
     table.taken += 1;
-    table.row_entries[row] += 1;
     table.row = row;
     table.last_line = line;
+    Repeat repeat;
+    if (table.full)
+        return repeat;
+    // The row goes into the keys, so that rows never meet.
+    std::uint64_t salt = static_cast<std::uint64_t>(row + 1) * MULTIPLIER;
+    std::uint64_t line_key = nonzero(keys.line ^ salt);
+    std::uint64_t reading_key = nonzero(keys.reading ^ salt);
+    RepeatSlot* reading = slot_made(table.readings, reading_key);
+    if (!reading) {
+        table.full = true;
+        return repeat;
+    }
+    if (key_of(*reading) == 0) {
+        // A new reading: its line is new too.
+        *reading = slot_with(reading_key, line_key, line);
+        return repeat;
+    }
+    std::uint64_t only = other_of(*reading);
+    if (only == line_key) {
+        // Every earlier line of the reading is this one.
+        repeat.same_line = reading->line;
+    } else {
+        if (only != 0) {
+            // The reading's second line: its first goes into the lines.
+            RepeatSlot* first = slot_made(table.lines, only);
+            if (!first) {
+                table.full = true;
+                return repeat;
+            }
+            *first = slot_with(only, 0, reading->line);
+            set_other(*reading, 0);
+        }
+        RepeatSlot* same = slot_made(table.lines, line_key);
+        if (!same) {
+            table.full = true;
+            return repeat;
+        }
+        if (key_of(*same) != 0)
+            repeat.same_line = same->line;
+        *same = slot_with(line_key, 0, line);
+    }
+    if (repeat.same_line == 0 && reading->line >= table.run_start && !(follows && reading->line == before))
+        repeat.split_reading = reading->line;
+    reading->line = line;
     return repeat;
 }
 
