@@ -16,10 +16,6 @@ constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
 constexpr int READING_BITS = 15;
 constexpr int LINE_BITS = 12;
 
-// Old slots given back while they are moved, this many at a time: a whole
-// number of pages.
-constexpr std::size_t MOVED_AT_ONCE = std::size_t{1} << 16;
-
 // A fingerprint of count bytes, eight at a time, from h.
 std::uint64_t fingerprint(std::uint64_t h, const char* bytes, std::size_t count)
 {
@@ -67,22 +63,35 @@ RepeatSlot slot_with(std::uint64_t key, std::uint64_t other, std::uint32_t line)
     return slot;
 }
 
-std::size_t bytes_of(int bits)
+// Slots past the 2^bits where a run of taken slots may go on: a probe
+// never wraps round, so that the table can double where it lies.
+constexpr std::size_t RUN_ON = 4096;
+
+std::size_t slots_of(int bits)
 {
-    return (std::size_t{1} << bits) * sizeof(RepeatSlot);
+    return (std::size_t{1} << bits) + RUN_ON;
 }
 
-// 2^bits empty slots, on huge pages where they are large; nullptr if there
-// is no memory for them.
+std::size_t bytes_of(int bits)
+{
+    return slots_of(bits) * sizeof(RepeatSlot);
+}
+
+// A look-up goes anywhere in the slots: on small pages nearly every one of
+// a large table would miss the TLB.
+void ask_huge_pages(void* slots, int bits)
+{
+    if (bytes_of(bits) >= (std::size_t{2} << 20))
+        madvise(slots, bytes_of(bits), MADV_HUGEPAGE);
+}
+
+// 2^bits empty slots (and RUN_ON more); nullptr if there is no memory for them.
 RepeatSlot* map_slots(int bits)
 {
     void* mapped = mmap(nullptr, bytes_of(bits), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
-    // A look-up goes anywhere in them: with small pages nearly every one
-    // would miss the TLB.
-    if (bytes_of(bits) >= (std::size_t{2} << 20))
-        madvise(mapped, bytes_of(bits), MADV_HUGEPAGE);
+    ask_huge_pages(mapped, bits);
     return static_cast<RepeatSlot*>(mapped);
 }
 
@@ -94,23 +103,28 @@ void unmap_slots(RepeatSlots& slots)
 }
 
 // The slot of key in slots: the one that holds it, or the empty one where
-// it goes. key is not 0.
-RepeatSlot& slot_of(const RepeatSlots& slots, std::uint64_t key)
+// it goes; nullptr if the run of taken slots from its home reaches the end.
+// key is not 0.
+RepeatSlot* slot_of(const RepeatSlots& slots, std::uint64_t key)
 {
-    std::size_t mask = (std::size_t{1} << slots.bits) - 1;
-    std::size_t at = static_cast<std::size_t>(key >> (64 - slots.bits));
-    while (key_of(slots.slot[at]) != key && key_of(slots.slot[at]) != 0)
-        at = (at + 1) & mask;
-    return slots.slot[at];
+    std::size_t end = slots_of(slots.bits);
+    for (std::size_t at = static_cast<std::size_t>(key >> (64 - slots.bits)); at < end; ++at) {
+        std::uint64_t there = key_of(slots.slot[at]);
+        if (there == key || there == 0)
+            return &slots.slot[at];
+    }
+    return nullptr;
 }
 
-// Empty slots of 2^bits, the ones there reused if they are that many.
-// False if there is no memory for them.
+// Empty slots for a new window: 2^bits, or those of the last window if it
+// took a good part of them (a window as large is likely to follow: they
+// are emptied rather than made again, which costs the system more). False
+// if there is no memory for them.
 bool empty_slots(RepeatSlots& slots, int bits)
 {
-    if (slots.slot && slots.bits == bits) {
+    if (slots.slot && (slots.bits == bits || slots.count * 8 >= (std::size_t{1} << slots.bits))) {
         if (slots.count > 0)
-            std::memset(static_cast<void*>(slots.slot), 0, bytes_of(bits));
+            std::memset(static_cast<void*>(slots.slot), 0, bytes_of(slots.bits));
         slots.count = 0;
         return true;
     }
@@ -120,29 +134,47 @@ bool empty_slots(RepeatSlots& slots, int bits)
     return slots.slot != nullptr;
 }
 
-// Twice the slots, the keys moved into them. The old slots are gone
-// through in order and the new ones are found by the high bits of the
-// keys, so that the new are written nearly in order too, and the old given
-// back as they are passed: the two are hardly ever both in memory. False
-// if there is no memory for them (the old are kept).
+// Twice the slots, where they lie: the mapping grows (its new pages
+// empty), and the keys are moved from the last slot down to their homes in
+// the larger table, each above the slot it leaves, so that it lands on a
+// slot already passed. A key whose new home is not above its slot (near
+// the start) waits aside until the others are in. False if there is no
+// memory for them, or a run of slots reaches the end (the slots are then
+// of no use, and the caller gives them up).
 bool double_slots(RepeatSlots& slots)
 {
-    RepeatSlots grown;
-    grown.bits = slots.bits + 1;
-    grown.slot = map_slots(grown.bits);
-    if (!grown.slot)
+    void* grown = mremap(slots.slot, bytes_of(slots.bits), bytes_of(slots.bits + 1), MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED)
         return false;
-    std::size_t old_count = std::size_t{1} << slots.bits;
-    for (std::size_t i = 0; i < old_count; ++i) {
-        const RepeatSlot& old = slots.slot[i];
-        if (key_of(old) != 0)
-            slot_of(grown, key_of(old)) = old;
-        if ((i + 1) % MOVED_AT_ONCE == 0)
-            madvise(slots.slot + i + 1 - MOVED_AT_ONCE, MOVED_AT_ONCE * sizeof(RepeatSlot), MADV_DONTNEED);
+    slots.slot = static_cast<RepeatSlot*>(grown);
+    std::size_t old_end = slots_of(slots.bits);
+    slots.bits += 1;
+    ask_huge_pages(grown, slots.bits);
+    static RepeatSlot aside[2 * RUN_ON];
+    std::size_t waiting = 0;
+    for (std::size_t at = old_end; at-- > 0;) {
+        RepeatSlot moved = slots.slot[at];
+        std::uint64_t key = key_of(moved);
+        if (key == 0)
+            continue;
+        slots.slot[at] = RepeatSlot{};
+        if ((key >> (64 - slots.bits)) > at) {
+            RepeatSlot* to = slot_of(slots, key);
+            if (!to)
+                return false;
+            *to = moved;
+        } else if (waiting < sizeof aside / sizeof aside[0]) {
+            aside[waiting++] = moved;
+        } else {
+            return false;
+        }
     }
-    grown.count = slots.count;
-    unmap_slots(slots);
-    slots = grown;
+    while (waiting > 0) {
+        RepeatSlot* to = slot_of(slots, key_of(aside[--waiting]));
+        if (!to)
+            return false;
+        *to = aside[waiting];
+    }
     return true;
 }
 
@@ -150,13 +182,13 @@ bool double_slots(RepeatSlots& slots)
 // 0: the caller fills it). nullptr if there is no memory for more slots.
 RepeatSlot* slot_made(RepeatSlots& slots, std::uint64_t key)
 {
-    RepeatSlot* slot = &slot_of(slots, key);
-    if (key_of(*slot) != 0)
+    RepeatSlot* slot = slot_of(slots, key);
+    if (slot && key_of(*slot) != 0)
         return slot;
-    if ((slots.count + 1) * 4 > (std::size_t{3} << slots.bits)) {
+    while (!slot || (slots.count + 1) * 4 > (std::size_t{3} << slots.bits)) {
         if (!double_slots(slots))
             return nullptr;
-        slot = &slot_of(slots, key);
+        slot = slot_of(slots, key);
     }
     slots.count += 1;
     return slot;
