@@ -1,5 +1,6 @@
 #include "proven_lines.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -17,7 +18,7 @@ struct Separators {
     std::size_t semicolon = 0;
     std::size_t lf = 0;
     int slashes = 0;                        // counted on past MOST_WORDS + 1
-    std::uint16_t slash[MOST_WORDS + 2] = {};
+    std::uint16_t slash[MOST_WORDS + 2];  // the first slashes, as many as it holds
 };
 
 void take_byte(Separators& found, char byte, std::size_t at, bool& done)
@@ -73,7 +74,7 @@ Separators separators_of(const char* line, const char* end)
 
 // Whether two of the words may be the same: of one length, and their first
 // (up to eight) bytes alike. Only then is repeated_word asked.
-bool may_repeat_word(const char* line, const Separators& found)
+bool may_repeat_word(const char* line, const char* end, const Separators& found)
 {
     if (found.slashes > MOST_WORDS + 1)
         return true;
@@ -87,8 +88,16 @@ bool may_repeat_word(const char* line, const Separators& found)
     for (int s = first; s + 1 < found.slashes; ++s) {
         std::size_t from = found.slash[s] + 1u;
         std::uint16_t size = static_cast<std::uint16_t>(found.slash[s + 1] - from);
+        // Eight bytes read at once where they can be (a load of the bytes
+        // just stored piecemeal would wait for them), the rest masked off.
         std::uint64_t bytes = 0;
-        std::memcpy(&bytes, line + from, size < 8 ? size : 8);
+        if (std::endian::native == std::endian::little && line + from + 8 <= end) {
+            std::memcpy(&bytes, line + from, 8);
+            if (size < 8)
+                bytes &= (std::uint64_t{1} << (8 * size)) - 1;
+        } else {
+            std::memcpy(&bytes, line + from, size < 8 ? size : 8);
+        }
         for (int w = 0; size > 0 && w < words; ++w) {
             if (length[w] == size && head[w] == bytes)
                 return true;
@@ -112,8 +121,8 @@ std::size_t read_proven_lines(const char* at, const char* end, ProvenLine* lines
         ProvenLine& line = lines[count];
         line.text = at;
         line.length = static_cast<std::uint32_t>(found.lf - 1);
-        line.may_repeat_word = may_repeat_word(at, found);
-        line.keys = entry_keys_at(at, line.length, found.semicolon);
+        line.may_repeat_word = may_repeat_word(at, end, found);
+        line.keys = entry_keys_at(at, line.length, found.semicolon, end);
         at += found.lf + 1;
     }
     *next = at;

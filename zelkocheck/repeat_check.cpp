@@ -1,5 +1,6 @@
 #include "repeat_check.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <sys/mman.h>
@@ -10,16 +11,20 @@ namespace {
 
 constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
 
+static_assert(sizeof(RepeatSlot) == 20, "REPEAT_BYTES_PER_ENTRY counts 20 bytes a slot");
+
 // The first sizes: a window of rows within the size limit holds at most
 // twice REPEAT_WINDOW_ENTRIES entries, which fit; few readings have more
 // than one line.
 constexpr int READING_BITS = 15;
 constexpr int LINE_BITS = 12;
 
-// A fingerprint of count bytes, eight at a time, from h.
-std::uint64_t fingerprint(std::uint64_t h, const char* bytes, std::size_t count)
+// A fingerprint of count bytes, eight at a time; the bytes up to readable
+// can be read, so that the last word is read whole where it can be (a copy
+// of a few bytes costs more than the rest).
+std::uint64_t fingerprint(const char* bytes, std::size_t count, const char* readable)
 {
-    h ^= count * MULTIPLIER;
+    std::uint64_t h = count * MULTIPLIER;
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         std::uint64_t word;
@@ -29,7 +34,12 @@ std::uint64_t fingerprint(std::uint64_t h, const char* bytes, std::size_t count)
     }
     if (i < count) {
         std::uint64_t word = 0;
-        std::memcpy(&word, bytes + i, count - i);
+        if (std::endian::native == std::endian::little && bytes + i + 8 <= readable) {
+            std::memcpy(&word, bytes + i, 8);
+            word &= (std::uint64_t{1} << (8 * (count - i))) - 1;
+        } else {
+            std::memcpy(&word, bytes + i, count - i);
+        }
         h = (h ^ word) * MULTIPLIER;
         h ^= h >> 29;
     }
@@ -66,6 +76,8 @@ RepeatSlot slot_with(std::uint64_t key, std::uint64_t other, std::uint32_t line)
 // Slots past the 2^bits where a run of taken slots may go on: a probe
 // never wraps round, so that the table can double where it lies.
 constexpr std::size_t RUN_ON = 4096;
+static_assert(REPEAT_BASE_BYTES ==
+              ((std::size_t{1} << READING_BITS) + (std::size_t{1} << LINE_BITS) + 2 * RUN_ON) * sizeof(RepeatSlot));
 
 std::size_t slots_of(int bits)
 {
@@ -77,21 +89,12 @@ std::size_t bytes_of(int bits)
     return slots_of(bits) * sizeof(RepeatSlot);
 }
 
-// A look-up goes anywhere in the slots: on small pages nearly every one of
-// a large table would miss the TLB.
-void ask_huge_pages(void* slots, int bits)
-{
-    if (bytes_of(bits) >= (std::size_t{2} << 20))
-        madvise(slots, bytes_of(bits), MADV_HUGEPAGE);
-}
-
 // 2^bits empty slots (and RUN_ON more); nullptr if there is no memory for them.
 RepeatSlot* map_slots(int bits)
 {
     void* mapped = mmap(nullptr, bytes_of(bits), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
-    ask_huge_pages(mapped, bits);
     return static_cast<RepeatSlot*>(mapped);
 }
 
@@ -149,7 +152,6 @@ bool double_slots(RepeatSlots& slots)
     slots.slot = static_cast<RepeatSlot*>(grown);
     std::size_t old_end = slots_of(slots.bits);
     slots.bits += 1;
-    ask_huge_pages(grown, slots.bits);
     static RepeatSlot aside[2 * RUN_ON];
     std::size_t waiting = 0;
     for (std::size_t at = old_end; at-- > 0;) {
@@ -179,17 +181,23 @@ bool double_slots(RepeatSlots& slots)
 }
 
 // The slot of key, made in the slots if it is not there (its key is then
-// 0: the caller fills it). nullptr if there is no memory for more slots.
+// 0: the caller fills it). nullptr if there is no memory for more slots, or
+// no room after the key's home.
 RepeatSlot* slot_made(RepeatSlots& slots, std::uint64_t key)
 {
     RepeatSlot* slot = slot_of(slots, key);
     if (slot && key_of(*slot) != 0)
         return slot;
-    while (!slot || (slots.count + 1) * 4 > (std::size_t{3} << slots.bits)) {
+    if ((slots.count + 1) * 4 > (std::size_t{3} << slots.bits)) {
         if (!double_slots(slots))
             return nullptr;
         slot = slot_of(slots, key);
     }
+    // A run of taken slots past the end, which keys of fingerprints at
+    // random would all but never make, is not met by doubling again: that
+    // would break the bound of the memory.
+    if (!slot)
+        return nullptr;
     slots.count += 1;
     return slot;
 }
@@ -213,27 +221,42 @@ EntryKeys entry_keys(const char* text, std::size_t text_length)
 {
     assert(text_length > 0 && text[0] == ':');
     const void* semicolon = std::memchr(text, ';', text_length);
-    return entry_keys_at(text, text_length,
-                         semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - text) : text_length);
+    std::size_t end = semicolon ? static_cast<std::size_t>(static_cast<const char*>(semicolon) - text) : text_length;
+    return entry_keys_at(text, text_length, end, text + text_length);
 }
 
-EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t end)
+EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t end, const char* readable)
 {
-    assert(end > 0 && end <= text_length);
+    assert(end > 0 && end <= text_length && readable >= text + text_length);
     EntryKeys keys;
     keys.reading_length = static_cast<std::uint32_t>(end - 1);
-    keys.reading = fingerprint(0, text + 1, end - 1);
-    // The line's from its reading's, so that its bytes are read once.
-    keys.line = fingerprint(keys.reading, text + end, text_length - end);
+    keys.reading = fingerprint(text + 1, end - 1, readable);
+    // The line's from its reading's and that of the rest, which do not
+    // wait for each other.
+    std::uint64_t rest = fingerprint(text + end, text_length - end, readable);
+    std::uint64_t h = (keys.reading ^ (rest << 23 | rest >> 41)) * MULTIPLIER;
+    h ^= h >> 32;
+    keys.line = h * MULTIPLIER;
     return keys;
 }
 
 void start_repeats(RepeatTable& table)
 {
+    // A new file starts small, whatever the last one held.
+    free_repeats(table);
     start_window(table);
     table.row = -1;
     table.last_line = 0;
     table.run_start = 0;
+    table.largest = 0;
+}
+
+std::size_t repeat_bytes(const RepeatTable& table)
+{
+    std::size_t bytes = 0;
+    for (const RepeatSlots* slots : {&table.readings, &table.lines})
+        bytes += slots->slot ? bytes_of(slots->bits) : 0;
+    return bytes;
 }
 
 void free_repeats(RepeatTable& table)
@@ -261,6 +284,8 @@ Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const Entr
     if (!follows)
         table.run_start = line;
     table.taken += 1;
+    if (table.taken > table.largest)
+        table.largest = table.taken;
     table.row = row;
     table.last_line = line;
     Repeat repeat;
@@ -278,6 +303,7 @@ Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const Entr
     if (key_of(*reading) == 0) {
         // A new reading: its line is new too.
         *reading = slot_with(reading_key, line_key, line);
+        assert(repeat_bytes(table) <= REPEAT_BASE_BYTES + REPEAT_BYTES_PER_ENTRY * table.largest);
         return repeat;
     }
     std::uint64_t only = other_of(*reading);
@@ -307,6 +333,7 @@ Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const Entr
     if (repeat.same_line == 0 && reading->line >= table.run_start && !(follows && reading->line == before))
         repeat.split_reading = reading->line;
     reading->line = line;
+    assert(repeat_bytes(table) <= REPEAT_BASE_BYTES + REPEAT_BYTES_PER_ENTRY * table.largest);
     return repeat;
 }
 

@@ -14,7 +14,9 @@
 // lines of a reading that has more go into a second table. So a line whose
 // reading is new costs one look-up, and the tables grow with the window,
 // at most REPEAT_BYTES_PER_ENTRY bytes for each of its entries, and start
-// again small with the next one.
+// again small with the next one unless it was large. A window holds fewer
+// than REPEAT_WINDOW_ENTRIES entries besides those of its last row, so the
+// tables are as large as the largest row, never as the file.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +34,9 @@ struct EntryKeys {
 // The caller guarantees an entry line: ":" then the reading, ";" and the words.
 EntryKeys entry_keys(const char* text, std::size_t text_length);
 
-// The same where the caller knows where the first ";" stands.
-EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t semicolon);
+// The same where the caller knows where the first ";" stands, and that
+// the bytes up to readable (at or after the text's end) can be read.
+EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t semicolon, const char* readable);
 
 inline constexpr std::uint32_t REPEAT_WINDOW_ENTRIES = 8192;
 
@@ -54,11 +57,15 @@ struct RepeatSlots {
 };
 
 // The slots of a window's keys take at most this many bytes for each of
-// its entries, while they grow too: two tables (a reading's slot, and a
-// line's of a reading of more than one line), each at most three quarters
-// taken after it doubles (so 8/3 slots an entry) and its old slots, 4/3
-// an entry, held while they are moved.
-inline constexpr std::size_t REPEAT_BYTES_PER_ENTRY = 2 * 4 * sizeof(RepeatSlot);
+// its entries, beyond REPEAT_BASE_BYTES: a table doubles where it lies when
+// three quarters of it are taken, so it holds at most 8/3 slots a key; an
+// entry adds a reading's key, or the key of its line and, once for a
+// reading, that of the reading's first line (so at most 3 keys for 2
+// entries); 8/3 x 3/2 x 20 bytes.
+inline constexpr std::size_t REPEAT_BYTES_PER_ENTRY = 80;
+// The first slots of both tables, and the few past the end of each where a
+// run of taken slots may go on (repeat_check.cpp says how many).
+inline constexpr std::size_t REPEAT_BASE_BYTES = ((std::size_t{1} << 15) + (std::size_t{1} << 12) + 2 * 4096) * 20;
 
 struct RepeatTable {
     RepeatSlots readings;      // by the reading's key: its last line; other, its one line's key, or 0
@@ -68,9 +75,14 @@ struct RepeatTable {
     std::uint32_t last_line = 0;  // the line of the last entry taken
     std::uint32_t run_start = 0;  // where the run of entries of row that it ends began
     bool full = false;         // no memory for more slots: the rest of the window is not compared
+    std::uint32_t largest = 0;  // the most entries of a window so far
 };
 
-// Empties the table, for a new file (and makes its first slots).
+// The bytes of the table's slots now; at most REPEAT_BASE_BYTES +
+// REPEAT_BYTES_PER_ENTRY x table.largest.
+std::size_t repeat_bytes(const RepeatTable& table);
+
+// Empties the table, for a new file: its first slots made anew.
 void start_repeats(RepeatTable& table);
 
 // Gives back the table's slots.
