@@ -56,13 +56,14 @@ struct RepeatSlots {
     std::size_t count = 0;
 };
 
-// The slots of a window's keys take at most this many bytes for each of
-// its entries, beyond REPEAT_BASE_BYTES: a table doubles where it lies when
-// three quarters of it are taken, so it holds at most 8/3 slots a key; an
-// entry adds a reading's key, or the key of its line and, once for a
-// reading, that of the reading's first line (so at most 3 keys for 2
-// entries); 8/3 x 3/2 x 20 bytes.
-inline constexpr std::size_t REPEAT_BYTES_PER_ENTRY = 80;
+// The slots take at most this many bytes for each entry of the largest
+// window, beyond REPEAT_BASE_BYTES: a table doubles where it lies when
+// three quarters of it are taken, so it holds at most 8/3 slots of 20
+// bytes a key; a window's entries give each table at most one key each (a
+// reading's, or a line's, the first line of a reading counted with the
+// reading's second); and a table may be kept from an earlier window, so
+// each is counted at the largest: 2 x 8/3 x 20 bytes, rounded up.
+inline constexpr std::size_t REPEAT_BYTES_PER_ENTRY = 107;
 // The first slots of both tables, and the few past the end of each where a
 // run of taken slots may go on (repeat_check.cpp says how many).
 inline constexpr std::size_t REPEAT_BASE_BYTES = ((std::size_t{1} << 15) + (std::size_t{1} << 12) + 2 * 4096) * 20;
