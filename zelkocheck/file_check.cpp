@@ -7,6 +7,7 @@
 // a spool file and are printed merged with those of the rows, line by line.
 #include "file_check.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -153,6 +154,10 @@ void report_overlong(Run& run)
 // The repeats of an entry of row that passed the line rules.
 void take_repeats(int row, const Where& where)
 {
+    if (!repeats_wanted(repeats, row)) {
+        report_repeats_passed(repeats, row, where, findings);
+        return;
+    }
     EntryKeys keys = entry_keys(where.text, where.text_length);
     Repeat repeat = take_entry_keys(repeats, row, where.line, keys);
     report_repeated_word(where, findings);
@@ -233,7 +238,15 @@ void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long fi
     const char* end = lines + bytes;
     ProvenLine batch[PROVEN_BATCH];
     for (const char* at = lines; at < end;) {
-        std::size_t count = read_proven_lines(at, end, batch, PROVEN_BATCH, &at);
+        if (!repeats_wanted(repeats, run.row)) {
+            // The rest of the row is not compared: only its first line is named.
+            [[maybe_unused]] std::size_t count = read_proven_lines(at, end, batch, 1, &at);
+            assert(count == 1);
+            report_repeats_passed(repeats, run.row, Where{first, 1, batch[0].text, batch[0].length}, findings);
+            return;
+        }
+        std::size_t most = std::min<std::size_t>(PROVEN_BATCH, REPEAT_ROW_ENTRIES - repeats.row_entries[run.row]);
+        std::size_t count = read_proven_lines(at, end, batch, most, &at);
         for (std::size_t i = 0; i < count; ++i)
             prefetch_entry_keys(repeats, run.row, batch[i].keys);
         for (std::size_t i = 0; i < count; ++i, ++first) {

@@ -249,6 +249,7 @@ void start_repeats(RepeatTable& table)
     table.last_line = 0;
     table.run_start = 0;
     table.largest = 0;
+    std::memset(table.row_entries, 0, sizeof table.row_entries);
 }
 
 std::size_t repeat_bytes(const RepeatTable& table)
@@ -283,6 +284,8 @@ Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const Entr
     std::uint32_t line = line_number > 0xFFFFFFFFL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(line_number);
     if (!follows)
         table.run_start = line;
+    assert(repeats_wanted(table, row));
+    table.row_entries[row] += 1;
     table.taken += 1;
     if (table.taken > table.largest)
         table.largest = table.taken;
@@ -304,6 +307,7 @@ Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const Entr
         // A new reading: its line is new too.
         *reading = slot_with(reading_key, line_key, line);
         assert(repeat_bytes(table) <= REPEAT_BASE_BYTES + REPEAT_BYTES_PER_ENTRY * table.largest);
+        assert(repeat_bytes(table) <= REPEAT_BYTES_MAX);
         return repeat;
     }
     std::uint64_t only = other_of(*reading);
@@ -383,6 +387,19 @@ void report_repeated_word(const Where& where, Findings& findings)
         at.column = word.column;
         add_finding(findings, Severity::Warning, at, Message::RepeatedWord, word.word, quoted, word.earlier);
     }
+}
+
+void report_repeats_passed(RepeatTable& table, int row, const Where& where, Findings& findings)
+{
+    assert(!repeats_wanted(table, row));
+    if (table.row_entries[row] != REPEAT_ROW_ENTRIES)
+        return;
+    table.row_entries[row] += 1;  // said: the count stays past the entries compared
+    char head[shown_size(2)];
+    show_sjis(KANA_ROWS[row], 2, head);
+    Where at = where;
+    at.column = 1;
+    add_finding(findings, Severity::Note, at, Message::RepeatsPassed, head, REPEAT_ROW_ENTRIES);
 }
 
 void report_repeat(const Where& where, const EntryKeys& keys, const Repeat& repeat, Findings& findings)

@@ -5,7 +5,8 @@
 // zelkocheck's pass and the language server.
 //
 // The lines of a row are compared by 64-bit fingerprints of their bytes
-// and of their readings, every entry of every row. The entries are taken
+// and of their readings, the first REPEAT_ROW_ENTRIES entries of every
+// row (every entry of any row of a real dictionary). The entries are taken
 // in windows: a new one starts where a row starts after
 // REPEAT_WINDOW_ENTRIES entries, so that all the entries of a row within
 // the size limit meet in one, and the table is as large as its window:
@@ -16,13 +17,15 @@
 // at most REPEAT_BYTES_PER_ENTRY bytes for each of its entries, and start
 // again small with the next one unless it was large. A window holds fewer
 // than REPEAT_WINDOW_ENTRIES entries besides those of its last row, so the
-// tables are as large as the largest row, never as the file.
+// tables are as large as the largest row, never as the file, and never
+// past REPEAT_BYTES_MAX.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "findings.h"
+#include "kana_rows.h"
 
 // The fingerprints of an entry line, from its text without the line end.
 struct EntryKeys {
@@ -39,6 +42,14 @@ EntryKeys entry_keys(const char* text, std::size_t text_length);
 EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t semicolon, const char* readable);
 
 inline constexpr std::uint32_t REPEAT_WINDOW_ENTRIES = 8192;
+
+// The entries of a row that are compared: many times the last row of any
+// dictionary made from real word lists (the only row without a size
+// limit, some 11,000 entries when every list is joined), while a row of
+// millions of entries, each new reading a look-up far in memory, would
+// cost the check many times its time. The first entry past them gets a
+// note (repeats_passed).
+inline constexpr std::uint32_t REPEAT_ROW_ENTRIES = std::uint32_t{1} << 17;
 
 // A slot: a key (0: empty), a second key, and a line; 4-byte words, so
 // that it takes 20 bytes.
@@ -67,6 +78,11 @@ inline constexpr std::size_t REPEAT_BYTES_PER_ENTRY = 107;
 // The first slots of both tables, and the few past the end of each where a
 // run of taken slots may go on (repeat_check.cpp says how many).
 inline constexpr std::size_t REPEAT_BASE_BYTES = ((std::size_t{1} << 15) + (std::size_t{1} << 12) + 2 * 4096) * 20;
+// A window holds fewer than REPEAT_WINDOW_ENTRIES entries besides those of
+// its last row, of which at most REPEAT_ROW_ENTRIES are taken: so the
+// tables never pass this, whatever the file (about 15 MiB).
+inline constexpr std::size_t REPEAT_BYTES_MAX =
+    REPEAT_BASE_BYTES + REPEAT_BYTES_PER_ENTRY * (REPEAT_WINDOW_ENTRIES + REPEAT_ROW_ENTRIES);
 
 struct RepeatTable {
     RepeatSlots readings;      // by the reading's key: its last line; other, its one line's key, or 0
@@ -77,7 +93,15 @@ struct RepeatTable {
     std::uint32_t run_start = 0;  // where the run of entries of row that it ends began
     bool full = false;         // no memory for more slots: the rest of the window is not compared
     std::uint32_t largest = 0;  // the most entries of a window so far
+    std::uint32_t row_entries[ROW_COUNT] = {};  // the entries of each row taken
 };
+
+// Whether the next entry of row is compared: one of its row's first
+// REPEAT_ROW_ENTRIES.
+inline bool repeats_wanted(const RepeatTable& table, int row)
+{
+    return table.row_entries[row] < REPEAT_ROW_ENTRIES;
+}
 
 // The bytes of the table's slots now; at most REPEAT_BASE_BYTES +
 // REPEAT_BYTES_PER_ENTRY x table.largest.
@@ -98,8 +122,8 @@ struct Repeat {
 };
 
 // Takes the entry of row on line line_number (after every earlier entry
-// of the file, in their order) with its keys. Line numbers of the file
-// beyond 2^32 - 1 count as that.
+// of the file, in their order) with its keys; repeats_wanted(table, row)
+// must hold. Line numbers of the file beyond 2^32 - 1 count as that.
 Repeat take_entry_keys(RepeatTable& table, int row, long line_number, const EntryKeys& keys);
 
 // Asks for the slot where take_entry_keys will look first for an entry of
@@ -110,6 +134,11 @@ void prefetch_entry_keys(const RepeatTable& table, int row, const EntryKeys& key
 // is the same as an earlier one of the entry), if it has one. where names
 // the line and its text (without the line end); the caller guarantees room.
 void report_repeated_word(const Where& where, Findings& findings);
+
+// Adds the note that the entries of row from the one at where on are not
+// compared, once a row: where is its first entry for which
+// repeats_wanted(table, row) is false.
+void report_repeats_passed(RepeatTable& table, int row, const Where& where, Findings& findings);
 
 // Adds the finding of what repeat says of the entry line at where, if anything.
 void report_repeat(const Where& where, const EntryKeys& keys, const Repeat& repeat, Findings& findings);

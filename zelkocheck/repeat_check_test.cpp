@@ -67,15 +67,20 @@ TEST(RepeatCheck, FindsWhatThePlainRulesFindInEveryEntry)
     PlainRepeats plain;
     int row = 69;
     long line = 1;
-    long same = 0, split = 0;
-    // Long runs of one row (many windows' worth), short ones of others, and
-    // rows that come back.
+    long same = 0, split = 0, passed = 0;
+    // Long runs of one row (many windows' worth, and past the entries of a
+    // row compared, after which its entries are not taken), short ones of
+    // others, and rows that come back.
     for (int entry = 0; entry < 300000; ++entry, ++line) {
         if (random() % 20000 == 0)
             row = static_cast<int>(random() % 70);
         else if (row != 69 && random() % 50 == 0)
             row = 69;
         std::string text = random_line(random, row == 69 ? 60000 : 40, 4);
+        if (!repeats_wanted(table, row)) {
+            passed += 1;
+            continue;
+        }
         Repeat want = plain.take(row, line, text);
         Repeat got = take_entry_keys(table, row, line, entry_keys(text.data(), text.size()));
         ASSERT_EQ(got.same_line, want.same_line) << "line " << line << " " << text;
@@ -85,6 +90,8 @@ TEST(RepeatCheck, FindsWhatThePlainRulesFindInEveryEntry)
     }
     EXPECT_GT(same, 1000);
     EXPECT_GT(split, 1000);
+    EXPECT_EQ(table.row_entries[69], REPEAT_ROW_ENTRIES);
+    EXPECT_GT(passed, 100000);
     EXPECT_GT(table.readings.bits, 15);
     EXPECT_GT(table.lines.bits, 12);
     free_repeats(table);
