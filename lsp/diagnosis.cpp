@@ -186,8 +186,8 @@ void take_row_finding(void* context, const Finding& finding)
 }
 
 // zelkocheck's repeats of the entries, in the order of the file, from the
-// runs of the blocks: a run of a row past the entries looked at is passed
-// over whole.
+// runs of the blocks: a run of a row past the entries compared is passed
+// over whole, its first line noted.
 void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
 {
     static RepeatTable table;
@@ -197,9 +197,14 @@ void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
         for (const LineRun& run : runs) {
             if (run.row == NOT_AN_ENTRY)
                 continue;
-            for (std::size_t i = run.first; i < run.first + run.lines && repeats_wanted(table, run.row); ++i) {
+            for (std::size_t i = run.first; i < run.first + run.lines; ++i) {
                 const LineVerdict& verdict = state.lines[i];
                 Where where = where_of(sjis, i);
+                if (!repeats_wanted(table, run.row)) {
+                    report_repeats_passed(table, run.row, where, scratch);
+                    take_scratch(state.repeats);
+                    break;
+                }
                 Repeat repeat = take_entry_keys(table, run.row, where.line, verdict.keys);
                 if (verdict.repeated_word)
                     report_repeated_word(where, scratch);

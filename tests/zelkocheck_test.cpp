@@ -230,6 +230,47 @@ TEST(Zelkocheck, WarnsOfRepeatsThatDicrowsAccepts)
     }
 }
 
+TEST(Zelkocheck, FindsRepeatsFarApartInALargeLastRow)
+{
+    // After the 70 rows, 140000 entries of row あ, each of a reading of its
+    // own ("あ" and four kana that count them), from line 71 on; three of
+    // them made slips long after the first 8192 of the row, and one after
+    // the 131072 entries of a row that are compared (the row's first entry
+    // is on line 70, so from line 131142 on), which only the note names.
+    const std::vector<std::string> kana = {"い", "う", "え", "お", "か", "き", "く", "け", "こ", "さ",
+                                           "し", "す", "せ", "そ", "た", "ち", "つ", "て", "と", "な"};
+    auto reading = [&](int n) {
+        std::string text = "あ";
+        for (int digit = 0; digit < 4; ++digit, n /= 20)
+            text += kana[static_cast<std::size_t>(n % 20)];
+        return text;
+    };
+    std::vector<std::string> lines = every_row();
+    for (int n = 0; n < 140000; ++n)
+        lines.push_back(":" + reading(n) + ";/字/");
+    lines[70 + 30000] = lines[70 + 10];                        // line 30071 repeats line 81
+    lines[70 + 35000] = ":" + reading(20) + ";/時/";           // line 35071 takes line 91's reading
+    lines[70 + 39000] = ":" + reading(39000) + ";/字/時/字/";  // line 39071 repeats a word
+    lines[70 + 135000] = lines[70 + 10];                       // line 135071 too, not compared
+    std::string expected = "z.dic:30071:1: warning: the same entry line as line 81\n:" + reading(10) + ";/字/\n^\n" +
+                           "z.dic:35071:2: note: reading \"" + reading(20) +
+                           "\" also on line 91, not next to this one; the entries of a reading usually stand "
+                           "together\n:" +
+                           reading(20) + ";/時/\n ^\n" +
+                           "z.dic:39071:20: warning: word 3 \"字\" is the same as word 1 of the entry\n:" +
+                           reading(39000) + ";/字/時/字/\n                   ^\n" +
+                           "z.dic:131142:1: note: row あ: this entry and those after it are not compared for "
+                           "repeats; the first 131072 entries of a row are\n:" +
+                           reading(131071) + ";/字/\n^\n" + "z.dic: 0 errors, 2 warnings\n";
+    for (const char* fast : {"on", "off"}) {
+        RunSetup setup = setup_of({"z.dic"}, {{"z.dic", file_of(lines)}});
+        setup.environment = {{"ZELKO_FAST_PATH", fast}};
+        RunResult run = run_program(ZELKOCHECK, setup);
+        EXPECT_EQ(run.out, expected) << "fast path " << fast;
+        EXPECT_EQ(run.status, 0) << "fast path " << fast;
+    }
+}
+
 // Three entries for each row: lines 3k+1 to 3k+3 are those of row k.
 std::vector<std::string> three_of_every_row()
 {

@@ -47,6 +47,7 @@ enum class Message {
     RepeatedWord,
     RepeatedLine,
     SplitReading,
+    RepeatsPassed,
 
     // Definition lines
     NoKeyName,
@@ -106,6 +107,7 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::RepeatedWord, "word %d \"%s\" is the same as word %d of the entry"},
     {Message::RepeatedLine, "the same entry line as line %ld"},
     {Message::SplitReading, "reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together"},
+    {Message::RepeatsPassed, "row %s: this entry and those after it are not compared for repeats; the first %u entries of a row are"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
     {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},

@@ -7,6 +7,7 @@
 // a spool file and are printed merged with those of the rows, line by line.
 #include "file_check.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "row_proof.h"
 #include "row_order.h"
 #include "output.h"
+#include "proven_lines.h"
 #include "repeat_check.h"
 #include "report_print.h"
 #include "system_io.h"
@@ -152,8 +154,10 @@ void report_overlong(Run& run)
 // The repeats of an entry of row that passed the line rules.
 void take_repeats(int row, const Where& where)
 {
-    if (!repeats_wanted(repeats, row))
+    if (!repeats_wanted(repeats, row)) {
+        report_repeats_passed(repeats, row, where, findings);
         return;
+    }
     EntryKeys keys = entry_keys(where.text, where.text_length);
     Repeat repeat = take_entry_keys(repeats, row, where.line, keys);
     report_repeated_word(where, findings);
@@ -227,17 +231,34 @@ bool check_piece(Run& run, Piece piece)
 void print_findings(Run& run);
 
 // The repeats of the proven lines of row run.row, bytes of them at lines
-// from line first, as far as they are looked for.
+// from line first: read a batch at a time, the slots of a batch asked for
+// before any is looked at.
 void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long first)
 {
     const char* end = lines + bytes;
-    for (const char* at = lines; at < end && repeats_wanted(repeats, run.row); first += 1) {
-        const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        assert(lf && lf > at && lf[-1] == '\r');
-        take_repeats(run.row, Where{first, 1, at, static_cast<std::size_t>(lf - 1 - at)});
-        if (findings.count > FINDINGS_MAX - 2)
-            print_findings(run);
-        at = lf + 1;
+    ProvenLine batch[PROVEN_BATCH];
+    for (const char* at = lines; at < end;) {
+        if (!repeats_wanted(repeats, run.row)) {
+            // The rest of the row is not compared: only its first line is named.
+            [[maybe_unused]] std::size_t count = read_proven_lines(at, end, batch, 1, &at);
+            assert(count == 1);
+            report_repeats_passed(repeats, run.row, Where{first, 1, batch[0].text, batch[0].length}, findings);
+            return;
+        }
+        std::size_t most = std::min<std::size_t>(PROVEN_BATCH, REPEAT_ROW_ENTRIES - repeats.row_entries[run.row]);
+        std::size_t count = read_proven_lines(at, end, batch, most, &at);
+        for (std::size_t i = 0; i < count; ++i)
+            prefetch_entry_keys(repeats, run.row, batch[i].keys);
+        for (std::size_t i = 0; i < count; ++i, ++first) {
+            const ProvenLine& line = batch[i];
+            Where where{first, 1, line.text, line.length};
+            Repeat repeat = take_entry_keys(repeats, run.row, first, line.keys);
+            if (line.may_repeat_word)
+                report_repeated_word(where, findings);
+            report_repeat(where, line.keys, repeat, findings);
+            if (findings.count > FINDINGS_MAX - 2)
+                print_findings(run);
+        }
     }
 }
 
