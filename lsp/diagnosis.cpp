@@ -185,13 +185,18 @@ void take_row_finding(void* context, const Finding& finding)
     (finding.line > 0 ? state.row_findings : state.file).push_back(std::move(item));
 }
 
+// The entries of a row whose repeats are diagnosed: every row within the
+// size limit, while a change to a document with a large last row is
+// answered within a few milliseconds (zelkocheck compares more).
+constexpr std::uint32_t EDITOR_ROW_ENTRIES = 8192;
+
 // zelkocheck's repeats of the entries, in the order of the file, from the
 // runs of the blocks: a run of a row past the entries compared is passed
 // over whole, its first line noted.
 void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
 {
     static RepeatTable table;
-    start_repeats(table);
+    start_repeats(table, EDITOR_ROW_ENTRIES);
     state.repeats.clear();
     for (const std::vector<LineRun>& runs : state.runs) {
         for (const LineRun& run : runs) {

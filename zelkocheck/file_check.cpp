@@ -245,7 +245,7 @@ void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long fi
             report_repeats_passed(repeats, run.row, Where{first, 1, batch[0].text, batch[0].length}, findings);
             return;
         }
-        std::size_t most = std::min<std::size_t>(PROVEN_BATCH, REPEAT_ROW_ENTRIES - repeats.row_entries[run.row]);
+        std::size_t most = std::min<std::size_t>(PROVEN_BATCH, repeats.row_limit - repeats.row_entries[run.row]);
         std::size_t count = read_proven_lines(at, end, batch, most, &at);
         for (std::size_t i = 0; i < count; ++i)
             prefetch_entry_keys(repeats, run.row, batch[i].keys);

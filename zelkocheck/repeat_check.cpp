@@ -240,8 +240,10 @@ EntryKeys entry_keys_at(const char* text, std::size_t text_length, std::size_t e
     return keys;
 }
 
-void start_repeats(RepeatTable& table)
+void start_repeats(RepeatTable& table, std::uint32_t row_limit)
 {
+    assert(row_limit > 0 && row_limit <= REPEAT_ROW_ENTRIES);
+    table.row_limit = row_limit;
     // A new file starts small, whatever the last one held.
     free_repeats(table);
     start_window(table);
@@ -392,14 +394,14 @@ void report_repeated_word(const Where& where, Findings& findings)
 void report_repeats_passed(RepeatTable& table, int row, const Where& where, Findings& findings)
 {
     assert(!repeats_wanted(table, row));
-    if (table.row_entries[row] != REPEAT_ROW_ENTRIES)
+    if (table.row_entries[row] != table.row_limit)
         return;
     table.row_entries[row] += 1;  // said: the count stays past the entries compared
     char head[shown_size(2)];
     show_sjis(KANA_ROWS[row], 2, head);
     Where at = where;
     at.column = 1;
-    add_finding(findings, Severity::Note, at, Message::RepeatsPassed, head, REPEAT_ROW_ENTRIES);
+    add_finding(findings, Severity::Note, at, Message::RepeatsPassed, head, table.row_limit);
 }
 
 void report_repeat(const Where& where, const EntryKeys& keys, const Repeat& repeat, Findings& findings)

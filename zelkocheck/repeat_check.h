@@ -94,21 +94,24 @@ struct RepeatTable {
     bool full = false;         // no memory for more slots: the rest of the window is not compared
     std::uint32_t largest = 0;  // the most entries of a window so far
     std::uint32_t row_entries[ROW_COUNT] = {};  // the entries of each row taken
+    std::uint32_t row_limit = REPEAT_ROW_ENTRIES;  // the entries of a row compared
 };
 
 // Whether the next entry of row is compared: one of its row's first
-// REPEAT_ROW_ENTRIES.
+// table.row_limit.
 inline bool repeats_wanted(const RepeatTable& table, int row)
 {
-    return table.row_entries[row] < REPEAT_ROW_ENTRIES;
+    return table.row_entries[row] < table.row_limit;
 }
 
 // The bytes of the table's slots now; at most REPEAT_BASE_BYTES +
 // REPEAT_BYTES_PER_ENTRY x table.largest.
 std::size_t repeat_bytes(const RepeatTable& table);
 
-// Empties the table, for a new file: its first slots made anew.
-void start_repeats(RepeatTable& table);
+// Empties the table, for a new file: its first slots made anew. A row is
+// compared in its first row_limit entries (at most REPEAT_ROW_ENTRIES:
+// fewer where a check must be quick, as in an editor).
+void start_repeats(RepeatTable& table, std::uint32_t row_limit = REPEAT_ROW_ENTRIES);
 
 // Gives back the table's slots.
 void free_repeats(RepeatTable& table);
