@@ -1,6 +1,12 @@
 #include "source_line.h"
 
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -152,4 +158,118 @@ void cut_source_line(SourceFormat format, const char* line, std::size_t length, 
         cut_tab(line, length, cut);
         return;
     }
+}
+
+namespace {
+
+// The first byte below 0x40 of line[i, end), or end.
+std::size_t next_low_byte(const char* line, std::size_t i, std::size_t end)
+{
+#if defined(__SSE2__)
+    const __m128i high_bits = _mm_set1_epi8(static_cast<char>(0xC0));
+    for (; i + 16 <= end; i += 16) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sixteen, high_bits), _mm_setzero_si128()));
+        if (low != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(low)));
+    }
+#endif
+    for (; i < end; ++i) {
+        if (static_cast<unsigned char>(line[i]) < 0x40)
+            return i;
+    }
+    return end;
+}
+
+#ifndef NDEBUG
+// Whether cut_source_line cuts the line as cut_skk_checked did.
+bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& checked, const Piece* words,
+                  std::size_t count)
+{
+    SourceLine cut;
+    cut_source_line(SourceFormat::Skk, line, length, &cut);
+    if (cut.kind != SourceLine::Kind::Entry || cut.reading.at != checked.reading.at ||
+        cut.reading.size != checked.reading.size || cut.computed != checked.computed ||
+        cut.annotations != checked.annotations || cut.okuri_blocks != checked.okuri_blocks ||
+        cut.words.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cut.words[i].at != words[i].at || cut.words[i].size != words[i].size)
+            return false;
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+SkkLineCheck cut_skk_checked(const char* line, std::size_t length, CheckedSkkLine* cut, std::vector<Piece>& words)
+{
+    if (length == 0 || line[0] == ';')
+        return SkkLineCheck::Blank;
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t'))
+        --length;
+    // The reading: up to the first space, none of its bytes forbidden.
+    std::size_t i = 0;
+    for (;; ++i) {
+        i = next_low_byte(line, i, length);
+        if (i == length)
+            return SkkLineCheck::Declined;
+        if (line[i] == ' ')
+            break;
+        if (FORBIDDEN_BYTES.marked[static_cast<unsigned char>(line[i])])
+            return SkkLineCheck::Declined;
+    }
+    std::size_t first = i + 1;
+    if (first >= length || line[first] != '/' || line[length - 1] != '/' || length == first + 1)
+        return SkkLineCheck::Declined;
+    *cut = CheckedSkkLine{};
+    cut->reading = {0, first - 1};
+    std::size_t before = words.size();
+    // The words between the slashes, as cut_skk keeps them.
+    bool in_block = false;
+    for (std::size_t start = first + 1; start < length;) {
+        std::size_t semicolon = 0;  // 0: none (a word never starts at 0)
+        bool forbidden = false;     // a forbidden byte before any semicolon
+        std::size_t end = start;
+        for (;; ++end) {
+            end = next_low_byte(line, end, length);
+            assert(end < length);  // line[length - 1] is a slash
+            char byte = line[end];
+            if (byte == '/')
+                break;
+            if (byte == ';') {
+                if (semicolon == 0)
+                    semicolon = end;
+            } else if (semicolon == 0 && FORBIDDEN_BYTES.marked[static_cast<unsigned char>(byte)]) {
+                forbidden = true;
+            }
+        }
+        const char* text = line + start;
+        std::size_t size = end - start;
+        std::size_t next = end + 1;
+        if (in_block) {
+            in_block = !(size == 1 && text[0] == ']');
+        } else if (size > 0 && text[0] == '[') {
+            in_block = true;
+            cut->okuri_blocks += 1;
+        } else {
+            if (semicolon != 0) {
+                size = semicolon - start;
+                cut->annotations += 1;
+            }
+            if (computed_candidate(text, size)) {
+                cut->computed += 1;
+            } else {
+                if (size == 0 || forbidden || 1 + cut->reading.size + 2 + size + 1 + 2 > LONGEST_LINE) {
+                    words.resize(before);
+                    return SkkLineCheck::Declined;
+                }
+                words.push_back({start, size});
+            }
+        }
+        start = next;
+    }
+    assert(cut_the_same(line, length, *cut, words.data() + before, words.size() - before));
+    return SkkLineCheck::Taken;
 }
