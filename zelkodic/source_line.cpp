@@ -1,12 +1,8 @@
 #include "source_line.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -162,26 +158,19 @@ void cut_source_line(SourceFormat format, const char* line, std::size_t length, 
 
 namespace {
 
-// The first byte below 0x40 of line[i, end), or end.
-std::size_t next_low_byte(const char* line, std::size_t i, std::size_t end)
+#ifndef NDEBUG
+// Whether low[0, count) are the places of the bytes below 0x40 of
+// line[0, length), in order.
+bool all_low_bytes(const char* line, std::size_t length, const std::uint32_t* low, std::size_t count)
 {
-#if defined(__SSE2__)
-    const __m128i high_bits = _mm_set1_epi8(static_cast<char>(0xC0));
-    for (; i + 16 <= end; i += 16) {
-        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-        int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sixteen, high_bits), _mm_setzero_si128()));
-        if (low != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(low)));
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(line[i]) < 0x40 && (k == count || low[k++] != i))
+            return false;
     }
-#endif
-    for (; i < end; ++i) {
-        if (static_cast<unsigned char>(line[i]) < 0x40)
-            return i;
-    }
-    return end;
+    return k == count;
 }
 
-#ifndef NDEBUG
 // Whether cut_source_line cuts the line as cut_skk_checked did.
 bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& checked, const Piece* words,
                   std::size_t count)
@@ -203,26 +192,31 @@ bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& ch
 
 }  // namespace
 
-SkkLineCheck cut_skk_checked(const char* line, std::size_t length, CheckedSkkLine* cut, std::vector<Piece>& words)
+SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
+                             CheckedSkkLine* cut, std::vector<Piece>& words)
 {
     if (length == 0 || line[0] == ';')
         return SkkLineCheck::Blank;
     while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t'))
         --length;
+    while (low_count > 0 && low[low_count - 1] >= length)
+        --low_count;
+    assert(all_low_bytes(line, length, low, low_count));
     // The reading: up to the first space, none of its bytes forbidden.
-    std::size_t i = 0;
-    for (;; ++i) {
-        i = next_low_byte(line, i, length);
-        if (i == length)
+    std::size_t k = 0;
+    for (;; ++k) {
+        if (k == low_count)
             return SkkLineCheck::Declined;
-        if (line[i] == ' ')
+        unsigned char byte = static_cast<unsigned char>(line[low[k]]);
+        if (byte == ' ')
             break;
-        if (FORBIDDEN_BYTES.marked[static_cast<unsigned char>(line[i])])
+        if (FORBIDDEN_BYTES.marked[byte])
             return SkkLineCheck::Declined;
     }
-    std::size_t first = i + 1;
+    std::size_t first = low[k] + 1;
     if (first >= length || line[first] != '/' || line[length - 1] != '/' || length == first + 1)
         return SkkLineCheck::Declined;
+    k += 2;  // the space and the slash
     *cut = CheckedSkkLine{};
     cut->reading = {0, first - 1};
     std::size_t before = words.size();
@@ -231,20 +225,19 @@ SkkLineCheck cut_skk_checked(const char* line, std::size_t length, CheckedSkkLin
     for (std::size_t start = first + 1; start < length;) {
         std::size_t semicolon = 0;  // 0: none (a word never starts at 0)
         bool forbidden = false;     // a forbidden byte before any semicolon
-        std::size_t end = start;
-        for (;; ++end) {
-            end = next_low_byte(line, end, length);
-            assert(end < length);  // line[length - 1] is a slash
-            char byte = line[end];
+        for (;; ++k) {
+            assert(k < low_count);  // line[length - 1] is a slash
+            char byte = line[low[k]];
             if (byte == '/')
                 break;
             if (byte == ';') {
                 if (semicolon == 0)
-                    semicolon = end;
+                    semicolon = low[k];
             } else if (semicolon == 0 && FORBIDDEN_BYTES.marked[static_cast<unsigned char>(byte)]) {
                 forbidden = true;
             }
         }
+        std::size_t end = low[k++];
         const char* text = line + start;
         std::size_t size = end - start;
         std::size_t next = end + 1;

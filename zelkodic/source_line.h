@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "entry_line.h"
@@ -65,10 +66,13 @@ enum class SkkLineCheck {
 };
 
 // Cuts the SKK line of length bytes in Shift-JIS (its line end taken
-// off), as cut_source_line cuts it, in one walk of the bytes below 0x40,
-// which in Shift-JIS are never part of a double-byte code. Taken only if
+// off), as cut_source_line cuts it, by a walk of its bytes below 0x40
+// alone (in Shift-JIS never part of a double-byte code), whose places low
+// lists in order (low_count of them; any at length or after are passed
+// over). Taken only if
 // the line is an entry whose reading holds no forbidden byte and whose
 // every word kept is not empty, holds no forbidden byte and fits a line
 // with the reading: then its reading and counts are in *cut, and the
 // words kept are appended to words (which is left as it was otherwise).
-SkkLineCheck cut_skk_checked(const char* line, std::size_t length, CheckedSkkLine* cut, std::vector<Piece>& words);
+SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
+                             CheckedSkkLine* cut, std::vector<Piece>& words);

@@ -1,5 +1,6 @@
 #include "source_read.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -284,6 +285,18 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         counts.refused_entries += 1;
         return true;
     }
+    // A reading shorter than a row head (two bytes, neither ';' nor '/')
+    // heads no row, whatever follows it in the line. One that heads none
+    // and that reading_fits refuses refuses the line before its words are
+    // converted and checked: their notices would not be said.
+    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
+    int row = row_of(key);
+    if (row < 0 && !reading_fits(context, cut.reading, reading)) {
+        if (stops())
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
     // The reading's place in the store is fetched while the words are
     // converted and judged.
     std::uint32_t hash = reading_hash(reading);
@@ -334,10 +347,6 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     // those rules: the judge takes it whole if its first two bytes (after
     // the ':') head a row, as it reads them. The judge sees each line
     // written all the same (passes_the_judge).
-    // A reading shorter than a row head (two bytes, neither ';' nor '/')
-    // heads no row, whatever follows it in the line.
-    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
-    int row = row_of(key);
     bool taken_whole = row >= 0;
     assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
     if (stops())
@@ -407,6 +416,7 @@ struct LineBatch {
     BatchedLine lines[BATCH_LINES];
     std::size_t count = 0;
     std::vector<Piece> words;
+    std::vector<std::uint32_t> low = std::vector<std::uint32_t>(BATCH_BYTES / 2);  // of the line being cut
 };
 
 // Puts the lines of batch into store, in their order, as take_line would,
@@ -446,25 +456,37 @@ enum class Batched {
     Not,        // not converted straight
 };
 
-// Converts the line of an SKK source (size bytes, its line end taken off)
-// straight into batch and batches it if cut_skk_checked takes it and its
-// reading heads a row; puts the batch into store when it is full.
+// Converts the first line of text, the size bytes left of an SKK source,
+// straight into batch (*sjis, its CR taken off; *line_size the bytes up
+// to its LF) and batches it if cut_skk_checked takes it and its reading
+// heads a row; puts the batch into store to make room, and when it is
+// full. A line longer than half the batch's bytes is Not converted.
 Batched batch_line(SourceEncoding encoding, const char* text, std::size_t size, LineBatch& batch,
-                   EntryStore& store, SourceCounts& counts, std::string_view* sjis)
+                   EntryStore& store, SourceCounts& counts, std::string_view* sjis, std::size_t* line_size)
 {
-    if (size * 2 > BATCH_BYTES - batch.used) {
-        put_batch(batch, store, counts);
-        if (size * 2 > BATCH_BYTES)
+    // Room for a line of half the bytes left, which converts to at most twice its bytes.
+    long written = -1;
+    std::size_t low_count = 0;
+    for (;;) {
+        std::size_t room = std::min(size, (BATCH_BYTES - batch.used) / 2);
+        written = convert_straight_line_to_sjis(encoding, text, room, batch.bytes.data() + batch.used, line_size,
+                                                batch.low.data(), &low_count);
+        if (written < 0)
             return Batched::Not;
+        if (*line_size < room || room == size || text[room] == '\n')
+            break;
+        if (batch.used == 0)
+            return Batched::Not;
+        put_batch(batch, store, counts);
     }
     char* out = batch.bytes.data() + batch.used;
-    long written = convert_straight_to_sjis(encoding, text, size, out);
-    if (written < 0)
-        return Batched::Not;
-    *sjis = std::string_view(out, static_cast<std::size_t>(written));
+    std::size_t length = static_cast<std::size_t>(written);
+    if (length > 0 && out[length - 1] == '\r')
+        --length;  // its CR, as the source's: ASCII converts to itself, and nothing else to ASCII
+    *sjis = std::string_view(out, length);
     BatchedLine& one = batch.lines[batch.count];
     one.first_word = batch.words.size();
-    SkkLineCheck check = cut_skk_checked(out, sjis->size(), &one.cut, batch.words);
+    SkkLineCheck check = cut_skk_checked(out, length, batch.low.data(), low_count, &one.cut, batch.words);
     if (check == SkkLineCheck::Blank)
         return Batched::Taken;
     if (check == SkkLineCheck::Declined)
@@ -481,7 +503,7 @@ Batched batch_line(SourceEncoding encoding, const char* text, std::size_t size, 
     one.word_count = batch.words.size() - one.first_word;
     one.hash = reading_hash(reading);
     prefetch_reading(store, one.hash);
-    batch.used += sjis->size();
+    batch.used += length;
     if (++batch.count == BATCH_LINES)
         put_batch(batch, store, counts);
     return Batched::Taken;
@@ -533,25 +555,29 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
     long number = 0;
     while (at < text_size) {
         const char* start = text + at;
-        const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
-        std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        std::size_t length = 0;
+        std::string_view sjis;
+        Batched done = Batched::Not;
+        if (batched) {
+            done = batch_line(kind.encoding, start, text_size - at, batch, store, counts, &sjis, &length);
+            if (done == Batched::Taken) {
+                at += length + 1;
+                ++number;
+                continue;
+            }
+            put_batch(batch, store, counts);
+        }
+        if (done == Batched::Not) {
+            const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
+            length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        }
         at += length + 1;
         const char* line = start;
         if (straight) {
             // Its ASCII is the UTF-8's and the Shift-JIS's: so is its CR,
             // and so are the bytes where it is cut.
-            std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
-            std::string_view sjis;
-            Batched done = Batched::Not;
-            if (batched) {
-                done = batch_line(kind.encoding, start, cut_length, batch, store, counts, &sjis);
-                if (done == Batched::Taken) {
-                    ++number;
-                    continue;
-                }
-                put_batch(batch, store, counts);
-            }
             if (done == Batched::Not) {
+                std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
                 if (converted_line.size() < cut_length * 2)
                     converted_line.resize(cut_length * 2);
                 long written = convert_straight_to_sjis(kind.encoding, start, cut_length, converted_line.data());
