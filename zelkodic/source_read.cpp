@@ -411,12 +411,12 @@ struct BatchedLine {
 };
 
 struct LineBatch {
-    std::vector<char> bytes = std::vector<char>(BATCH_BYTES);  // the lines' Shift-JIS
+    std::vector<char> bytes;  // the lines' Shift-JIS, BATCH_BYTES of room
     std::size_t used = 0;
     BatchedLine lines[BATCH_LINES];
     std::size_t count = 0;
     std::vector<Piece> words;
-    std::vector<std::uint32_t> low = std::vector<std::uint32_t>(BATCH_BYTES / 2);  // of the line being cut
+    std::vector<std::uint32_t> low;  // of the line being cut, BATCH_BYTES / 2 of room
 };
 
 // Puts the lines of batch into store, in their order, as take_line would,
@@ -549,8 +549,14 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
     // decoded to UTF-8 and taken again.
     char none[1];
     bool straight = by_line && convert_straight_to_sjis(kind.encoding, none, 0, none) == 0;
+    // Of those, a line of SKK that cut_skk_checked takes waits in a batch
+    // (batch_line); any other line is taken as before.
     bool batched = straight && kind.format == SourceFormat::Skk;
     LineBatch batch;
+    if (batched) {
+        batch.bytes.resize(BATCH_BYTES);
+        batch.low.resize(BATCH_BYTES / 2);
+    }
     std::size_t at = 0;
     long number = 0;
     while (at < text_size) {
