@@ -69,10 +69,10 @@ enum class SkkLineCheck {
 // off), as cut_source_line cuts it, by a walk of its bytes below 0x40
 // alone (in Shift-JIS never part of a double-byte code), whose places low
 // lists in order (low_count of them; any at length or after are passed
-// over). Taken only if
-// the line is an entry whose reading holds no forbidden byte and whose
-// every word kept is not empty, holds no forbidden byte and fits a line
-// with the reading: then its reading and counts are in *cut, and the
-// words kept are appended to words (which is left as it was otherwise).
+// over). Taken only if the line is an entry whose reading holds no
+// forbidden byte and whose every word kept is not empty, holds no
+// forbidden byte and fits a line with the reading: then its reading and
+// counts are in *cut, and the words kept are appended to words (which is
+// left as it was otherwise).
 SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
                              CheckedSkkLine* cut, std::vector<Piece>& words);
