@@ -48,6 +48,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -228,6 +229,16 @@ DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_
 // below 0x80 and none converts to ASCII. So a line may be cut at its ASCII
 // after it is converted (in Shift-JIS no trail byte is below 0x40).
 long convert_straight_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out);
+
+// convert_straight_to_sjis of the first line of text: the bytes before
+// the first LF, or all size of them if none is. Sets *line_size to the
+// bytes of that line, and sets low[0, *low_count) to the places in out of
+// the bytes below 0x40 written (all ASCII), in their order, so that the
+// line may be cut without another look at its bytes. low has room for
+// size places. Returns what convert_straight_to_sjis returns for the line
+// (-1: *line_size and low are not set).
+long convert_straight_line_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out,
+                                   std::size_t* line_size, std::uint32_t* low, std::size_t* low_count);
 
 // The terminal columns that size bytes of UTF-8 take, as the display of
 // Shift-JIS counts them: two for a character with a double-byte code or

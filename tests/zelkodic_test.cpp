@@ -178,6 +178,47 @@ TEST(Zelkodic, RefusesWhatCannotBeWrittenWithItsSourceLineAndColumn)
     }
 }
 
+TEST(Zelkodic, TakesAnSkkSourceInEucAsTheSameInUtf8)
+{
+    // Lines of EUC-JP and EUC-JIS-2004 are converted straight to Shift-JIS
+    // and most are cut and stored in batches; those with anything to say
+    // take the way of a source in UTF-8. Either way the dictionary, every
+    // message with its column, the summary and the status are the same.
+    std::string source = "かんじ /漢字/幹事;注釈/(concat \"a\")/\n"
+                         "あい /愛/藍/\n"
+                         "あい /哀:れ/相/\n"          // a word with ':', after a batched line of its reading
+                         "あいs /[す/愛/]/逢/\n"      // okuri-ari, an okuri block
+                         "カナ /仮名/\n"              // a reading that heads no row
+                         "かな //仮名/\n"             // an empty word
+                         "かな /仮\t名/名/\n"          // a word with a TAB
+                         "うえ /上/  \r\n"           // spaces after the line, CR LF
+                         "そと /外;注:釈/\n"          // ':' in an annotation only
+                         "な;い /無/\n"               // ';' in the reading
+                         "そ /" + std::string(1100, 'x') + "/短/\n";  // a word too long for a line
+    for (int i = 0; i < 40; ++i)  // over the end of a batch, with readings joined across it
+        source += "き" + std::to_string(i % 25) + " /木" + std::to_string(i) + "/\n";
+    std::string longest = "ながい /";  // a line longer than a batch holds, of ten words repeated
+    for (int i = 0; i < 9000; ++i)
+        longest += "長" + std::to_string(i % 10) + "/";
+    source += longest + "\nおわり /終/";  // the last line without a LF
+    for (const char* encoding : {"euc-jp", "euc-jis-2004"}) {
+        std::string bytes = encoded(source, std::string(encoding) == "euc-jp" ? "EUC-JP" : "EUC-JISX0213");
+        for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"--skip"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.end(), {"--from", "skk", "--encoding", "utf-8", "a.skk"});
+            RunResult utf8 = zelkodic(args, {{"a.skk", source}});
+            args[args.size() - 2] = encoding;
+            RunResult euc = zelkodic(args, {{"a.skk", bytes}});
+            EXPECT_EQ(euc.status, utf8.status) << encoding;
+            EXPECT_EQ(escaped(euc.out), escaped(utf8.out)) << encoding;
+            EXPECT_EQ(euc.err, utf8.err) << encoding;
+            if (!options.empty()) {  // with --skip, a dictionary to compare
+                EXPECT_NE(utf8.out.find(sjis(":ながい;/長0/長1/")), std::string::npos) << utf8.err;
+            }
+        }
+    }
+}
+
 // A row of the given words of 10 bytes each under the reading か, and one entry in row あ.
 std::string big_row(int words, const char* reading = "か")
 {

@@ -1,5 +1,7 @@
 #include "source_line.h"
 
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -152,4 +154,115 @@ void cut_source_line(SourceFormat format, const char* line, std::size_t length, 
         cut_tab(line, length, cut);
         return;
     }
+}
+
+namespace {
+
+#ifndef NDEBUG
+// Whether low[0, count) are the places of the bytes below 0x40 of
+// line[0, length), in order.
+bool all_low_bytes(const char* line, std::size_t length, const std::uint32_t* low, std::size_t count)
+{
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(line[i]) < 0x40 && (k == count || low[k++] != i))
+            return false;
+    }
+    return k == count;
+}
+
+// Whether cut_source_line cuts the line as cut_skk_checked did.
+bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& checked, const Piece* words,
+                  std::size_t count)
+{
+    SourceLine cut;
+    cut_source_line(SourceFormat::Skk, line, length, &cut);
+    if (cut.kind != SourceLine::Kind::Entry || cut.reading.at != checked.reading.at ||
+        cut.reading.size != checked.reading.size || cut.computed != checked.computed ||
+        cut.annotations != checked.annotations || cut.okuri_blocks != checked.okuri_blocks ||
+        cut.words.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cut.words[i].at != words[i].at || cut.words[i].size != words[i].size)
+            return false;
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
+                             CheckedSkkLine* cut, std::vector<Piece>& words)
+{
+    if (length == 0 || line[0] == ';')
+        return SkkLineCheck::Blank;
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t'))
+        --length;
+    while (low_count > 0 && low[low_count - 1] >= length)
+        --low_count;
+    assert(all_low_bytes(line, length, low, low_count));
+    // The reading: up to the first space, none of its bytes forbidden.
+    std::size_t k = 0;
+    for (;; ++k) {
+        if (k == low_count)
+            return SkkLineCheck::Declined;
+        unsigned char byte = static_cast<unsigned char>(line[low[k]]);
+        if (byte == ' ')
+            break;
+        if (FORBIDDEN_BYTES.marked[byte])
+            return SkkLineCheck::Declined;
+    }
+    std::size_t first = low[k] + 1;
+    if (first >= length || line[first] != '/' || line[length - 1] != '/' || length == first + 1)
+        return SkkLineCheck::Declined;
+    k += 2;  // the space and the slash
+    *cut = CheckedSkkLine{};
+    cut->reading = {0, first - 1};
+    std::size_t before = words.size();
+    // The words between the slashes, as cut_skk keeps them.
+    bool in_block = false;
+    for (std::size_t start = first + 1; start < length;) {
+        std::size_t semicolon = 0;  // 0: none (a word never starts at 0)
+        bool forbidden = false;     // a forbidden byte before any semicolon
+        for (;; ++k) {
+            assert(k < low_count);  // line[length - 1] is a slash
+            char byte = line[low[k]];
+            if (byte == '/')
+                break;
+            if (byte == ';') {
+                if (semicolon == 0)
+                    semicolon = low[k];
+            } else if (semicolon == 0 && FORBIDDEN_BYTES.marked[static_cast<unsigned char>(byte)]) {
+                forbidden = true;
+            }
+        }
+        std::size_t end = low[k++];
+        const char* text = line + start;
+        std::size_t size = end - start;
+        std::size_t next = end + 1;
+        if (in_block) {
+            in_block = !(size == 1 && text[0] == ']');
+        } else if (size > 0 && text[0] == '[') {
+            in_block = true;
+            cut->okuri_blocks += 1;
+        } else {
+            if (semicolon != 0) {
+                size = semicolon - start;
+                cut->annotations += 1;
+            }
+            if (computed_candidate(text, size)) {
+                cut->computed += 1;
+            } else {
+                if (size == 0 || forbidden || 1 + cut->reading.size + 2 + size + 1 + 2 > LONGEST_LINE) {
+                    words.resize(before);
+                    return SkkLineCheck::Declined;
+                }
+                words.push_back({start, size});
+            }
+        }
+        start = next;
+    }
+    assert(cut_the_same(line, length, *cut, words.data() + before, words.size() - before));
+    return SkkLineCheck::Taken;
 }

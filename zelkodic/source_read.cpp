@@ -1,5 +1,6 @@
 #include "source_read.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -42,18 +43,6 @@ DictionaryLine judge_pair(std::string_view reading, std::string_view word)
     return judge_dictionary_line(line, length);
 }
 
-// The character of the syntax that a piece holds and may not, for a
-// message; nullptr if it holds none.
-// The bytes that forbidden_in names, marked, so that the others are passed over at once.
-constexpr struct ForbiddenBytes {
-    bool marked[256] = {};
-    constexpr ForbiddenBytes()
-    {
-        for (unsigned char byte : {':', ';', '/', '\t', '\0', '\r', '\n'})
-            marked[byte] = true;
-        marked[END_OF_FILE_MARK] = true;
-    }
-} FORBIDDEN_BYTES;
 static_assert([] {
     for (int byte = 0x40; byte < 256; ++byte) {
         if (FORBIDDEN_BYTES.marked[byte])
@@ -62,6 +51,8 @@ static_assert([] {
     return true;
 }(), "forbidden_in passes over bytes of 0x40 and above eight at a time");
 
+// The character of the syntax that a piece holds and may not, for a
+// message; nullptr if it holds none.
 const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
 {
     // Every marked byte lies below 0x40, where no byte of a double-byte
@@ -294,6 +285,18 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
         counts.refused_entries += 1;
         return true;
     }
+    // A reading shorter than a row head (two bytes, neither ';' nor '/')
+    // heads no row, whatever follows it in the line. One that heads none
+    // and that reading_fits refuses refuses the line before its words are
+    // converted and checked: their notices would not be said.
+    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
+    int row = row_of(key);
+    if (row < 0 && !reading_fits(context, cut.reading, reading)) {
+        if (stops())
+            return false;
+        counts.refused_entries += 1;
+        return true;
+    }
     // The reading's place in the store is fetched while the words are
     // converted and judged.
     std::uint32_t hash = reading_hash(reading);
@@ -344,10 +347,6 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     // those rules: the judge takes it whole if its first two bytes (after
     // the ':') head a row, as it reads them. The judge sees each line
     // written all the same (passes_the_judge).
-    // A reading shorter than a row head (two bytes, neither ';' nor '/')
-    // heads no row, whatever follows it in the line.
-    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
-    int row = row_of(key);
     bool taken_whole = row >= 0;
     assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
     if (stops())
@@ -393,6 +392,123 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     return true;
 }
 
+// Lines of an SKK source, converted straight, that cut_skk_checked took
+// and whose readings head a row: they wait to be put into the store
+// together, so that the places of their readings, fetched as each is
+// cut, are at hand when they are looked up, instead of each look-up
+// waiting for memory in turn. They are put in in their order, before any
+// other line is taken.
+constexpr std::size_t BATCH_LINES = 16;
+constexpr std::size_t BATCH_BYTES = std::size_t{1} << 16;
+
+struct BatchedLine {
+    const char* line;  // in LineBatch::bytes
+    CheckedSkkLine cut;
+    std::uint32_t hash;  // of the reading
+    int row;
+    std::size_t first_word;  // in LineBatch::words
+    std::size_t word_count;
+};
+
+struct LineBatch {
+    std::vector<char> bytes;  // the lines' Shift-JIS, BATCH_BYTES of room
+    std::size_t used = 0;
+    BatchedLine lines[BATCH_LINES];
+    std::size_t count = 0;
+    std::vector<Piece> words;
+    std::vector<std::uint32_t> low;  // of the line being cut, BATCH_BYTES / 2 of room
+};
+
+// Puts the lines of batch into store, in their order, as take_line would,
+// and empties it.
+void put_batch(LineBatch& batch, EntryStore& store, SourceCounts& counts)
+{
+    for (std::size_t n = 0; n < batch.count; ++n) {
+        const BatchedLine& one = batch.lines[n];
+        counts.computed += one.cut.computed;
+        counts.annotations += one.cut.annotations;
+        counts.okuri_blocks += one.cut.okuri_blocks;
+        counts.lines += 1;
+        std::string_view reading(one.line + one.cut.reading.at, one.cut.reading.size);
+        long entry = -1;
+        for (std::size_t w = one.first_word; w < one.first_word + one.word_count; ++w) {
+            if (entry < 0) {
+                bool created = false;
+                entry = static_cast<long>(entry_of_hash(store, reading, one.hash, one.row, &created));
+                counts.joined += created ? 0 : 1;
+            }
+            const Piece& piece = batch.words[w];
+            if (add_word(store, static_cast<std::size_t>(entry), std::string_view(one.line + piece.at, piece.size)))
+                counts.words += 1;
+            else
+                counts.repeated += 1;
+        }
+    }
+    batch.count = 0;
+    batch.used = 0;
+    batch.words.clear();
+}
+
+// What batch_line did with a line.
+enum class Batched {
+    Taken,      // batched, or blank: nothing more to do
+    Converted,  // converted at *sjis, for take_line
+    Not,        // not converted straight
+};
+
+// Converts the first line of text, the size bytes left of an SKK source,
+// straight into batch (*sjis, its CR taken off; *line_size the bytes up
+// to its LF) and batches it if cut_skk_checked takes it and its reading
+// heads a row; puts the batch into store to make room, and when it is
+// full. A line longer than half the batch's bytes is Not converted.
+Batched batch_line(SourceEncoding encoding, const char* text, std::size_t size, LineBatch& batch,
+                   EntryStore& store, SourceCounts& counts, std::string_view* sjis, std::size_t* line_size)
+{
+    // Room for a line of half the bytes left, which converts to at most twice its bytes.
+    long written = -1;
+    std::size_t low_count = 0;
+    for (;;) {
+        std::size_t room = std::min(size, (BATCH_BYTES - batch.used) / 2);
+        written = convert_straight_line_to_sjis(encoding, text, room, batch.bytes.data() + batch.used, line_size,
+                                                batch.low.data(), &low_count);
+        if (written < 0)
+            return Batched::Not;
+        if (*line_size < room || room == size || text[room] == '\n')
+            break;
+        if (batch.used == 0)
+            return Batched::Not;
+        put_batch(batch, store, counts);
+    }
+    char* out = batch.bytes.data() + batch.used;
+    std::size_t length = static_cast<std::size_t>(written);
+    if (length > 0 && out[length - 1] == '\r')
+        --length;  // its CR, as the source's: ASCII converts to itself, and nothing else to ASCII
+    *sjis = std::string_view(out, length);
+    BatchedLine& one = batch.lines[batch.count];
+    one.first_word = batch.words.size();
+    SkkLineCheck check = cut_skk_checked(out, length, batch.low.data(), low_count, &one.cut, batch.words);
+    if (check == SkkLineCheck::Blank)
+        return Batched::Taken;
+    if (check == SkkLineCheck::Declined)
+        return Batched::Converted;
+    // As take_line finds the row of a reading taken whole.
+    std::string_view reading(out + one.cut.reading.at, one.cut.reading.size);
+    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
+    one.row = row_of(key);
+    if (one.row < 0) {
+        batch.words.resize(one.first_word);
+        return Batched::Converted;
+    }
+    one.line = out;
+    one.word_count = batch.words.size() - one.first_word;
+    one.hash = reading_hash(reading);
+    prefetch_reading(store, one.hash);
+    batch.used += length;
+    if (++batch.count == BATCH_LINES)
+        put_batch(batch, store, counts);
+    return Batched::Taken;
+}
+
 }  // namespace
 
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
@@ -433,24 +549,50 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
     // decoded to UTF-8 and taken again.
     char none[1];
     bool straight = by_line && convert_straight_to_sjis(kind.encoding, none, 0, none) == 0;
+    // Of those, a line of SKK that cut_skk_checked takes waits in a batch
+    // (batch_line); any other line is taken as before.
+    bool batched = straight && kind.format == SourceFormat::Skk;
+    LineBatch batch;
+    if (batched) {
+        batch.bytes.resize(BATCH_BYTES);
+        batch.low.resize(BATCH_BYTES / 2);
+    }
     std::size_t at = 0;
     long number = 0;
     while (at < text_size) {
         const char* start = text + at;
-        const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
-        std::size_t length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        std::size_t length = 0;
+        std::string_view sjis;
+        Batched done = Batched::Not;
+        if (batched) {
+            done = batch_line(kind.encoding, start, text_size - at, batch, store, counts, &sjis, &length);
+            if (done == Batched::Taken) {
+                at += length + 1;
+                ++number;
+                continue;
+            }
+            put_batch(batch, store, counts);
+        }
+        if (done == Batched::Not) {
+            const char* newline = static_cast<const char*>(std::memchr(start, '\n', text_size - at));
+            length = newline == nullptr ? text_size - at : static_cast<std::size_t>(newline - start);
+        }
         at += length + 1;
         const char* line = start;
         if (straight) {
             // Its ASCII is the UTF-8's and the Shift-JIS's: so is its CR,
             // and so are the bytes where it is cut.
-            std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
-            if (converted_line.size() < cut_length * 2)
-                converted_line.resize(cut_length * 2);
-            long written = convert_straight_to_sjis(kind.encoding, start, cut_length, converted_line.data());
+            if (done == Batched::Not) {
+                std::size_t cut_length = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+                if (converted_line.size() < cut_length * 2)
+                    converted_line.resize(cut_length * 2);
+                long written = convert_straight_to_sjis(kind.encoding, start, cut_length, converted_line.data());
+                sjis = std::string_view(converted_line.data(), written < 0 ? 0 : static_cast<std::size_t>(written));
+                done = written < 0 ? Batched::Not : Batched::Converted;
+            }
             bool stopped = false;
-            LineContext context{&kind, converted_line.data(), number + 1, &sink, nullptr, &stopped};
-            if (written >= 0 && take_line(context, static_cast<std::size_t>(written), work, store, counts)) {
+            LineContext context{&kind, sjis.data(), number + 1, &sink, nullptr, &stopped};
+            if (done == Batched::Converted && take_line(context, sjis.size(), work, store, counts)) {
                 ++number;
                 continue;
             }
@@ -467,4 +609,5 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         LineContext context{&kind, line, ++number, &sink};
         take_line(context, length, work, store, counts);
     }
+    put_batch(batch, store, counts);
 }
