@@ -273,67 +273,151 @@ void free_entry_store(EntryStore& store)
     store = EntryStore{};
 }
 
-std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
+namespace {
+
+// An entry in a sort of the dictionary's order: eight bytes of its reading,
+// from the place the sort has come to, as a big-endian number (the first
+// byte the highest; zeros past the reading's end, which sort a reading
+// before the longer ones it starts, as it holds no NUL), and its index.
+struct OrderKey {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
+// The counts of a radix sort of OrderKey: one table for each byte of the key.
+using KeyCounts = std::uint32_t[8][256];
+
+// The eight bytes of reading from offset, as OrderKey holds them.
+std::uint64_t reading_key(std::string_view reading, std::size_t offset)
 {
-    // Sorted by the first eight bytes of the reading, as a big-endian
-    // number (a reading holds no NUL, so the zeros after a short one sort
-    // it before the longer readings it starts), then by all its bytes.
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    std::vector<Keyed> keyed(store.entries.count);
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        std::string_view reading = reading_of(store, store.entries[i]);
-        std::uint64_t head = 0;
-        std::memcpy(&head, reading.data(), std::min<std::size_t>(8, reading.size()));
-        if constexpr (std::endian::native == std::endian::little)
-            head = __builtin_bswap64(head);  // the first byte the highest
-        keyed[i] = {head, static_cast<std::uint32_t>(i)};
-    }
-    // A radix sort of the keys, descending (their complements ascending),
-    // sixteen bits a pass from the lowest: each pass keeps the order of the
-    // one before. Its counts cost the same for any number of entries, so a
-    // few are sorted by comparing their keys.
-    constexpr std::size_t FEW_ENTRIES = 4096;
-    if (keyed.size() < FEW_ENTRIES) {
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
-    } else {
-        std::vector<Keyed> other(keyed.size());
-        std::vector<std::uint32_t> counts(1 << 16);
-        for (int shift = 0; shift < 64; shift += 16) {
-            std::fill(counts.begin(), counts.end(), 0);
-            for (const Keyed& k : keyed)
-                counts[(~k.key >> shift) & 0xFFFF] += 1;
-            std::uint32_t sum = 0;
-            for (std::uint32_t& count : counts) {
-                std::uint32_t here = count;
-                count = sum;
-                sum += here;
-            }
-            for (const Keyed& k : keyed)
-                other[counts[(~k.key >> shift) & 0xFFFF]++] = k;
-            keyed.swap(other);
+    std::uint64_t key = 0;
+    if (offset < reading.size())
+        std::memcpy(&key, reading.data() + offset, std::min<std::size_t>(8, reading.size() - offset));
+    if constexpr (std::endian::native == std::endian::little)
+        key = __builtin_bswap64(key);
+    return key;
+}
+
+// Sorts the count keys by key, descending, with other (as long) as room;
+// returns which of the two holds them sorted. The order of equal keys is
+// not kept.
+OrderKey* sort_keys(OrderKey* keys, OrderKey* other, std::size_t count, KeyCounts& counts)
+{
+    // A few are sorted by insertion, faster than the counts of a radix sort.
+    constexpr std::size_t FEW_KEYS = 48;
+    if (count <= FEW_KEYS) {
+        for (std::size_t i = 1; i < count; ++i) {
+            OrderKey moved = keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keys[j - 1].key < moved.key; --j)
+                keys[j] = keys[j - 1];
+            keys[j] = moved;
         }
+        return keys;
     }
-    // The readings of one key, which share their first eight bytes, by all
-    // their bytes. std::string_view compares as unsigned bytes
-    // (char_traits<char>::compare is memcmp).
-    for (std::size_t first = 0; first < keyed.size();) {
+    // A radix sort, a byte a pass from the lowest, each pass keeping the
+    // order of the one before; the counts of every pass are taken in one
+    // go, and a byte that all the keys share needs no pass.
+    std::memset(counts, 0, sizeof counts);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t key = keys[i].key;
+        for (int b = 0; b < 8; ++b)
+            counts[b][(key >> (8 * b)) & 0xFF] += 1;
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::uint32_t* at = counts[b];
+        if (at[keys[0].key >> (8 * b) & 0xFF] == count)
+            continue;
+        std::uint32_t sum = 0;
+        for (int value = 255; value >= 0; --value) {
+            std::uint32_t here = at[value];
+            at[value] = sum;
+            sum += here;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            other[at[(keys[i].key >> (8 * b)) & 0xFF]++] = keys[i];
+        std::swap(keys, other);
+    }
+    return keys;
+}
+
+// Sorts the count indexes at order, of entries whose readings share their
+// first offset bytes, by the rest of their readings, descending, with keys
+// and other (as long) as room. The readings of the store are unlike, so a
+// key that several share goes on past their eight bytes.
+void sort_by_reading(const EntryStore& store, std::uint32_t* order, std::size_t count, std::size_t offset,
+                     OrderKey* keys, OrderKey* other, KeyCounts& counts)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = {reading_key(reading_of(store, store.entries[order[i]]), offset), order[i]};
+    OrderKey* sorted = sort_keys(keys, other, count, counts);
+    OrderKey* room = sorted == keys ? other : keys;
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = sorted[i].index;
+    // The readings of one key by their bytes after it, in the room of
+    // those keys, which are no longer needed.
+    for (std::size_t first = 0; first < count;) {
         std::size_t end = first + 1;
-        while (end < keyed.size() && keyed[end].key == keyed[first].key)
+        while (end < count && sorted[end].key == sorted[first].key)
             ++end;
         if (end - first > 1) {
-            std::sort(keyed.begin() + static_cast<long>(first), keyed.begin() + static_cast<long>(end),
-                      [&](const Keyed& a, const Keyed& b) {
-                          return reading_of(store, store.entries[a.index]) >
-                                 reading_of(store, store.entries[b.index]);
-                      });
+            assert((sorted[first].key & 0xFF) != 0);  // else the readings were alike
+            sort_by_reading(store, order + first, end - first, offset + 8, sorted + first, room + first, counts);
         }
         first = end;
     }
-    std::vector<std::uint32_t> order(keyed.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = keyed[i].index;
+}
+
+// The first two bytes of reading as a number, the first the higher (zero
+// for bytes past its end).
+std::uint32_t reading_head(std::string_view reading)
+{
+    std::uint32_t head = reading.empty() ? 0 : std::uint32_t{static_cast<unsigned char>(reading[0])} << 8;
+    if (reading.size() >= 2)
+        head |= static_cast<unsigned char>(reading[1]);
+    return head;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
+{
+    std::size_t count = store.entries.count;
+    std::vector<std::uint32_t> order(count);
+    KeyCounts counts;  // room of every sort of the groups
+    // Few entries are sorted whole; more are first put, by their first two
+    // bytes, each into its place among the groups of those bytes, which are
+    // then sorted in turn by the rest in a room no larger than the largest
+    // group, small enough to stay in the cache, instead of all at once.
+    constexpr std::size_t FEW_ENTRIES = 4096;
+    if (count < FEW_ENTRIES) {
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::vector<OrderKey> keys(count), other(count);
+        sort_by_reading(store, order.data(), count, 0, keys.data(), other.data(), counts);
+        return order;
+    }
+    constexpr std::size_t HEADS = std::size_t{1} << 16;
+    std::vector<std::uint32_t> ends(HEADS);  // the counts of each head, then where its group ends
+    for (std::size_t i = 0; i < count; ++i)
+        ends[reading_head(reading_of(store, store.entries[i]))] += 1;
+    std::uint32_t largest = 0;
+    std::uint32_t sum = 0;
+    for (std::size_t head = HEADS; head-- > 0;) {
+        std::uint32_t here = ends[head];
+        largest = std::max(largest, here);
+        ends[head] = sum;
+        sum += here;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        order[ends[reading_head(reading_of(store, store.entries[i]))]++] = static_cast<std::uint32_t>(i);
+    std::vector<OrderKey> keys(largest), other(largest);
+    std::uint32_t first = 0;
+    for (std::size_t head = HEADS; head-- > 0;) {
+        std::uint32_t end = ends[head];
+        if (end - first > 1)
+            sort_by_reading(store, order.data() + first, end - first, 2, keys.data(), other.data(), counts);
+        first = end;
+    }
     return order;
 }
