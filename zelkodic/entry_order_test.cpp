@@ -45,21 +45,36 @@ std::vector<std::string> random_readings(std::mt19937& random, std::size_t count
 TEST(DictionaryOrder, DescendingByteOrderOfTheReadingsForStoresSmallAndLarge)
 {
     // Counts below and above the point where the entries are first put in
-    // groups by their first two bytes, and groups large enough for the
-    // radix sort of their keys.
+    // groups by their first two bytes; the readings in no order, sorted
+    // either way, and in sorted runs of both ways, as sources come.
     std::mt19937 random(16);
+    enum class Given { Shuffled, Ascending, Descending, Runs };
     for (std::size_t count : {0, 1, 2, 7, 60, 4095, 4096, 30000}) {
-        EntryStore store;
-        for (const std::string& r : random_readings(random, count)) {
-            bool created = false;
-            entry_of(store, r, 0, &created);
+        for (Given given : {Given::Shuffled, Given::Ascending, Given::Descending, Given::Runs}) {
+            std::vector<std::string> readings = random_readings(random, count);
+            if (given == Given::Ascending)
+                std::sort(readings.begin(), readings.end());
+            if (given == Given::Descending)
+                std::sort(readings.begin(), readings.end(), std::greater<>());
+            for (std::size_t first = 0; given == Given::Runs && first < readings.size(); first += 997) {
+                auto end = readings.begin() + static_cast<long>(std::min(readings.size(), first + 997));
+                if (first % 2 == 0)
+                    std::sort(readings.begin() + static_cast<long>(first), end);
+                else
+                    std::sort(readings.begin() + static_cast<long>(first), end, std::greater<>());
+            }
+            EntryStore store;
+            for (const std::string& r : readings) {
+                bool created = false;
+                entry_of(store, r, 0, &created);
+            }
+            std::vector<std::string> expected;
+            for (std::size_t i = 0; i < store.entries.count; ++i)
+                expected.emplace_back(reading_of(store, store.entries[i]));
+            // std::string compares as unsigned bytes, a prefix before what it starts.
+            std::sort(expected.begin(), expected.end(), std::greater<>());
+            EXPECT_EQ(readings_in_order(store), expected) << count << " readings, given " << static_cast<int>(given);
+            free_entry_store(store);
         }
-        std::vector<std::string> expected;
-        for (std::size_t i = 0; i < store.entries.count; ++i)
-            expected.emplace_back(reading_of(store, store.entries[i]));
-        // std::string compares as unsigned bytes, a prefix before what it starts.
-        std::sort(expected.begin(), expected.end(), std::greater<>());
-        EXPECT_EQ(readings_in_order(store), expected) << count << " readings";
-        free_entry_store(store);
     }
 }

@@ -275,7 +275,7 @@ void free_entry_store(EntryStore& store)
 
 namespace {
 
-// An entry in a sort of the dictionary's order: eight bytes of its reading,
+// An entry in a sort of the dictionary's order: eight bytes of its reading
 // from the place the sort has come to, as a big-endian number (the first
 // byte the highest; zeros past the reading's end, which sort a reading
 // before the longer ones it starts, as it holds no NUL), and its index.
@@ -283,9 +283,6 @@ struct OrderKey {
     std::uint64_t key;
     std::uint32_t index;
 };
-
-// The counts of a radix sort of OrderKey: one table for each byte of the key.
-using KeyCounts = std::uint32_t[8][256];
 
 // The eight bytes of reading from offset, as OrderKey holds them.
 std::uint64_t reading_key(std::string_view reading, std::size_t offset)
@@ -298,74 +295,77 @@ std::uint64_t reading_key(std::string_view reading, std::size_t offset)
     return key;
 }
 
-// Sorts the count keys by key, descending, with other (as long) as room;
-// returns which of the two holds them sorted. The order of equal keys is
-// not kept.
-OrderKey* sort_keys(OrderKey* keys, OrderKey* other, std::size_t count, KeyCounts& counts)
+// Whether a comes before b in the dictionary, of entries whose readings
+// share their bytes before offset, the bytes from which the keys are made.
+// Keys alike go on past their eight bytes (the store holds each reading
+// once), where the readings themselves are compared.
+bool comes_before(const EntryStore& store, const OrderKey& a, const OrderKey& b, std::size_t offset)
 {
-    // A few are sorted by insertion, faster than the counts of a radix sort.
-    constexpr std::size_t FEW_KEYS = 48;
-    if (count <= FEW_KEYS) {
-        for (std::size_t i = 1; i < count; ++i) {
-            OrderKey moved = keys[i];
-            std::size_t j = i;
-            for (; j > 0 && keys[j - 1].key < moved.key; --j)
-                keys[j] = keys[j - 1];
-            keys[j] = moved;
-        }
-        return keys;
-    }
-    // A radix sort, a byte a pass from the lowest, each pass keeping the
-    // order of the one before; the counts of every pass are taken in one
-    // go, and a byte that all the keys share needs no pass.
-    std::memset(counts, 0, sizeof counts);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t key = keys[i].key;
-        for (int b = 0; b < 8; ++b)
-            counts[b][(key >> (8 * b)) & 0xFF] += 1;
-    }
-    for (int b = 0; b < 8; ++b) {
-        std::uint32_t* at = counts[b];
-        if (at[keys[0].key >> (8 * b) & 0xFF] == count)
-            continue;
-        std::uint32_t sum = 0;
-        for (int value = 255; value >= 0; --value) {
-            std::uint32_t here = at[value];
-            at[value] = sum;
-            sum += here;
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            other[at[(keys[i].key >> (8 * b)) & 0xFF]++] = keys[i];
-        std::swap(keys, other);
-    }
-    return keys;
+    if (a.key != b.key)
+        return a.key > b.key;
+    std::string_view first = reading_of(store, store.entries[a.index]);
+    std::string_view second = reading_of(store, store.entries[b.index]);
+    assert(first.size() >= offset + 8 && second.size() >= offset + 8);
+    // std::string_view compares as unsigned bytes (char_traits<char>::compare is memcmp).
+    return first.substr(offset + 8) > second.substr(offset + 8);
 }
 
 // Sorts the count indexes at order, of entries whose readings share their
 // first offset bytes, by the rest of their readings, descending, with keys
-// and other (as long) as room. The readings of the store are unlike, so a
-// key that several share goes on past their eight bytes.
+// and room (as long each) to work in, and runs to keep where runs end.
+// A merge of the runs the indexes come in: the readings of a source often
+// come sorted (either way), so most of the work is finding those runs.
 void sort_by_reading(const EntryStore& store, std::uint32_t* order, std::size_t count, std::size_t offset,
-                     OrderKey* keys, OrderKey* other, KeyCounts& counts)
+                     OrderKey* keys, OrderKey* room, std::vector<std::uint32_t>& runs)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    // The entries are far apart in memory: each is fetched ahead, then its
+    // reading, so that the loads of several wait at once.
+    constexpr std::size_t ENTRY_AHEAD = 16, READING_AHEAD = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ENTRY_AHEAD < count)
+            __builtin_prefetch(&store.entries.items[order[i + ENTRY_AHEAD]]);
+        if (i + READING_AHEAD < count)
+            __builtin_prefetch(reading_of(store, store.entries.items[order[i + READING_AHEAD]]).data() + offset);
         keys[i] = {reading_key(reading_of(store, store.entries[order[i]]), offset), order[i]};
-    OrderKey* sorted = sort_keys(keys, other, count, counts);
-    OrderKey* room = sorted == keys ? other : keys;
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = sorted[i].index;
-    // The readings of one key by their bytes after it, in the room of
-    // those keys, which are no longer needed.
+    }
+    // The runs, each in the order of the dictionary (a run the other way
+    // turned round): runs holds where each ends.
+    runs.clear();
     for (std::size_t first = 0; first < count;) {
         std::size_t end = first + 1;
-        while (end < count && sorted[end].key == sorted[first].key)
-            ++end;
-        if (end - first > 1) {
-            assert((sorted[first].key & 0xFF) != 0);  // else the readings were alike
-            sort_by_reading(store, order + first, end - first, offset + 8, sorted + first, room + first, counts);
+        if (end < count && !comes_before(store, keys[first], keys[end], offset)) {
+            while (end < count && comes_before(store, keys[end], keys[end - 1], offset))
+                ++end;
+            std::reverse(keys + first, keys + end);
+        } else {
+            while (end < count && comes_before(store, keys[end - 1], keys[end], offset))
+                ++end;
         }
+        runs.push_back(static_cast<std::uint32_t>(end));
         first = end;
     }
+    // Neighbouring runs merged into room, and back, until one is left.
+    while (runs.size() > 1) {
+        std::size_t merged = 0;
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < runs.size(); r += 2) {
+            std::size_t middle = runs[r];
+            std::size_t end = r + 1 < runs.size() ? runs[r + 1] : middle;
+            std::size_t a = first, b = middle, to = first;
+            while (a < middle && b < end)
+                room[to++] = comes_before(store, keys[b], keys[a], offset) ? keys[b++] : keys[a++];
+            while (a < middle)
+                room[to++] = keys[a++];
+            while (b < end)
+                room[to++] = keys[b++];
+            runs[merged++] = static_cast<std::uint32_t>(end);
+            first = end;
+        }
+        runs.resize(merged);
+        std::swap(keys, room);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = keys[i].index;
 }
 
 // The first two bytes of reading as a number, the first the higher (zero
@@ -384,7 +384,7 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
 {
     std::size_t count = store.entries.count;
     std::vector<std::uint32_t> order(count);
-    KeyCounts counts;  // room of every sort of the groups
+    std::vector<std::uint32_t> runs;
     // Few entries are sorted whole; more are first put, by their first two
     // bytes, each into its place among the groups of those bytes, which are
     // then sorted in turn by the rest in a room no larger than the largest
@@ -393,8 +393,8 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
     if (count < FEW_ENTRIES) {
         for (std::size_t i = 0; i < count; ++i)
             order[i] = static_cast<std::uint32_t>(i);
-        std::vector<OrderKey> keys(count), other(count);
-        sort_by_reading(store, order.data(), count, 0, keys.data(), other.data(), counts);
+        std::vector<OrderKey> keys(count), room(count);
+        sort_by_reading(store, order.data(), count, 0, keys.data(), room.data(), runs);
         return order;
     }
     constexpr std::size_t HEADS = std::size_t{1} << 16;
@@ -411,12 +411,12 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
     }
     for (std::size_t i = 0; i < count; ++i)
         order[ends[reading_head(reading_of(store, store.entries[i]))]++] = static_cast<std::uint32_t>(i);
-    std::vector<OrderKey> keys(largest), other(largest);
+    std::vector<OrderKey> keys(largest), room(largest);
     std::uint32_t first = 0;
     for (std::size_t head = HEADS; head-- > 0;) {
         std::uint32_t end = ends[head];
         if (end - first > 1)
-            sort_by_reading(store, order.data() + first, end - first, 2, keys.data(), other.data(), counts);
+            sort_by_reading(store, order.data() + first, end - first, 2, keys.data(), room.data(), runs);
         first = end;
     }
     return order;
