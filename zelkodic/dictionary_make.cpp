@@ -232,18 +232,18 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
             RowFill& fill = made.rows[entry.row];
             long words = static_cast<long>(entry.word_count);
             dropped[i] = 1;
-            fill.bytes -= entry_bytes(store, plan, static_cast<std::uint32_t>(i));
+            std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
+            plan.dropped_bytes += bytes;
+            fill.bytes -= bytes;
             fill.entries -= 1;
             fill.words -= words;
             fill.dropped_entries += 1;
             fill.dropped_words += words;
         }
     }
-    // Summed in the order in which the entries are held: the sums are the same.
-    for (std::size_t i = 0; i < store.entries.count; ++i) {
-        if (store.entries[i].word_count > 0)
-            (dropped[i] ? plan.dropped_bytes : plan.kept_bytes) += entry_bytes(store, plan, static_cast<std::uint32_t>(i));
-    }
+    // What the rows keep after the fit is what the dictionary holds.
+    for (const RowFill& fill : made.rows)
+        plan.kept_bytes += fill.bytes;
     return plan;
 }
 
