@@ -399,8 +399,12 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
     }
     constexpr std::size_t HEADS = std::size_t{1} << 16;
     std::vector<std::uint32_t> ends(HEADS);  // the counts of each head, then where its group ends
-    for (std::size_t i = 0; i < count; ++i)
-        ends[reading_head(reading_of(store, store.entries[i]))] += 1;
+    // The heads kept, so that the readings are read once for them.
+    std::vector<std::uint16_t> heads(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        heads[i] = static_cast<std::uint16_t>(reading_head(reading_of(store, store.entries[i])));
+        ends[heads[i]] += 1;
+    }
     std::uint32_t largest = 0;
     std::uint32_t sum = 0;
     for (std::size_t head = HEADS; head-- > 0;) {
@@ -410,7 +414,8 @@ std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
         sum += here;
     }
     for (std::size_t i = 0; i < count; ++i)
-        order[ends[reading_head(reading_of(store, store.entries[i]))]++] = static_cast<std::uint32_t>(i);
+        order[ends[heads[i]]++] = static_cast<std::uint32_t>(i);
+    heads = std::vector<std::uint16_t>();
     std::vector<OrderKey> keys(largest), room(largest);
     std::uint32_t first = 0;
     for (std::size_t head = HEADS; head-- > 0;) {
