@@ -302,8 +302,11 @@ void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeD
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
         PieceBuffer& buffer = buffers[plan.dropped[i] ? 1 : 0];
-        char* at = piece_room(buffer, static_cast<std::size_t>(entry_bytes(store, plan, i)));
-        buffer.used += static_cast<std::size_t>(write_entry(store, entry, at, &lines));
+        std::size_t bytes = static_cast<std::size_t>(entry_bytes(store, plan, i));
+        char* at = piece_room(buffer, bytes);
+        [[maybe_unused]] std::int64_t written = write_entry(store, entry, at, &lines);
+        assert(static_cast<std::size_t>(written) == bytes);
+        buffer.used += bytes;
         if (!plan.dropped[i])
             count_kept(made, entry, lines);
     }
