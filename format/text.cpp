@@ -673,22 +673,13 @@ std::once_flag EUC_JP_PROBED;
 ProbedTables EUC_JISX0213_TABLES;
 std::once_flag EUC_JISX0213_PROBED;
 
-// What the converter makes of the count bytes alone.
-ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t count)
+constexpr std::size_t PROBE_ROOM = 16;  // of the UTF-8 of one code probed alone; more is refused
+
+// The probe of a code that the converter wrote as the size bytes of
+// UTF-8 at utf8.
+ProbedCode converted_code(const char* utf8, std::size_t size)
 {
-    char out[16];
-    char* from = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));  // iconv's type; it does not write there
-    std::size_t from_left = count;
-    char* to = out;
-    std::size_t to_left = sizeof out;
-    iconv(convert, nullptr, nullptr, nullptr, nullptr);
-    std::size_t result = iconv(convert, &from, &from_left, &to, &to_left);
     ProbedCode code{};
-    if (result == static_cast<std::size_t>(-1)) {
-        code.kind = errno == EINVAL ? ProbeKind::Lead : ProbeKind::Refused;
-        return code;
-    }
-    std::size_t size = static_cast<std::size_t>(to - out);
     if (size == 0) {
         code.kind = ProbeKind::Refused;  // never seen; the caller gives up on tables
         code.size = NOT_PROBED;
@@ -702,8 +693,96 @@ ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t c
     }
     code.kind = ProbeKind::Character;
     code.size = static_cast<unsigned char>(size);
-    std::memcpy(code.utf8, out, size);
+    std::memcpy(code.utf8, utf8, size);
     return code;
+}
+
+// What the converter makes of the count bytes alone.
+ProbedCode probe_code(iconv_t convert, const unsigned char* bytes, std::size_t count)
+{
+    char out[PROBE_ROOM];
+    char* from = reinterpret_cast<char*>(const_cast<unsigned char*>(bytes));  // iconv's type; it does not write there
+    std::size_t from_left = count;
+    char* to = out;
+    std::size_t to_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    std::size_t result = iconv(convert, &from, &from_left, &to, &to_left);
+    ProbedCode code{};
+    if (result == static_cast<std::size_t>(-1)) {
+        code.kind = errno == EINVAL ? ProbeKind::Lead : ProbeKind::Refused;
+        return code;
+    }
+    return converted_code(out, static_cast<std::size_t>(to - out));
+}
+
+// The probes of the 256 codes of a row: prefix (of prefix_size bytes, a
+// lead or a pair that leads) and each byte after it, as probe_code gives
+// them one by one, in fewer calls of the converter. The codes go in one
+// call, each followed by a separator that the converter reads as itself
+// (which t.single has shown, else they are probed one by one), and are
+// told apart by the separators in what it writes: a code of the encoding
+// reads the same before a separator as alone. Where the converter stops,
+// at a code that is no character, that code is probed alone, and so are
+// those after it until one is a character: such codes come in runs, and
+// each would stop a call of many.
+void probe_row(iconv_t convert, const ProbedTables& t, const unsigned char* prefix, std::size_t prefix_size,
+               ProbedCode* codes)
+{
+    constexpr unsigned char SEPARATOR = '\n';
+    assert(prefix_size <= 2);
+    const ProbedCode& alone = t.single[SEPARATOR];
+    bool separates = alone.kind == ProbeKind::Character && alone.size == 1 && alone.utf8[0] == '\n';
+    const std::size_t stride = prefix_size + 2;
+    unsigned char in[256 * 4];
+    for (int last = 0; last < 256; ++last) {
+        unsigned char* code = in + last * stride;
+        std::memcpy(code, prefix, prefix_size);
+        code[prefix_size] = static_cast<unsigned char>(last);
+        code[prefix_size + 1] = SEPARATOR;
+    }
+    std::size_t next = 0;
+    bool alone_next = !separates;
+    while (next < 256) {
+        if (alone_next) {
+            codes[next] = probe_code(convert, in + next * stride, prefix_size + 1);
+            alone_next = !separates || codes[next].kind != ProbeKind::Character;
+            next += 1;
+            continue;
+        }
+        char out[256 * 16];  // room for every code as two characters of four bytes each and more
+        char* from = reinterpret_cast<char*>(in + next * stride);  // iconv's type; it does not write there
+        std::size_t from_left = (256 - next) * stride;
+        char* to = out;
+        std::size_t to_left = sizeof out;
+        iconv(convert, nullptr, nullptr, nullptr, nullptr);
+        std::size_t result = iconv(convert, &from, &from_left, &to, &to_left);
+        std::size_t taken = (256 - next) * stride - from_left;
+        std::size_t whole = taken / stride;  // the codes read, each with its separator
+        // Each of them wrote its character and a separator: anything else
+        // (a separator within what a code writes, a code that writes
+        // nothing) and those codes are probed alone instead.
+        std::size_t found = 0;
+        const char* at = out;
+        bool split = taken % stride == 0;
+        while (split && found < whole) {
+            const char* end = static_cast<const char*>(std::memchr(at, SEPARATOR, static_cast<std::size_t>(to - at)));
+            if (end == nullptr || end == at || static_cast<std::size_t>(end - at) > PROBE_ROOM) {
+                split = false;
+                break;
+            }
+            codes[next + found] = converted_code(at, static_cast<std::size_t>(end - at));
+            at = end + 1;
+            found += 1;
+        }
+        if (!split || at != to) {
+            for (std::size_t i = 0; i < whole; ++i)
+                codes[next + i] = probe_code(convert, in + (next + i) * stride, prefix_size + 1);
+        }
+        next += whole;
+        // Where it stopped (a code that is no character, or the room of
+        // out full) the next code is probed alone.
+        alone_next = result == static_cast<std::size_t>(-1) || !split;
+    }
 }
 
 // Probes every code of the encoding the C library calls name into t; t
@@ -732,10 +811,10 @@ void probe_tables(const char* name, ProbedTables& t)
             break;
         }
         one.row = static_cast<unsigned char>(pair_rows++);
+        probe_row(convert, t, bytes, 1, t.pairs[one.row]);
         for (int second = 0; second < 256 && fits; ++second) {
             bytes[1] = static_cast<unsigned char>(second);
             ProbedCode& two = t.pairs[one.row][second];
-            two = probe_code(convert, bytes, 2);
             fits = two.size != NOT_PROBED;
             long_utf8 |= two.size == LONG_UTF8;
             if (two.kind != ProbeKind::Lead || !fits)
@@ -745,10 +824,9 @@ void probe_tables(const char* name, ProbedTables& t)
                 break;
             }
             two.row = static_cast<unsigned char>(triple_rows++);
+            probe_row(convert, t, bytes, 2, t.triples[two.row]);
             for (int third = 0; third < 256 && fits; ++third) {
-                bytes[2] = static_cast<unsigned char>(third);
-                ProbedCode& three = t.triples[two.row][third];
-                three = probe_code(convert, bytes, 3);
+                const ProbedCode& three = t.triples[two.row][third];
                 // A code of four bytes is not among these encodings: a third
                 // byte that still leads would be read as refused, so give up.
                 fits = three.size != NOT_PROBED && three.kind != ProbeKind::Lead;
@@ -1100,6 +1178,15 @@ DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_
     std::size_t skip = size >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF ? 3 : 0;
     out.append(text + skip, size - skip);
     return {};
+}
+
+DecodedText decode_by_converter(SourceEncoding encoding, const char* text, std::size_t size, std::string& out)
+{
+    if (encoding == SourceEncoding::EucJp)
+        return decode_with_converter("EUC-JP", 1, text, size, out);
+    if (encoding == SourceEncoding::EucJis2004)
+        return decode_with_converter("EUC-JISX0213", 1, text, size, out);
+    return decode_to_utf8(encoding, text, size, out);
 }
 
 long convert_straight_to_sjis(SourceEncoding encoding, const char* text, std::size_t size, char* out)

@@ -214,6 +214,11 @@ inline constexpr unsigned char UNDECODABLE_BYTE = 0xFF;
 // decoded a line at a time.
 DecodedText decode_to_utf8(SourceEncoding encoding, const char* text, std::size_t size, std::string& out);
 
+// decode_to_utf8, with EUC-JP and EUC-JIS-2004 read by the C library's
+// converter itself instead of the tables probed from it: what those tables
+// are held to.
+DecodedText decode_by_converter(SourceEncoding encoding, const char* text, std::size_t size, std::string& out);
+
 // Converts size bytes of text in encoding straight to Shift-JIS at out,
 // which holds 2 * size bytes: the bytes that decode_to_utf8 and then
 // convert_to_sjis would give, without the UTF-8 between, for text of

@@ -556,6 +556,31 @@ TEST(Text, StraightShiftJisIsWhatTheTwoStepsGive)
     }
 }
 
+TEST(Text, ProbedTablesReadEveryCodeAsTheConverter)
+{
+    // Every code of one and two bytes, and of three after each lead (all of
+    // them after a single shift), each before a line end: the tables and
+    // the converter give the same text and the same faults, so that a
+    // code probed as refused, a lead or a character is what it is.
+    std::string text;
+    for (unsigned first = 0; first < 256; ++first) {
+        text += {static_cast<char>(first), '\n'};
+        for (unsigned second = 0; second < 256; ++second) {
+            text += {static_cast<char>(first), static_cast<char>(second), '\n'};
+            for (unsigned third = 0; first >= 0x80 && third < 256; third += first == 0x8E || first == 0x8F ? 1 : 17)
+                text += {static_cast<char>(first), static_cast<char>(second), static_cast<char>(third), '\n'};
+        }
+    }
+    for (SourceEncoding encoding : {SourceEncoding::EucJp, SourceEncoding::EucJis2004}) {
+        std::string by_tables, by_converter;
+        DecodedText tables = decode_to_utf8(encoding, text.data(), text.size(), by_tables);
+        DecodedText converter = decode_by_converter(encoding, text.data(), text.size(), by_converter);
+        EXPECT_EQ(tables.available, converter.available);
+        EXPECT_EQ(tables.faults, converter.faults);
+        EXPECT_TRUE(by_tables == by_converter) << "the decoded texts differ";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Threads
 

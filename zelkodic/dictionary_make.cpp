@@ -17,66 +17,103 @@ std::size_t line_frame(const StoredEntry& entry)
     return 1 + entry.reading_size + 2 + 2;
 }
 
-// Writes the entry's lines at out (or only counts them with out null):
-// the words in order, a new line of the same reading when the next word
-// would pass LONGEST_LINE. Returns the bytes; *lines gets the lines.
+// Copies the size bytes at from to to, in loads of a fixed size, which,
+// unlike a call of memcpy for each of the short readings and words, waits
+// for no choice of the way to copy them: those of 8 bytes and more 8 at a
+// time, the last 8 over the end of those before; the shorter, in two
+// loads that overlap. Never reads or writes past the size bytes.
+void copy_short(char* to, const char* from, std::size_t size)
+{
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
+// Writes the entry's lines at out: the words in order, a new line of the
+// same reading when the next word would pass LONGEST_LINE. Returns the
+// bytes; *lines gets the lines.
 std::int64_t write_entry(const EntryStore& store, const StoredEntry& entry, char* out, long* lines)
 {
     std::size_t frame = line_frame(entry);
     std::string_view reading = reading_of(store, entry);
     char* at = out;
-    std::int64_t bytes = 0;
     std::size_t line = 0;  // bytes of the open line, 0 for none
     *lines = 0;
     for (std::uint32_t w = entry.first_word; w != NO_WORD; w = store.words[w].next) {
         std::string_view word = word_of(store, store.words[w]);
         assert(frame + word.size() + 1 <= LONGEST_LINE);  // the reading of the source saw to it
         if (line != 0 && line + word.size() + 1 > LONGEST_LINE) {
-            if (out) {
-                std::memcpy(at, "/\r\n", 3);
-                at += 3;
-            }
+            std::memcpy(at, "/\r\n", 3);
+            at += 3;
             line = 0;
         }
         if (line == 0) {
-            if (out) {
-                *at++ = ':';
-                std::memcpy(at, reading.data(), reading.size());
-                at += reading.size();
-                *at++ = ';';
-                *at++ = '/';
-            }
+            *at++ = ':';
+            copy_short(at, reading.data(), reading.size());
+            at += reading.size();
+            *at++ = ';';
+            *at++ = '/';
             line = frame;
-            bytes += static_cast<std::int64_t>(frame);
             *lines += 1;
-        } else if (out) {
+        } else {
             *at++ = '/';
         }
-        if (out) {
-            std::memcpy(at, word.data(), word.size());
-            at += word.size();
-        }
+        copy_short(at, word.data(), word.size());
+        at += word.size();
         line += word.size() + 1;
-        bytes += static_cast<std::int64_t>(word.size() + 1);
     }
-    if (out && line != 0) {
+    if (line != 0) {
         std::memcpy(at, "/\r\n", 3);
         at += 3;
     }
-    assert(!out || at - out == bytes);
+    return at - out;
+}
+
+// The bytes write_entry writes of the entry.
+std::int64_t counted_bytes(const EntryStore& store, const StoredEntry& entry)
+{
+    std::size_t frame = line_frame(entry);
+    std::int64_t bytes = 0;
+    std::size_t line = 0;  // as in write_entry
+    for (std::uint32_t w = entry.first_word; w != NO_WORD; w = store.words[w].next) {
+        std::size_t word = store.words[w].size;
+        if (line != 0 && line + word + 1 > LONGEST_LINE)
+            line = 0;
+        if (line == 0) {
+            line = frame;
+            bytes += static_cast<std::int64_t>(frame);
+        }
+        line += word + 1;
+        bytes += static_cast<std::int64_t>(word + 1);
+    }
     return bytes;
 }
 
 // Has the processor fetch, ahead of the entry at order[k], what the
 // entries a few places on will need, in the steps of the chain from one
-// to the next (the entry, then its reading and first word, then that
-// word's bytes): the entries come in the order of the dictionary, not in
-// the order in which they are held, and would each wait for memory.
-void fetch_ahead(const EntryStore& store, const std::vector<std::uint32_t>& order, std::size_t k)
+// to the next (the entry and its place in the plan, then its reading and
+// first word, then that word's bytes): the entries come in the order of
+// the dictionary, not in the order in which they are held, and would each
+// wait for memory.
+void fetch_ahead(const EntryStore& store, const DictionaryPlan& plan, std::size_t k)
 {
     constexpr std::size_t FAR = 16, NEAR = 8, NEAREST = 4;
-    if (k + FAR < order.size())
-        __builtin_prefetch(&store.entries.items[order[k + FAR]]);
+    const std::vector<std::uint32_t>& order = plan.order;
+    if (k + FAR < order.size()) {
+        std::uint32_t i = order[k + FAR];
+        __builtin_prefetch(&store.entries.items[i]);
+        __builtin_prefetch(&plan.bytes[i]);
+        __builtin_prefetch(&plan.dropped[i]);
+    }
     if (k + NEAR < order.size()) {
         const StoredEntry& entry = store.entries.items[order[k + NEAR]];
         __builtin_prefetch(reading_of(store, entry).data());
@@ -110,28 +147,67 @@ Removed remove_pairs(EntryStore& store, const EntryStore& removals)
     return removed;
 }
 
+namespace {
+
+// The bytes of the entry at index, of the plan of store, as write_entry writes them.
+std::int64_t entry_bytes(const EntryStore& store, const DictionaryPlan& plan, std::uint32_t index)
+{
+    std::uint32_t bytes = plan.bytes[index];
+    return bytes != MANY_BYTES ? bytes : counted_bytes(store, store.entries[index]);
+}
+
+// Fills plan.bytes for the entries with words of store, and the entries,
+// words and bytes of made's rows.
+void count_bytes(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& made)
+{
+    std::vector<std::uint32_t>& bytes = plan.bytes;
+    bytes.assign(store.entries.count, 0);
+    // Each word with the '/' after it, summed in one pass over the words in
+    // the order in which they are held, without the wait for each link
+    // from one word of an entry to the next. No sum passes the bytes held
+    // and the words together; a store near the 4 GiB its references name
+    // is counted entry by entry instead. An entry whose words pass a line
+    // is counted line by line, as write_entry writes it.
+    std::uint64_t most = std::uint64_t{store.blocks.size()} * (std::uint64_t{1} << BLOCK_SHIFT) + store.words.count;
+    bool summed = most < MANY_BYTES - (std::uint64_t{1} << 16);
+    if (summed) {
+        for (std::size_t w = 0; w < store.words.count; ++w) {
+            const StoredWord& word = store.words.items[w];
+            if (word.entry != NO_ENTRY)
+                bytes[word.entry] += word.size + 1;
+        }
+    }
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        const StoredEntry& entry = store.entries.items[i];
+        if (entry.word_count == 0)
+            continue;
+        RowFill& fill = made.rows[entry.row];
+        fill.entries += 1;
+        fill.words += static_cast<long>(entry.word_count);
+        std::size_t frame = line_frame(entry);
+        if (summed && frame + bytes[i] <= LONGEST_LINE) {
+            bytes[i] += static_cast<std::uint32_t>(frame);  // one line
+            assert(bytes[i] == counted_bytes(store, entry));
+            fill.bytes += bytes[i];
+            continue;
+        }
+        std::int64_t counted = counted_bytes(store, entry);
+        bytes[i] = counted < MANY_BYTES ? static_cast<std::uint32_t>(counted) : MANY_BYTES;
+        fill.bytes += counted;
+    }
+}
+
+}  // namespace
+
 DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made)
 {
     DictionaryPlan plan;
     std::vector<std::uint32_t>& order = plan.order;
     order = dictionary_order(store);
     std::erase_if(order, [&](std::uint32_t i) { return store.entries[i].word_count == 0; });
-    std::vector<std::int64_t>& bytes = plan.bytes;
-    bytes.assign(store.entries.count, 0);
+    count_bytes(store, plan, made);
     std::vector<char>& dropped = plan.dropped;
     dropped.assign(store.entries.count, 0);
-    // Counted in the order in which the entries are held, which is much
-    // the order of their words' bytes too: the sums are the same.
-    for (std::size_t i = 0; i < store.entries.count; ++i) {
-        const StoredEntry& entry = store.entries[i];
-        if (entry.word_count == 0)
-            continue;
-        long lines = 0;
-        bytes[i] = write_entry(store, entry, nullptr, &lines);
-        made.rows[entry.row].bytes += bytes[i];
-        made.rows[entry.row].entries += 1;
-        made.rows[entry.row].words += static_cast<long>(entry.word_count);
-    }
     if (!order.empty())
         made.last_row = store.entries[order.back()].row;
 
@@ -148,22 +224,26 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
             const StoredEntry& entry = store.entries[i];
             if (entry.word_count == 0 || !over[entry.row])
                 continue;
-            if (bytes[i] <= room[entry.row]) {
-                room[entry.row] -= bytes[i];
+            // MANY_BYTES is more than any room.
+            if (plan.bytes[i] <= room[entry.row]) {
+                room[entry.row] -= plan.bytes[i];
                 continue;
             }
             RowFill& fill = made.rows[entry.row];
             long words = static_cast<long>(entry.word_count);
             dropped[i] = 1;
-            fill.bytes -= bytes[i];
+            std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
+            plan.dropped_bytes += bytes;
+            fill.bytes -= bytes;
             fill.entries -= 1;
             fill.words -= words;
             fill.dropped_entries += 1;
             fill.dropped_words += words;
         }
     }
-    for (std::uint32_t i : order)
-        (dropped[i] ? plan.dropped_bytes : plan.kept_bytes) += bytes[i];
+    // What the rows keep after the fit is what the dictionary holds.
+    for (const RowFill& fill : made.rows)
+        plan.kept_bytes += fill.bytes;
     return plan;
 }
 
@@ -217,13 +297,16 @@ void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeD
     constexpr std::size_t PIECE_BYTES = std::size_t{1} << 17;
     PieceBuffer buffers[2] = {{kept, std::vector<char>(PIECE_BYTES), 0}, {dropped, std::vector<char>(PIECE_BYTES), 0}};
     for (std::size_t k = 0; k < plan.order.size(); ++k) {
-        fetch_ahead(store, plan.order, k);
+        fetch_ahead(store, plan, k);
         std::uint32_t i = plan.order[k];
         long lines = 0;
         const StoredEntry& entry = store.entries[i];
         PieceBuffer& buffer = buffers[plan.dropped[i] ? 1 : 0];
-        char* at = piece_room(buffer, static_cast<std::size_t>(plan.bytes[i]));
-        buffer.used += static_cast<std::size_t>(write_entry(store, entry, at, &lines));
+        std::size_t bytes = static_cast<std::size_t>(entry_bytes(store, plan, i));
+        char* at = piece_room(buffer, bytes);
+        [[maybe_unused]] std::int64_t written = write_entry(store, entry, at, &lines);
+        assert(static_cast<std::size_t>(written) == bytes);
+        buffer.used += bytes;
         if (!plan.dropped[i])
             count_kept(made, entry, lines);
     }

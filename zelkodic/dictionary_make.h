@@ -45,12 +45,14 @@ Removed remove_pairs(EntryStore& store, const EntryStore& removals);
 // that does not; the others go to dropped.
 MadeDictionary make_dictionary(const EntryStore& store, bool fit);
 
+inline constexpr std::uint32_t MANY_BYTES = 0xFFFFFFFF;  // DictionaryPlan::bytes of an entry of that many or more
+
 // What make_dictionary works out before it writes a byte: the entries
 // with words in the order of the dictionary, the bytes of each entry's
 // lines, and which of them go to dropped.
 struct DictionaryPlan {
     std::vector<std::uint32_t> order;
-    std::vector<std::int64_t> bytes;  // by entry index
+    std::vector<std::uint32_t> bytes;  // by entry index; MANY_BYTES: counted again where needed
     std::vector<char> dropped;        // by entry index
     std::int64_t kept_bytes = 0;
     std::int64_t dropped_bytes = 0;

@@ -273,67 +273,156 @@ void free_entry_store(EntryStore& store)
     store = EntryStore{};
 }
 
-std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
+namespace {
+
+// An entry in a sort of the dictionary's order: eight bytes of its reading
+// from the place the sort has come to, as a big-endian number (the first
+// byte the highest; zeros past the reading's end, which sort a reading
+// before the longer ones it starts, as it holds no NUL), and its index.
+struct OrderKey {
+    std::uint64_t key;
+    std::uint32_t index;
+};
+
+// The eight bytes of reading from offset, as OrderKey holds them.
+std::uint64_t reading_key(std::string_view reading, std::size_t offset)
 {
-    // Sorted by the first eight bytes of the reading, as a big-endian
-    // number (a reading holds no NUL, so the zeros after a short one sort
-    // it before the longer readings it starts), then by all its bytes.
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    std::vector<Keyed> keyed(store.entries.count);
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        std::string_view reading = reading_of(store, store.entries[i]);
-        std::uint64_t head = 0;
-        std::memcpy(&head, reading.data(), std::min<std::size_t>(8, reading.size()));
-        if constexpr (std::endian::native == std::endian::little)
-            head = __builtin_bswap64(head);  // the first byte the highest
-        keyed[i] = {head, static_cast<std::uint32_t>(i)};
+    std::uint64_t key = 0;
+    if (offset < reading.size())
+        std::memcpy(&key, reading.data() + offset, std::min<std::size_t>(8, reading.size() - offset));
+    if constexpr (std::endian::native == std::endian::little)
+        key = __builtin_bswap64(key);
+    return key;
+}
+
+// Whether a comes before b in the dictionary, of entries whose readings
+// share their bytes before offset, the bytes from which the keys are made.
+// Keys alike go on past their eight bytes (the store holds each reading
+// once), where the readings themselves are compared.
+bool comes_before(const EntryStore& store, const OrderKey& a, const OrderKey& b, std::size_t offset)
+{
+    if (a.key != b.key)
+        return a.key > b.key;
+    std::string_view first = reading_of(store, store.entries[a.index]);
+    std::string_view second = reading_of(store, store.entries[b.index]);
+    assert(first.size() >= offset + 8 && second.size() >= offset + 8);
+    // std::string_view compares as unsigned bytes (char_traits<char>::compare is memcmp).
+    return first.substr(offset + 8) > second.substr(offset + 8);
+}
+
+// Sorts the count indexes at order, of entries whose readings share their
+// first offset bytes, by the rest of their readings, descending, with keys
+// and room (as long each) to work in, and runs to keep where runs end.
+// A merge of the runs the indexes come in: the readings of a source often
+// come sorted (either way), so most of the work is finding those runs.
+void sort_by_reading(const EntryStore& store, std::uint32_t* order, std::size_t count, std::size_t offset,
+                     OrderKey* keys, OrderKey* room, std::vector<std::uint32_t>& runs)
+{
+    // The entries are far apart in memory: each is fetched ahead, then its
+    // reading, so that the loads of several wait at once.
+    constexpr std::size_t ENTRY_AHEAD = 16, READING_AHEAD = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ENTRY_AHEAD < count)
+            __builtin_prefetch(&store.entries.items[order[i + ENTRY_AHEAD]]);
+        if (i + READING_AHEAD < count)
+            __builtin_prefetch(reading_of(store, store.entries.items[order[i + READING_AHEAD]]).data() + offset);
+        keys[i] = {reading_key(reading_of(store, store.entries[order[i]]), offset), order[i]};
     }
-    // A radix sort of the keys, descending (their complements ascending),
-    // sixteen bits a pass from the lowest: each pass keeps the order of the
-    // one before. Its counts cost the same for any number of entries, so a
-    // few are sorted by comparing their keys.
-    constexpr std::size_t FEW_ENTRIES = 4096;
-    if (keyed.size() < FEW_ENTRIES) {
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
-    } else {
-        std::vector<Keyed> other(keyed.size());
-        std::vector<std::uint32_t> counts(1 << 16);
-        for (int shift = 0; shift < 64; shift += 16) {
-            std::fill(counts.begin(), counts.end(), 0);
-            for (const Keyed& k : keyed)
-                counts[(~k.key >> shift) & 0xFFFF] += 1;
-            std::uint32_t sum = 0;
-            for (std::uint32_t& count : counts) {
-                std::uint32_t here = count;
-                count = sum;
-                sum += here;
-            }
-            for (const Keyed& k : keyed)
-                other[counts[(~k.key >> shift) & 0xFFFF]++] = k;
-            keyed.swap(other);
-        }
-    }
-    // The readings of one key, which share their first eight bytes, by all
-    // their bytes. std::string_view compares as unsigned bytes
-    // (char_traits<char>::compare is memcmp).
-    for (std::size_t first = 0; first < keyed.size();) {
+    // The runs, each in the order of the dictionary (a run the other way
+    // turned round): runs holds where each ends.
+    runs.clear();
+    for (std::size_t first = 0; first < count;) {
         std::size_t end = first + 1;
-        while (end < keyed.size() && keyed[end].key == keyed[first].key)
-            ++end;
-        if (end - first > 1) {
-            std::sort(keyed.begin() + static_cast<long>(first), keyed.begin() + static_cast<long>(end),
-                      [&](const Keyed& a, const Keyed& b) {
-                          return reading_of(store, store.entries[a.index]) >
-                                 reading_of(store, store.entries[b.index]);
-                      });
+        if (end < count && !comes_before(store, keys[first], keys[end], offset)) {
+            while (end < count && comes_before(store, keys[end], keys[end - 1], offset))
+                ++end;
+            std::reverse(keys + first, keys + end);
+        } else {
+            while (end < count && comes_before(store, keys[end - 1], keys[end], offset))
+                ++end;
         }
+        runs.push_back(static_cast<std::uint32_t>(end));
         first = end;
     }
-    std::vector<std::uint32_t> order(keyed.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = keyed[i].index;
+    // Neighbouring runs merged into room, and back, until one is left.
+    while (runs.size() > 1) {
+        std::size_t merged = 0;
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < runs.size(); r += 2) {
+            std::size_t middle = runs[r];
+            std::size_t end = r + 1 < runs.size() ? runs[r + 1] : middle;
+            std::size_t a = first, b = middle, to = first;
+            while (a < middle && b < end)
+                room[to++] = comes_before(store, keys[b], keys[a], offset) ? keys[b++] : keys[a++];
+            while (a < middle)
+                room[to++] = keys[a++];
+            while (b < end)
+                room[to++] = keys[b++];
+            runs[merged++] = static_cast<std::uint32_t>(end);
+            first = end;
+        }
+        runs.resize(merged);
+        std::swap(keys, room);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = keys[i].index;
+}
+
+// The first two bytes of reading as a number, the first the higher (zero
+// for bytes past its end).
+std::uint32_t reading_head(std::string_view reading)
+{
+    std::uint32_t head = reading.empty() ? 0 : std::uint32_t{static_cast<unsigned char>(reading[0])} << 8;
+    if (reading.size() >= 2)
+        head |= static_cast<unsigned char>(reading[1]);
+    return head;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> dictionary_order(const EntryStore& store)
+{
+    std::size_t count = store.entries.count;
+    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t> runs;
+    // Few entries are sorted whole; more are first put, by their first two
+    // bytes, each into its place among the groups of those bytes, which are
+    // then sorted in turn by the rest in a room no larger than the largest
+    // group, small enough to stay in the cache, instead of all at once.
+    constexpr std::size_t FEW_ENTRIES = 4096;
+    if (count < FEW_ENTRIES) {
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        std::vector<OrderKey> keys(count), room(count);
+        sort_by_reading(store, order.data(), count, 0, keys.data(), room.data(), runs);
+        return order;
+    }
+    constexpr std::size_t HEADS = std::size_t{1} << 16;
+    std::vector<std::uint32_t> ends(HEADS);  // the counts of each head, then where its group ends
+    // The heads kept, so that the readings are read once for them.
+    std::vector<std::uint16_t> heads(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        heads[i] = static_cast<std::uint16_t>(reading_head(reading_of(store, store.entries[i])));
+        ends[heads[i]] += 1;
+    }
+    std::uint32_t largest = 0;
+    std::uint32_t sum = 0;
+    for (std::size_t head = HEADS; head-- > 0;) {
+        std::uint32_t here = ends[head];
+        largest = std::max(largest, here);
+        ends[head] = sum;
+        sum += here;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        order[ends[heads[i]]++] = static_cast<std::uint32_t>(i);
+    heads = std::vector<std::uint16_t>();
+    std::vector<OrderKey> keys(largest), room(largest);
+    std::uint32_t first = 0;
+    for (std::size_t head = HEADS; head-- > 0;) {
+        std::uint32_t end = ends[head];
+        if (end - first > 1)
+            sort_by_reading(store, order.data() + first, end - first, 2, keys.data(), room.data(), runs);
+        first = end;
+    }
     return order;
 }
