@@ -982,6 +982,43 @@ void build_euc_jisx0213_straight()
     build_straight(EUC_JISX0213_TABLES, EUC_JISX0213_STRAIGHT);
 }
 
+// Converts the character that starts with the byte at in (0x80 or
+// above) by the tables s, moving in past it and to past its Shift-JIS;
+// false if the tables hold no code for it, or it is cut off by end.
+inline bool convert_high(const StraightTables& s, const unsigned char*& in, const unsigned char* end,
+                         unsigned char*& to)
+{
+    unsigned value = s.single[*in];
+    std::size_t length = 1;
+    if ((value & 0xFF00) == STRAIGHT_LEAD) {
+        if (end - in < 2)
+            return false;
+        value = s.pairs[value & 0xFF][in[1]];
+        if (value >= 0x8100) {
+            // The most of them: a code of two bytes to a code of two.
+            to[0] = static_cast<unsigned char>(value >> 8);
+            to[1] = static_cast<unsigned char>(value);
+            to += 2;
+            in += 2;
+            return true;
+        }
+        length = 2;
+        if ((value & 0xFF00) == STRAIGHT_LEAD) {
+            if (end - in < 3)
+                return false;
+            value = s.triples[value & 0xFF][in[2]];
+            length = 3;
+        }
+    }
+    if (value == 0)
+        return false;
+    if (value >= 0x100)
+        *to++ = static_cast<unsigned char>(value >> 8);
+    *to++ = static_cast<unsigned char>(value & 0xFF);
+    in += length;
+    return true;
+}
+
 // convert_straight_to_sjis by the tables s (available).
 long convert_straight(const StraightTables& s, const char* text, std::size_t size, char* out)
 {
@@ -995,34 +1032,8 @@ long convert_straight(const StraightTables& s, const char* text, std::size_t siz
             in += 1;
             continue;
         }
-        unsigned value = s.single[byte];
-        std::size_t length = 1;
-        if ((value & 0xFF00) == STRAIGHT_LEAD) {
-            if (end - in < 2)
-                return -1;
-            value = s.pairs[value & 0xFF][in[1]];
-            if (value >= 0x8100) {
-                // The most of them: a code of two bytes to a code of two.
-                to[0] = static_cast<unsigned char>(value >> 8);
-                to[1] = static_cast<unsigned char>(value);
-                to += 2;
-                in += 2;
-                continue;
-            }
-            length = 2;
-            if ((value & 0xFF00) == STRAIGHT_LEAD) {
-                if (end - in < 3)
-                    return -1;
-                value = s.triples[value & 0xFF][in[2]];
-                length = 3;
-            }
-        }
-        if (value == 0)
+        if (!convert_high(s, in, end, to))
             return -1;
-        if (value >= 0x100)
-            *to++ = static_cast<unsigned char>(value >> 8);
-        *to++ = static_cast<unsigned char>(value & 0xFF);
-        in += length;
     }
     return static_cast<long>(to - reinterpret_cast<unsigned char*>(out));
 }
@@ -1098,33 +1109,8 @@ long convert_straight_line(const StraightTables& s, const DenseStraight& d, cons
             in += 1;
             continue;
         }
-        unsigned value = s.single[byte];
-        std::size_t length = 1;
-        if ((value & 0xFF00) == STRAIGHT_LEAD) {
-            if (end - in < 2)
-                return -1;
-            value = s.pairs[value & 0xFF][in[1]];
-            if (value >= 0x8100) {
-                to[0] = static_cast<unsigned char>(value >> 8);
-                to[1] = static_cast<unsigned char>(value);
-                to += 2;
-                in += 2;
-                continue;
-            }
-            length = 2;
-            if ((value & 0xFF00) == STRAIGHT_LEAD) {
-                if (end - in < 3)
-                    return -1;
-                value = s.triples[value & 0xFF][in[2]];
-                length = 3;
-            }
-        }
-        if (value == 0)
+        if (!convert_high(s, in, end, to))
             return -1;
-        if (value >= 0x100)
-            *to++ = static_cast<unsigned char>(value >> 8);
-        *to++ = static_cast<unsigned char>(value & 0xFF);
-        in += length;
     }
     *line_size = static_cast<std::size_t>(in - reinterpret_cast<const unsigned char*>(text));
     *low_count = lows;
