@@ -239,17 +239,17 @@ void compare_paths(std::size_t first, std::size_t count)
     }
 }
 
-// In parts, so that the test runner can run them side by side.
-TEST(DicrowsPaths, Part0) { compare_paths(0, 12); }
-TEST(DicrowsPaths, Part1) { compare_paths(12, 12); }
-TEST(DicrowsPaths, Part2) { compare_paths(24, 12); }
-TEST(DicrowsPaths, Part3) { compare_paths(36, 12); }
-TEST(DicrowsPaths, Part4) { compare_paths(48, 12); }
-TEST(DicrowsPaths, Part5) { compare_paths(60, 12); }
-TEST(DicrowsPaths, Part6) { compare_paths(72, 12); }
-TEST(DicrowsPaths, Part7) { compare_paths(84, 12); }
+// In batches of twelve, so that the test runner can run them side by side.
+TEST(DicrowsPaths, Batch0) { compare_paths(0, 12); }
+TEST(DicrowsPaths, Batch1) { compare_paths(12, 12); }
+TEST(DicrowsPaths, Batch2) { compare_paths(24, 12); }
+TEST(DicrowsPaths, Batch3) { compare_paths(36, 12); }
+TEST(DicrowsPaths, Batch4) { compare_paths(48, 12); }
+TEST(DicrowsPaths, Batch5) { compare_paths(60, 12); }
+TEST(DicrowsPaths, Batch6) { compare_paths(72, 12); }
+TEST(DicrowsPaths, Batch7) { compare_paths(84, 12); }
 
-TEST(DicrowsPaths, EveryDictionaryIsInAPart)
+TEST(DicrowsPaths, EveryDictionaryIsInABatch)
 {
     EXPECT_LE(dictionaries().size(), 96u);
     EXPECT_GT(dictionaries().size(), 84u);
