@@ -50,17 +50,23 @@ Separators separators_of(const char* line, const char* end)
     while (!done && line + at + 16 <= end) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
         unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-        unsigned marks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, slash))));
+        unsigned semicolons = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+        unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash)));
         if (lfs != 0) {
-            marks &= (lfs & -lfs) - 1;  // those before the LF
+            unsigned before = (lfs & -lfs) - 1;  // the marks before the LF
+            semicolons &= before;
+            slashes &= before;
             found.lf = at + static_cast<std::size_t>(__builtin_ctz(lfs));
             done = true;
         }
-        for (; marks != 0; marks &= marks - 1) {
-            std::size_t i = at + static_cast<std::size_t>(__builtin_ctz(marks));
-            bool ignored = false;
-            take_byte(found, line[i], i, ignored);
+        // Each kind of mark from its own mask: no byte is read again.
+        if (semicolons != 0 && found.semicolon == 0)
+            found.semicolon = at + static_cast<std::size_t>(__builtin_ctz(semicolons));
+        for (; slashes != 0; slashes &= slashes - 1) {
+            std::size_t i = at + static_cast<std::size_t>(__builtin_ctz(slashes));
+            if (found.slashes < MOST_WORDS + 2)
+                found.slash[found.slashes] = static_cast<std::uint16_t>(i);
+            found.slashes += 1;
         }
         at += 16;
     }
