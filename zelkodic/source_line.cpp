@@ -29,6 +29,35 @@ void cut_words(const char* line, std::size_t from, std::size_t to, SourceLine* c
     }
 }
 
+// What SKK keeps of a word between slashes, text of size bytes whose
+// first ';' stands at semicolon (size if none): okuri blocks ("[" to
+// "]", in_block saying whether one is open) are left out, computed
+// candidates too, and annotations cut off, so that what stays is what a
+// person typed. Returns the bytes kept from text, -1 if none; what is
+// left out is counted.
+long kept_skk_word(const char* text, std::size_t size, std::size_t semicolon, bool& in_block, int& computed,
+                   int& annotations, int& okuri_blocks)
+{
+    if (in_block) {
+        in_block = !(size == 1 && text[0] == ']');
+        return -1;
+    }
+    if (size > 0 && text[0] == '[') {
+        in_block = true;
+        okuri_blocks += 1;
+        return -1;
+    }
+    if (semicolon < size) {
+        size = semicolon;
+        annotations += 1;
+    }
+    if (computed_candidate(text, size)) {
+        computed += 1;
+        return -1;
+    }
+    return static_cast<long>(size);
+}
+
 void cut_zelko(const char* line, std::size_t length, SourceLine* cut)
 {
     if (line[0] != ':') {
@@ -74,34 +103,17 @@ void cut_skk(const char* line, std::size_t length, SourceLine* cut)
     }
     cut->reading = {0, first - 1};
     cut_words(line, first, length, cut);
-    // Okuri blocks are left out, computed candidates too, and annotations
-    // cut off: what stays are the words a person typed.
     std::size_t kept = 0;
     bool in_block = false;
     for (const Piece& word : cut->words) {
         const char* text = line + word.at;
-        if (in_block) {
-            in_block = !(word.size == 1 && text[0] == ']');
-            continue;
-        }
-        if (word.size > 0 && text[0] == '[') {
-            in_block = true;
-            cut->okuri_blocks += 1;
-            continue;
-        }
-        Piece piece = word;
         std::size_t semicolon = 0;
         while (semicolon < word.size && text[semicolon] != ';')
             ++semicolon;
-        if (semicolon < word.size) {
-            piece.size = semicolon;
-            cut->annotations += 1;
-        }
-        if (computed_candidate(text, piece.size)) {
-            cut->computed += 1;
-            continue;
-        }
-        cut->words[kept++] = piece;
+        long size = kept_skk_word(text, word.size, semicolon, in_block, cut->computed, cut->annotations,
+                                  cut->okuri_blocks);
+        if (size >= 0)
+            cut->words[kept++] = {word.at, static_cast<std::size_t>(size)};
     }
     cut->words.resize(kept);
 }
@@ -238,30 +250,17 @@ SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::ui
             }
         }
         std::size_t end = low[k++];
-        const char* text = line + start;
-        std::size_t size = end - start;
-        std::size_t next = end + 1;
-        if (in_block) {
-            in_block = !(size == 1 && text[0] == ']');
-        } else if (size > 0 && text[0] == '[') {
-            in_block = true;
-            cut->okuri_blocks += 1;
-        } else {
-            if (semicolon != 0) {
-                size = semicolon - start;
-                cut->annotations += 1;
+        long size = kept_skk_word(line + start, end - start, semicolon == 0 ? end - start : semicolon - start,
+                                  in_block, cut->computed, cut->annotations, cut->okuri_blocks);
+        if (size >= 0) {
+            std::size_t kept = static_cast<std::size_t>(size);
+            if (kept == 0 || forbidden || 1 + cut->reading.size + 2 + kept + 1 + 2 > LONGEST_LINE) {
+                words.resize(before);
+                return SkkLineCheck::Declined;
             }
-            if (computed_candidate(text, size)) {
-                cut->computed += 1;
-            } else {
-                if (size == 0 || forbidden || 1 + cut->reading.size + 2 + size + 1 + 2 > LONGEST_LINE) {
-                    words.resize(before);
-                    return SkkLineCheck::Declined;
-                }
-                words.push_back({start, size});
-            }
+            words.push_back({start, kept});
         }
-        start = next;
+        start = end + 1;
     }
     assert(cut_the_same(line, length, *cut, words.data() + before, words.size() - before));
     return SkkLineCheck::Taken;

@@ -26,6 +26,15 @@ bool ends_a_line(unsigned char byte)
 // The kana that stands for a word when a reading is judged alone: あ.
 constexpr char SOME_WORD[] = "\x82\xA0";
 
+// The row that the Shift-JIS reading heads, as the judge reads its first
+// two bytes; -1 for none. A reading shorter than a row head (two bytes,
+// neither ';' nor '/') heads none, whatever follows it in the line.
+int reading_row(std::string_view reading)
+{
+    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
+    return row_of(key);
+}
+
 // What the judge says of the line ":" reading ";/" word "/" CR LF.
 DictionaryLine judge_pair(std::string_view reading, std::string_view word)
 {
@@ -199,18 +208,7 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
     return true;
 }
 
-// Whether the judge takes the word, which word_fits took, in an entry of
-// reading; adds the notice if not.
-bool word_judged(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
-{
-    if (judge_pair(reading, word).refused()) {
-        notice(context, piece.at, "the word breaks the syntax of an entry line");
-        return false;
-    }
-    return true;
-}
-
-// A word of a line, checked but for the judge.
+// A word of a line, checked.
 struct CheckedWord {
     Piece piece;
     bool fits = false;        // converted, and word_fits took it
@@ -270,28 +268,24 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     counts.computed += cut.computed;
     counts.annotations += cut.annotations;
     counts.okuri_blocks += cut.okuri_blocks;
-    // The reading and every word that fits make one line; what the
-    // judge takes whole it takes in each entry line of a word, which
-    // holds a part of those bytes in the same places. Only a line it
-    // refuses is judged again a word at a time, as each pair would be.
-    // The words' notices are held until then, so that they come in the
-    // order of the words either way.
+    // The words' notices are held until every word is checked: a line
+    // converted straight may stop at a later word, to be taken again in
+    // UTF-8, and must have said nothing by then.
+    // A reading that holds a forbidden byte or heads no row refuses the
+    // line (reading_fits says why) before its words are converted and
+    // checked: their notices would not be said.
+    int row = -1;
     std::size_t at_forbidden = 0;
-    if (!convert_piece(context, cut.reading, "reading", work.reading, &reading) ||
-        (forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr &&
-         !reading_fits(context, cut.reading, reading))) {
-        if (stops())
-            return false;
-        counts.refused_entries += 1;
-        return true;
+    bool refused = !convert_piece(context, cut.reading, "reading", work.reading, &reading);
+    if (!refused) {
+        row = reading_row(reading);
+        if (row < 0 || forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr) {
+            [[maybe_unused]] bool fits = reading_fits(context, cut.reading, reading);
+            assert(!fits);  // the judge finds the row of the same two bytes
+            refused = true;
+        }
     }
-    // A reading shorter than a row head (two bytes, neither ';' nor '/')
-    // heads no row, whatever follows it in the line. One that heads none
-    // and that reading_fits refuses refuses the line before its words are
-    // converted and checked: their notices would not be said.
-    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
-    int row = row_of(key);
-    if (row < 0 && !reading_fits(context, cut.reading, reading)) {
+    if (refused) {
         if (stops())
             return false;
         counts.refused_entries += 1;
@@ -344,25 +338,12 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     }
     // Neither the reading nor a word that fits holds a byte that the
     // syntax rules look at (forbidden_in), so the line they make keeps
-    // those rules: the judge takes it whole if its first two bytes (after
-    // the ':') head a row, as it reads them. The judge sees each line
-    // written all the same (passes_the_judge).
-    bool taken_whole = row >= 0;
-    assert(taken_whole == !judge_dictionary_line(joined.data(), joined.size()).refused());
+    // those rules: as its first two bytes (after the ':') head a row, the
+    // judge takes it whole, and so each pair of the reading and a word. The
+    // judge sees each line written all the same (passes_the_judge).
+    assert(!judge_dictionary_line(joined.data(), joined.size()).refused());
     if (stops())
         return false;
-    if (!taken_whole && !reading_fits(context, cut.reading, reading)) {
-        if (stops())
-            return false;
-        counts.refused_entries += 1;
-        return true;
-    }
-    // The words of a line the judge refused are judged one at a time
-    // below, between the words added: a straight line stops before.
-    if (straight && !taken_whole) {
-        counts = before;
-        return false;
-    }
     counts.lines += 1;
     long entry = -1;
     std::size_t said = 0;
@@ -372,14 +353,12 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
             if (sink.say != nullptr)
                 sink.say(sink.context, held[said]);
         }
-        std::string_view taken(one.bytes != nullptr ? one.bytes : joined.data() + one.at, one.size);
-        if (!one.fits || (!taken_whole && !word_judged(context, one.piece, reading, taken))) {
+        if (!one.fits) {
             counts.refused_words += 1;
             continue;
         }
+        std::string_view taken(one.bytes != nullptr ? one.bytes : joined.data() + one.at, one.size);
         if (entry < 0) {
-            // The row of the line taken whole, or of the reading that
-            // reading_fits took: the same, of its first two bytes.
             bool created = false;
             entry = static_cast<long>(entry_of_hash(store, reading, hash, row, &created));
             counts.joined += created ? 0 : 1;
@@ -491,10 +470,8 @@ Batched batch_line(SourceEncoding encoding, const char* text, std::size_t size, 
         return Batched::Taken;
     if (check == SkkLineCheck::Declined)
         return Batched::Converted;
-    // As take_line finds the row of a reading taken whole.
     std::string_view reading(out + one.cut.reading.at, one.cut.reading.size);
-    char key[3] = {reading.size() >= 2 ? reading[0] : '\0', reading.size() >= 2 ? reading[1] : '\0', '\0'};
-    one.row = row_of(key);
+    one.row = reading_row(reading);
     if (one.row < 0) {
         batch.words.resize(one.first_word);
         return Batched::Converted;
