@@ -17,6 +17,14 @@ std::size_t line_frame(const StoredEntry& entry)
     return 1 + entry.reading_size + 2 + 2;
 }
 
+// Whether a word of word bytes starts a new line of its entry, after the
+// open line of line bytes (0 for none): when with its "/" it would pass
+// LONGEST_LINE.
+bool breaks_line(std::size_t line, std::size_t word)
+{
+    return line != 0 && line + word + 1 > LONGEST_LINE;
+}
+
 // Copies the size bytes at from to to, in loads of a fixed size, which,
 // unlike a call of memcpy for each of the short readings and words, waits
 // for no choice of the way to copy them: those of 8 bytes and more 8 at a
@@ -51,7 +59,7 @@ std::int64_t write_entry(const EntryStore& store, const StoredEntry& entry, char
     for (std::uint32_t w = entry.first_word; w != NO_WORD; w = store.words[w].next) {
         std::string_view word = word_of(store, store.words[w]);
         assert(frame + word.size() + 1 <= LONGEST_LINE);  // the reading of the source saw to it
-        if (line != 0 && line + word.size() + 1 > LONGEST_LINE) {
+        if (breaks_line(line, word.size())) {
             std::memcpy(at, "/\r\n", 3);
             at += 3;
             line = 0;
@@ -86,7 +94,7 @@ std::int64_t counted_bytes(const EntryStore& store, const StoredEntry& entry)
     std::size_t line = 0;  // as in write_entry
     for (std::uint32_t w = entry.first_word; w != NO_WORD; w = store.words[w].next) {
         std::size_t word = store.words[w].size;
-        if (line != 0 && line + word + 1 > LONGEST_LINE)
+        if (breaks_line(line, word))
             line = 0;
         if (line == 0) {
             line = frame;
@@ -258,10 +266,6 @@ void count_kept(MadeDictionary& made, const StoredEntry& entry, long lines)
     made.split_entries += lines > 1 ? 1 : 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Lines on their way to a sink, given to it a piece at a time.
 struct PieceBuffer {
     LineSink sink;
@@ -326,13 +330,17 @@ void append_to(void* context, const char* bytes, std::size_t size)
 
 }  // namespace
 
-MadeDictionary make_dictionary(const EntryStore& store, bool fit)
+void hold_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made)
 {
-    MadeDictionary made;
-    DictionaryPlan plan = plan_dictionary(store, fit, made);
     made.bytes.reserve(static_cast<std::size_t>(plan.kept_bytes));
     made.dropped.reserve(static_cast<std::size_t>(plan.dropped_bytes));
     write_dictionary(store, plan, made, LineSink{append_to, &made.bytes}, LineSink{append_to, &made.dropped});
+}
+
+MadeDictionary make_dictionary(const EntryStore& store, bool fit)
+{
+    MadeDictionary made;
+    hold_dictionary(store, plan_dictionary(store, fit, made), made);
     return made;
 }
 

@@ -75,6 +75,10 @@ struct LineSink {
 void write_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made, LineSink kept,
                       LineSink dropped);
 
+// Writes the dictionary that plan (plan_dictionary of store, made) gives
+// into made's bytes and dropped: what make_dictionary does after its plan.
+void hold_dictionary(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made);
+
 // The rows other than the last with entries that hold more than
 // ROW_SIZE_LIMIT bytes, in row order.
 std::vector<int> rows_over_limit(const MadeDictionary& made);

@@ -368,11 +368,9 @@ int main(int argc, char** argv)
     // by pieces, as it is made, instead of held whole first.
     bool streamed = parsed.given[OUTPUT] && !line.utf8_output && !parsed.given[STATS];
     MadeDictionary made;
-    DictionaryPlan plan;
-    if (streamed)
-        plan = plan_dictionary(store, fit, made);
-    else
-        made = make_dictionary(store, fit);
+    DictionaryPlan plan = plan_dictionary(store, fit, made);
+    if (!streamed)
+        hold_dictionary(store, plan, made);
     HeaderKinds kinds = header_kinds(store);
     std::vector<int> over = rows_over_limit(made);
 
@@ -391,7 +389,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: nothing written\n", PROGRAM);
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
-    std::size_t dictionary_bytes = streamed ? static_cast<std::size_t>(plan.kept_bytes) : made.bytes.size();
+    std::size_t dictionary_bytes = static_cast<std::size_t>(plan.kept_bytes);
     if (static_cast<std::int64_t>(dictionary_bytes) > INDEX_OFFSET_LIMIT) {
         std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
                      PROGRAM, dictionary_bytes, static_cast<long long>(INDEX_OFFSET_LIMIT));
@@ -404,7 +402,7 @@ int main(int argc, char** argv)
         // Without a temporary file, the whole path says why.
         streamed = written == Streamed::Written;
         if (!streamed)
-            made = make_dictionary(store, fit);
+            hold_dictionary(store, plan, made);
     }
     int write_error = 0;
     if (!streamed && !write_whole(made, line.utf8_output, parsed.given[OUTPUT] ? parsed.value[OUTPUT] : nullptr,
