@@ -1038,50 +1038,10 @@ long convert_straight(const StraightTables& s, const char* text, std::size_t siz
     return static_cast<long>(to - reinterpret_cast<unsigned char*>(out));
 }
 
-// The codes of two bytes, each from 0xA1 to 0xFE, that StraightTables
-// convert to a code of two bytes, as they do: the most characters of a
-// line of EUC-JP or EUC-JIS-2004, found by one look-up instead of two in
-// turn. 0 for the others, which take the way of convert_straight.
-struct DenseStraight {
-    std::uint16_t code[94][94];
-};
-DenseStraight EUC_JP_DENSE;
-std::once_flag EUC_JP_DENSE_BUILT;
-DenseStraight EUC_JISX0213_DENSE;
-std::once_flag EUC_JISX0213_DENSE_BUILT;
-
-// Fills d from s (available).
-void build_dense(const StraightTables& s, DenseStraight& d)
-{
-    for (unsigned first = 0xA1; first <= 0xFE; ++first) {
-        unsigned lead = s.single[first];
-        for (unsigned second = 0xA1; second <= 0xFE; ++second) {
-            unsigned value = (lead & 0xFF00) == STRAIGHT_LEAD ? s.pairs[lead & 0xFF][second] : 0;
-            d.code[first - 0xA1][second - 0xA1] = static_cast<std::uint16_t>(value >= 0x8100 ? value : 0);
-        }
-    }
-}
-
-// Run once each, through convert_straight_line_to_sjis.
-void build_euc_jp_dense()
-{
-    std::call_once(EUC_JP_STRAIGHT_BUILT, build_euc_jp_straight);
-    if (EUC_JP_STRAIGHT.available)
-        build_dense(EUC_JP_STRAIGHT, EUC_JP_DENSE);
-}
-
-void build_euc_jisx0213_dense()
-{
-    std::call_once(EUC_JISX0213_STRAIGHT_BUILT, build_euc_jisx0213_straight);
-    if (EUC_JISX0213_STRAIGHT.available)
-        build_dense(EUC_JISX0213_STRAIGHT, EUC_JISX0213_DENSE);
-}
-
-// convert_straight_line_to_sjis by the tables s (available) and d (built
-// from them): the steps of convert_straight, which also stops at a LF and
-// notes the low bytes.
-long convert_straight_line(const StraightTables& s, const DenseStraight& d, const char* text, std::size_t size,
-                           char* out, std::size_t* line_size, std::uint32_t* low, std::size_t* low_count)
+// convert_straight_line_to_sjis by the tables s (available): the steps of
+// convert_straight, which also stops at a LF and notes the low bytes.
+long convert_straight_line(const StraightTables& s, const char* text, std::size_t size, char* out,
+                           std::size_t* line_size, std::uint32_t* low, std::size_t* low_count)
 {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = in + size;
@@ -1089,16 +1049,6 @@ long convert_straight_line(const StraightTables& s, const DenseStraight& d, cons
     std::size_t lows = 0;
     while (in < end) {
         unsigned byte = *in;
-        if (byte - 0xA1u < 94u && end - in >= 2 && in[1] - 0xA1u < 94u) {
-            unsigned value = d.code[byte - 0xA1][in[1] - 0xA1u];
-            if (value != 0) {
-                to[0] = static_cast<unsigned char>(value >> 8);
-                to[1] = static_cast<unsigned char>(value);
-                to += 2;
-                in += 2;
-                continue;
-            }
-        }
         if (byte < 0x80) {
             if (byte < 0x40) {
                 if (byte == '\n')
@@ -1197,15 +1147,15 @@ long convert_straight_line_to_sjis(SourceEncoding encoding, const char* text, st
 {
     switch (encoding) {
     case SourceEncoding::EucJp:
-        std::call_once(EUC_JP_DENSE_BUILT, build_euc_jp_dense);
-        return EUC_JP_STRAIGHT.available ? convert_straight_line(EUC_JP_STRAIGHT, EUC_JP_DENSE, text, size, out,
-                                                                 line_size, low, low_count)
-                                         : -1;
+        std::call_once(EUC_JP_STRAIGHT_BUILT, build_euc_jp_straight);
+        return EUC_JP_STRAIGHT.available
+                   ? convert_straight_line(EUC_JP_STRAIGHT, text, size, out, line_size, low, low_count)
+                   : -1;
     case SourceEncoding::EucJis2004:
-        std::call_once(EUC_JISX0213_DENSE_BUILT, build_euc_jisx0213_dense);
-        return EUC_JISX0213_STRAIGHT.available ? convert_straight_line(EUC_JISX0213_STRAIGHT, EUC_JISX0213_DENSE,
-                                                                       text, size, out, line_size, low, low_count)
-                                               : -1;
+        std::call_once(EUC_JISX0213_STRAIGHT_BUILT, build_euc_jisx0213_straight);
+        return EUC_JISX0213_STRAIGHT.available
+                   ? convert_straight_line(EUC_JISX0213_STRAIGHT, text, size, out, line_size, low, low_count)
+                   : -1;
     case SourceEncoding::Cp932:
     case SourceEncoding::Utf8:
     case SourceEncoding::Utf16:
