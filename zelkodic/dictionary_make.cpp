@@ -205,7 +205,108 @@ void count_bytes(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& 
     }
 }
 
+// The characters of a Shift-JIS reading, at most CAPPED_CHARACTERS.
+constexpr std::uint32_t CAPPED_CHARACTERS = 4;
+std::uint32_t capped_characters(std::string_view reading)
+{
+    std::uint32_t characters = 0;
+    for (std::size_t at = 0; at < reading.size() && characters < CAPPED_CHARACTERS; ++characters) {
+        unsigned char byte = static_cast<unsigned char>(reading[at]);
+        at += (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? 2 : 1;
+    }
+    return characters;
+}
+
+// What the fit ranks an entry of a row over its limit by, the first field
+// that differs deciding: the source it came first from, okuri-nasi before
+// the others, fewer characters before more (up to CAPPED_CHARACTERS, past
+// which readings are alike: a longer reading is not rarer for it), more
+// words for its bytes, more words, and last the order in which it came.
+// Measured on the pairs of small, common word lists against a large one,
+// words for their bytes keep more of the common pairs than words alone.
+struct FitRank {
+    std::uint64_t key;  // source << 8 | other kind << 4 | capped characters
+    std::uint32_t words;
+    std::uint32_t bytes;
+    std::uint32_t index;
+};
+
+bool ranks_before(const FitRank& a, const FitRank& b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    std::uint64_t a_density = std::uint64_t{a.words} * b.bytes, b_density = std::uint64_t{b.words} * a.bytes;
+    if (a_density != b_density)
+        return a_density > b_density;
+    if (a.words != b.words)
+        return a.words > b.words;
+    return a.index < b.index;
+}
+
+// Makes each row over its limit fit: its entries taken by rank, each kept
+// while it fits in the room left and passed over (to dropped) when not,
+// so that smaller ones after it may still be kept.
+void fit_rows(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& made)
+{
+    bool over[ROW_COUNT] = {};
+    std::int64_t room[ROW_COUNT];
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
+        room[row] = ROW_SIZE_LIMIT;
+    }
+    std::vector<FitRank> ranks;
+    std::size_t source = 0;
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        while (source < store.source_ends.size() && store.source_ends[source] <= i)
+            ++source;
+        const StoredEntry& entry = store.entries[i];
+        if (entry.word_count == 0 || !over[entry.row])
+            continue;
+        std::string_view reading = reading_of(store, entry);
+        std::uint64_t other = okuri_nasi_reading(reading) ? 0 : 1;
+        ranks.push_back({std::uint64_t{source} << 8 | other << 4 | capped_characters(reading), entry.word_count,
+                         plan.bytes[i], static_cast<std::uint32_t>(i)});
+    }
+    std::sort(ranks.begin(), ranks.end(), ranks_before);
+    for (const FitRank& rank : ranks) {
+        const StoredEntry& entry = store.entries[rank.index];
+        // MANY_BYTES is more than any room.
+        if (plan.bytes[rank.index] <= room[entry.row]) {
+            room[entry.row] -= plan.bytes[rank.index];
+            continue;
+        }
+        RowFill& fill = made.rows[entry.row];
+        long words = static_cast<long>(entry.word_count);
+        plan.dropped[rank.index] = 1;
+        std::int64_t bytes = entry_bytes(store, plan, rank.index);
+        plan.dropped_bytes += bytes;
+        fill.bytes -= bytes;
+        fill.entries -= 1;
+        fill.words -= words;
+        fill.dropped_entries += 1;
+        fill.dropped_words += words;
+    }
+}
+
 }  // namespace
+
+bool okuri_ari_reading(std::string_view reading)
+{
+    std::size_t size = reading.size();
+    return size >= 3 && reading.back() >= 'a' && reading.back() <= 'z' &&
+           static_cast<unsigned char>(reading[size - 2]) >= 0x40 && reading.find('>') == std::string_view::npos &&
+           reading.find('#') == std::string_view::npos;
+}
+
+bool affix_reading(std::string_view reading)
+{
+    return reading.find('>') != std::string_view::npos;
+}
+
+bool okuri_nasi_reading(std::string_view reading)
+{
+    return !okuri_ari_reading(reading) && !affix_reading(reading);
+}
 
 DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made)
 {
@@ -219,36 +320,8 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
     if (!order.empty())
         made.last_row = store.entries[order.back()].row;
 
-    if (fit) {
-        // Each row over its limit keeps its entries by priority (their
-        // index) while they fit: one pass over the entries in that order.
-        bool over[ROW_COUNT] = {};
-        std::int64_t room[ROW_COUNT];
-        for (int row = 0; row < ROW_COUNT; ++row) {
-            over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
-            room[row] = ROW_SIZE_LIMIT;
-        }
-        for (std::size_t i = 0; i < store.entries.count; ++i) {
-            const StoredEntry& entry = store.entries[i];
-            if (entry.word_count == 0 || !over[entry.row])
-                continue;
-            // MANY_BYTES is more than any room.
-            if (plan.bytes[i] <= room[entry.row]) {
-                room[entry.row] -= plan.bytes[i];
-                continue;
-            }
-            RowFill& fill = made.rows[entry.row];
-            long words = static_cast<long>(entry.word_count);
-            dropped[i] = 1;
-            std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
-            plan.dropped_bytes += bytes;
-            fill.bytes -= bytes;
-            fill.entries -= 1;
-            fill.words -= words;
-            fill.dropped_entries += 1;
-            fill.dropped_words += words;
-        }
-    }
+    if (fit)
+        fit_rows(store, plan, made);
     // What the rows keep after the fit is what the dictionary holds.
     for (const RowFill& fill : made.rows)
         plan.kept_bytes += fill.bytes;
