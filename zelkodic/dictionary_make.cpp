@@ -205,15 +205,20 @@ void count_bytes(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& 
     }
 }
 
+// The bytes of the Shift-JIS character whose first byte is byte.
+std::size_t character_bytes(char byte)
+{
+    unsigned char b = static_cast<unsigned char>(byte);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+}
+
 // The characters of a Shift-JIS reading, at most CAPPED_CHARACTERS.
 constexpr std::uint32_t CAPPED_CHARACTERS = 4;
 std::uint32_t capped_characters(std::string_view reading)
 {
     std::uint32_t characters = 0;
-    for (std::size_t at = 0; at < reading.size() && characters < CAPPED_CHARACTERS; ++characters) {
-        unsigned char byte = static_cast<unsigned char>(reading[at]);
-        at += (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? 2 : 1;
-    }
+    for (std::size_t at = 0; at < reading.size() && characters < CAPPED_CHARACTERS; ++characters)
+        at += character_bytes(reading[at]);
     return characters;
 }
 
@@ -292,10 +297,17 @@ void fit_rows(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& mad
 
 bool okuri_ari_reading(std::string_view reading)
 {
-    std::size_t size = reading.size();
-    return size >= 3 && reading.back() >= 'a' && reading.back() <= 'z' &&
-           static_cast<unsigned char>(reading[size - 2]) >= 0x40 && reading.find('>') == std::string_view::npos &&
-           reading.find('#') == std::string_view::npos;
+    if (reading.empty() || reading.back() < 'a' || reading.back() > 'z' || reading.find('>') != std::string_view::npos ||
+        reading.find('#') != std::string_view::npos)
+        return false;
+    // The character before the letter of two bytes: the reading's last
+    // character, and the one before it, found from its start.
+    std::size_t last = 0, before = 0;
+    for (std::size_t at = 0; at < reading.size(); at += character_bytes(reading[at])) {
+        before = last;
+        last = at;
+    }
+    return last == reading.size() - 1 && last >= 2 && before == last - 2 && character_bytes(reading[before]) == 2;
 }
 
 bool affix_reading(std::string_view reading)
