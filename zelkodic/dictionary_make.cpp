@@ -213,39 +213,58 @@ std::size_t character_bytes(char byte)
 }
 
 // The characters of a Shift-JIS reading, at most CAPPED_CHARACTERS.
-constexpr std::uint32_t CAPPED_CHARACTERS = 4;
-std::uint32_t capped_characters(std::string_view reading)
+constexpr int CAPPED_CHARACTERS = 4;
+int capped_characters(std::string_view reading)
 {
-    std::uint32_t characters = 0;
+    int characters = 0;
     for (std::size_t at = 0; at < reading.size() && characters < CAPPED_CHARACTERS; ++characters)
         at += character_bytes(reading[at]);
     return characters;
 }
 
-// What the fit ranks an entry of a row over its limit by, the first field
-// that differs deciding: the source it came first from, okuri-nasi before
-// the others, fewer characters before more (up to CAPPED_CHARACTERS, past
-// which readings are alike: a longer reading is not rarer for it), more
-// words for its bytes, more words, and last the order in which it came.
-// Measured on the pairs of small, common word lists against a large one,
-// words for their bytes keep more of the common pairs than words alone.
-struct FitRank {
-    std::uint64_t key;  // source << 8 | other kind << 4 | capped characters
+// The rank by which the fit keeps the entries of a row over its limit,
+// the first that differs deciding: the source the entry came first from;
+// okuri-nasi before the others; fewer characters before more, up to
+// CAPPED_CHARACTERS, past which readings are alike (a longer reading is
+// not rarer for it); more words for its bytes; more words; and last the
+// order in which it came. Measured on the pairs of small, common word
+// lists against a large one, words for their bytes keep more of the
+// common pairs than words alone.
+//
+// The entries of each source are put, by counting, into groups of the
+// same row, kind and characters, in the order of the rank; only a group's
+// own entries are sorted, by the fields after those.
+constexpr int KINDS = 2;  // okuri-nasi, other
+constexpr int GROUPS_OF_ROW = KINDS * (CAPPED_CHARACTERS + 1);
+constexpr int GROUPS = ROW_COUNT * GROUPS_OF_ROW;
+
+// An entry in a group, with what its sort needs.
+struct Ranked {
+    std::uint32_t index;
     std::uint32_t words;
     std::uint32_t bytes;
-    std::uint32_t index;
 };
 
-bool ranks_before(const FitRank& a, const FitRank& b)
+bool ranks_before(const Ranked& a, const Ranked& b)
 {
-    if (a.key != b.key)
-        return a.key < b.key;
+    if (a.words == b.words) {  // the common case, one or a few words
+        if (a.bytes != b.bytes)
+            return a.bytes < b.bytes;
+        return a.index < b.index;
+    }
     std::uint64_t a_density = std::uint64_t{a.words} * b.bytes, b_density = std::uint64_t{b.words} * a.bytes;
     if (a_density != b_density)
         return a_density > b_density;
-    if (a.words != b.words)
-        return a.words > b.words;
-    return a.index < b.index;
+    return a.words > b.words;
+}
+
+// The group of the entry, of a row over its limit, within its source.
+std::uint16_t rank_group(const EntryStore& store, const StoredEntry& entry)
+{
+    std::string_view reading = reading_of(store, entry);
+    int other = okuri_nasi_reading(reading) ? 0 : 1;
+    int group = entry.row * GROUPS_OF_ROW + other * (CAPPED_CHARACTERS + 1) + capped_characters(reading);
+    return static_cast<std::uint16_t>(group);
 }
 
 // Makes each row over its limit fit: its entries taken by rank, each kept
@@ -253,37 +272,69 @@ bool ranks_before(const FitRank& a, const FitRank& b)
 // so that smaller ones after it may still be kept.
 void fit_rows(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& made)
 {
+    static_assert(GROUPS < 0x10000);
     bool over[ROW_COUNT] = {};
     std::int64_t room[ROW_COUNT];
     for (int row = 0; row < ROW_COUNT; ++row) {
         over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
         room[row] = ROW_SIZE_LIMIT;
     }
-    std::vector<FitRank> ranks;
-    std::size_t source = 0;
-    for (std::size_t i = 0; i < store.entries.count; ++i) {
-        while (source < store.source_ends.size() && store.source_ends[source] <= i)
-            ++source;
-        const StoredEntry& entry = store.entries[i];
-        if (entry.word_count == 0 || !over[entry.row])
+    constexpr std::uint16_t NOT_RANKED = 0xFFFF;
+    std::vector<std::uint16_t> groups;
+    std::vector<Ranked> ranked;
+    std::vector<std::uint32_t> ends(GROUPS);
+    std::size_t first = 0;
+    for (std::size_t source = 0; first < store.entries.count; ++source) {
+        std::size_t end = source < store.source_ends.size() ? store.source_ends[source] : store.entries.count;
+        if (end <= first)
             continue;
-        std::string_view reading = reading_of(store, entry);
-        std::uint64_t other = okuri_nasi_reading(reading) ? 0 : 1;
-        ranks.push_back({std::uint64_t{source} << 8 | other << 4 | capped_characters(reading), entry.word_count,
-                         plan.bytes[i], static_cast<std::uint32_t>(i)});
-    }
-    std::sort(ranks.begin(), ranks.end(), ranks_before);
-    for (const FitRank& rank : ranks) {
-        const StoredEntry& entry = store.entries[rank.index];
-        // MANY_BYTES is more than any room.
-        if (plan.bytes[rank.index] <= room[entry.row]) {
-            room[entry.row] -= plan.bytes[rank.index];
-            continue;
+        // The groups of the source's entries, counted; then the entries
+        // put in their place.
+        groups.assign(end - first, NOT_RANKED);
+        std::fill(ends.begin(), ends.end(), 0);
+        for (std::size_t i = first; i < end; ++i) {
+            const StoredEntry& entry = store.entries[i];
+            if (entry.word_count == 0 || !over[entry.row])
+                continue;
+            groups[i - first] = rank_group(store, entry);
+            ends[groups[i - first]] += 1;
         }
+        std::uint32_t sum = 0;
+        for (std::uint32_t& at : ends) {
+            std::uint32_t here = at;
+            at = sum;
+            sum += here;
+        }
+        ranked.resize(sum);
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint16_t group = groups[i - first];
+            if (group != NOT_RANKED)
+                ranked[ends[group]++] = {static_cast<std::uint32_t>(i), store.entries[i].word_count, plan.bytes[i]};
+        }
+        std::uint32_t from = 0;
+        for (int group = 0; group < GROUPS; ++group) {
+            std::uint32_t to = ends[static_cast<std::size_t>(group)];
+            std::sort(ranked.begin() + from, ranked.begin() + to, ranks_before);
+            std::int64_t& left = room[group / GROUPS_OF_ROW];
+            for (std::uint32_t k = from; k < to; ++k) {
+                // MANY_BYTES is more than any room.
+                if (ranked[k].bytes <= left)
+                    left -= ranked[k].bytes;
+                else
+                    plan.dropped[ranked[k].index] = 1;
+            }
+            from = to;
+        }
+        first = end;
+    }
+    // What each row left out, counted in the order of the entries.
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        if (!plan.dropped[i])
+            continue;
+        const StoredEntry& entry = store.entries[i];
         RowFill& fill = made.rows[entry.row];
         long words = static_cast<long>(entry.word_count);
-        plan.dropped[rank.index] = 1;
-        std::int64_t bytes = entry_bytes(store, plan, rank.index);
+        std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
         plan.dropped_bytes += bytes;
         fill.bytes -= bytes;
         fill.entries -= 1;
