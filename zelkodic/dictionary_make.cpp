@@ -314,8 +314,16 @@ void fit_rows(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& mad
         std::uint32_t from = 0;
         for (int group = 0; group < GROUPS; ++group) {
             std::uint32_t to = ends[static_cast<std::size_t>(group)];
-            std::sort(ranked.begin() + from, ranked.begin() + to, ranks_before);
             std::int64_t& left = room[group / GROUPS_OF_ROW];
+            // Their order matters only to a group of which some fit the
+            // room left and some do not.
+            std::int64_t total = 0, smallest = ROW_SIZE_LIMIT + 1;
+            for (std::uint32_t k = from; k < to; ++k) {
+                total += ranked[k].bytes;
+                smallest = std::min<std::int64_t>(smallest, ranked[k].bytes);
+            }
+            if (total > left && smallest <= left)
+                std::sort(ranked.begin() + from, ranked.begin() + to, ranks_before);
             for (std::uint32_t k = from; k < to; ++k) {
                 // MANY_BYTES is more than any room.
                 if (ranked[k].bytes <= left)
