@@ -26,7 +26,7 @@ FileKind kind_of_file(const CommandLine& line, const char* name)
     return length >= 4 && std::strcmp(name + length - 4, ".def") == 0 ? FileKind::Definition : FileKind::Dictionary;
 }
 
-CommandLine read_command_line(int argc, char* const* argv, Problem problem)
+CommandLine read_command_line(int argc, char** argv, Problem problem)
 {
     CommandLine line;
     line.parsed = parse_options(argc, argv, ZELKOCHECK_COMMAND, problem);

@@ -9,7 +9,7 @@
 #include "source_kind.h"
 
 inline constexpr OptionRule ZELKODIC_OPTIONS[] = {
-    {"-o", "FILE"},          {"--from", "FORMAT"}, {"--encoding", "NAME"}, {"--remove", "FILE"},
+    {"-o", "FILE"},          {"--from", "FORMAT"}, {"--encoding", "NAME"}, {"--remove", "FILE", true},
     {"--skip", nullptr},     {"--fit", nullptr},   {"--dropped", "FILE"},  {"--stats", nullptr},
     {"--to", "ENCODING"},
 };
@@ -52,4 +52,4 @@ struct ZelkodicLine {
 // Reads the command line by ZELKODIC_COMMAND and holds the options to
 // each other: --fit and --dropped go together, --stats writes no file.
 // Wrong writes the problem into problem. argv must hold argc arguments.
-ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem);
+ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem);
