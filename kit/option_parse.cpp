@@ -1,6 +1,8 @@
 #include "option_parse.h"
 
 #include <cassert>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -139,6 +141,19 @@ ParsedLine parse_options(int argc, char** argv, const CommandRules& rules, Probl
     }
     put_kept(argc, argv, rules, kept, line);
     return line;
+}
+
+bool read_count(const char* text, int* count)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    errno = 0;
+    char* end;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || value > 1000000000L)
+        return false;
+    *count = static_cast<int>(value);
+    return true;
 }
 
 bool is_standard_input(const char* name)

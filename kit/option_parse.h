@@ -63,6 +63,11 @@ struct ParsedLine {
 // argv must hold argc arguments.
 ParsedLine parse_options(int argc, char** argv, const CommandRules& rules, Problem problem);
 
+// Reads the value of an option that takes a count, such as --max-errors:
+// decimal digits only, at most a thousand million. False, with count
+// unchanged, for anything else.
+bool read_count(const char* text, int* count);
+
 // True for the name "-", which stands for standard input.
 bool is_standard_input(const char* name);
 
