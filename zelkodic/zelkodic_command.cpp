@@ -32,6 +32,11 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
             return wrong(line);
         }
     }
+    const char* count = parsed.value[MAX_ERRORS];
+    if (count != nullptr && !read_count(count, &line.max_errors)) {
+        refuse(problem, "--max-errors takes a number from 0 up, not \"%s\"", count);
+        return wrong(line);
+    }
     if (parsed.given[TO]) {
         SourceEncoding to = SourceEncoding::Cp932;
         if (!encoding_of_name(parsed.value[TO], &to) ||
