@@ -46,35 +46,44 @@ void add_line(std::string& lines, const char* program, const char* head, const s
 
 }  // namespace
 
-std::string summary_lines(const char* program, const RunCounts& c)
+std::string summary_lines(const char* program, const MadeDictionary& made, const RunCounts& counts)
 {
+    const SourceCounts& c = counts.source;
+    long dropped_entries = 0, dropped_words = 0;
+    for (const RowFill& fill : made.rows) {
+        dropped_entries += fill.dropped_entries;
+        dropped_words += fill.dropped_words;
+    }
     std::string lines;
-    if (c.entries > 0) {
-        std::string split = c.split_entries == 0 ? "" : " (" + said({c.split_entries, "entry", "entries"}) + " split over lines)";
-        add_line(lines, program, "", listed({{c.entries, "entry", "entries"}, {c.words, "word", "words"}}),
-                 " in " + said({c.rows, "row", "rows"}) + split);
+    if (made.entries > 0) {
+        std::string split =
+            made.split_entries == 0 ? "" : " (" + said({made.split_entries, "entry", "entries"}) + " split over lines)";
+        add_line(lines, program, "", listed({{made.entries, "entry", "entries"}, {made.words, "word", "words"}}),
+                 " in " + said({made.rows_with_entries, "row", "rows"}) + split);
     }
     add_line(lines, program, "joined ",
              listed({{c.joined, "line to an earlier line of its reading", "lines to earlier lines of their readings"}}));
     add_line(lines, program, "", listed({{c.repeated, "repeated word kept once", "repeated words kept once"}}));
-    if (c.removed_words > 0)
-        add_line(lines, program, "removed ", said({c.removed_words, "word", "words"}),
-                 c.removed_entries == 0 ? "" : " (" + said({c.removed_entries, "entry", "entries"}) + " left without words)");
-    add_line(lines, program, "skipped what cannot be written: ",
-             listed({{c.skipped_entries, "entry", "entries"}, {c.skipped_words, "word", "words"}}));
+    const Removed& removed = counts.removed;
+    if (removed.words > 0)
+        add_line(lines, program, "removed ", said({removed.words, "word", "words"}),
+                 removed.entries == 0 ? "" : " (" + said({removed.entries, "entry", "entries"}) + " left without words)");
+    if (counts.skip)
+        add_line(lines, program, "skipped what cannot be written: ",
+                 listed({{c.refused_entries, "entry", "entries"}, {c.refused_words, "word", "words"}}));
     add_line(lines, program, "left out ",
              listed({{c.computed, "computed candidate", "computed candidates"},
                      {c.okuri_blocks, "okuri block", "okuri blocks"},
                      {c.annotations, "annotation", "annotations"}}));
     add_line(lines, program, "kept as they stand: ",
-             listed({{c.okuri_ari, "okuri-ari header", "okuri-ari headers"},
-                     {c.affix, "affix header", "affix headers"},
-                     {c.numeric, "numeric header", "numeric headers"}}));
+             listed({{counts.okuri_ari, "okuri-ari header", "okuri-ari headers"},
+                     {counts.affix, "affix header", "affix headers"},
+                     {counts.numeric, "numeric header", "numeric headers"}}));
     add_line(lines, program, "",
              listed({{c.codes_changed, "CP932 code changed to the converter's code of its character",
                       "CP932 codes changed to the converter's codes of their characters"}}));
     add_line(lines, program, "dropped to fit the rows: ",
-             listed({{c.dropped_entries, "entry", "entries"}, {c.dropped_words, "word", "words"}}));
+             listed({{dropped_entries, "entry", "entries"}, {dropped_words, "word", "words"}}));
     return lines;
 }
 

@@ -428,39 +428,16 @@ int main(int argc, char** argv)
                                   fit ? parsed.value[DROPPED] : nullptr, &write_error))
         return finish_run(PROGRAM, REFUSED, TROUBLE);
 
-    long dropped_entries = 0, dropped_words = 0;
     for (int row = 0; row < ROW_COUNT; ++row) {
         const RowFill& fill = made.rows[row];
         if (fill.dropped_entries == 0)
             continue;
-        dropped_entries += fill.dropped_entries;
-        dropped_words += fill.dropped_words;
         std::fprintf(stderr, "%s: row %s: %ld %s with %ld %s left out to fit %lld bytes\n", PROGRAM,
                      row_head(row).c_str(), fill.dropped_entries, fill.dropped_entries == 1 ? "entry" : "entries",
                      fill.dropped_words, fill.dropped_words == 1 ? "word" : "words",
                      static_cast<long long>(ROW_SIZE_LIMIT));
     }
-    const SourceCounts& c = totals.counts;
-    RunCounts counts;
-    counts.entries = made.entries;
-    counts.words = made.words;
-    counts.rows = made.rows_with_entries;
-    counts.split_entries = made.split_entries;
-    counts.joined = c.joined;
-    counts.repeated = c.repeated;
-    counts.removed_words = removed.words;
-    counts.removed_entries = removed.entries;
-    counts.skipped_entries = skip ? c.refused_entries : 0;
-    counts.skipped_words = skip ? c.refused_words : 0;
-    counts.computed = c.computed;
-    counts.okuri_blocks = c.okuri_blocks;
-    counts.annotations = c.annotations;
-    counts.okuri_ari = kinds.okuri_ari;
-    counts.affix = kinds.affix;
-    counts.numeric = kinds.numeric;
-    counts.codes_changed = c.codes_changed;
-    counts.dropped_entries = dropped_entries;
-    counts.dropped_words = dropped_words;
-    std::fputs(summary_lines(PROGRAM, counts).c_str(), stderr);
+    RunCounts counts{totals.counts, skip, removed, kinds.okuri_ari, kinds.affix, kinds.numeric};
+    std::fputs(summary_lines(PROGRAM, made, counts).c_str(), stderr);
     return finish_run(PROGRAM, WRITTEN, TROUBLE, write_error);
 }
