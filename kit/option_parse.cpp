@@ -50,7 +50,7 @@ static void put_kept(int argc, char** argv, const CommandRules& rules, const std
                      ParsedLine& line)
 {
     int at = argc - static_cast<int>(kept.size());
-    assert(at >= 1);
+    assert(at >= 1 || kept.empty());  // argv[0] is no operand, though a caller may give no argv[0]
     for (int option = 0; option < rules.option_count; ++option) {
         if (!rules.options[option].repeatable)
             continue;

@@ -165,6 +165,17 @@ TEST(ParseOptions, RepeatableOptionKeepsEveryValueInOrder)
     }
 }
 
+TEST(ParseOptions, AnEmptyArgvHasNoOperands)
+{
+    // execve may start a program without even its name.
+    char* argv[] = {nullptr};
+    char text[PROBLEM_ROOM] = "";
+    ParsedLine line = parse_options(0, argv, UP_TO_TWO_FILES, Problem{text, sizeof text});
+    EXPECT_EQ(line.action, LineAction::Run);
+    EXPECT_EQ(line.operand_count, 0);
+    EXPECT_EQ(line.value_count[REMOVE], 0);
+}
+
 TEST(ParseOptions, ALongProblemIsCutToItsRoom)
 {
     std::string option = "--" + std::string(2 * PROBLEM_ROOM, 'x');
