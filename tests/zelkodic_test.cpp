@@ -105,10 +105,12 @@ TEST(Zelkodic, CountsWhatItDidInTheSummary)
                                                  {"b.dic", sjis(":かんじ;/漢字/感じ/\r\n:あ;/") + "\xED\x40/\r\n"}});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(escaped(run.out), escaped(sjis(":だい#;/第#1/\r\n:かんじ;/漢字/感じ/\r\n:あ;/") + "\xFA\x5C/\r\n"));
-    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words, 3 rows (0 entries split over lines); joined 1 lines, "
-                       "1 repeated words; removed 0 words, 0 entries; skipped 0 entries, 0 words; left out 1 computed "
-                       "candidates, 0 okuri blocks, 1 annotations; kept 0 okuri-ari, 0 affix, 1 numeric headers; "
-                       "1 CP932 codes changed; dropped 0 entries, 0 words\n");
+    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words in 3 rows\n"
+                       "zelkodic: joined 1 line to an earlier line of its reading\n"
+                       "zelkodic: 1 repeated word kept once\n"
+                       "zelkodic: left out 1 computed candidate, 1 annotation\n"
+                       "zelkodic: kept as they stand: 1 numeric header\n"
+                       "zelkodic: 1 CP932 code changed to the converter's code of its character\n");
 }
 
 TEST(Zelkodic, SplitsAnEntryTooLongForALineOverLinesOfItsReading)
@@ -297,11 +299,11 @@ TEST(Zelkodic, FitKeepsTheEntriesOfTheFirstSourceAndCountsTheHeadersKept)
         const char* why;
         std::vector<std::string> sources;
         const char* kept;
-        const char* okuri_ari;  // the count said of those kept
+        bool okuri_ari_said;  // the one okuri-ari header counted as kept
     };
     const Case cases[] = {
-        {"okuri-ari first on the command line", {"ari.skk", "nasi.skk"}, ":かk;/", " 1 okuri-ari"},
-        {"okuri-nasi first: the other dropped, not counted", {"nasi.skk", "ari.skk"}, ":か;/", " 0 okuri-ari"},
+        {"okuri-ari first on the command line", {"ari.skk", "nasi.skk"}, ":かk;/", true},
+        {"okuri-nasi first: the other dropped, not counted", {"nasi.skk", "ari.skk"}, ":か;/", false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--encoding", "utf-8", "--fit", "--dropped", "dropped.dic", "-o", "zelko.dic"};
@@ -311,7 +313,10 @@ TEST(Zelkodic, FitKeepsTheEntriesOfTheFirstSourceAndCountsTheHeadersKept)
         const std::string& kept = run.files.at("zelko.dic").content;
         EXPECT_NE(kept.find(sjis(c.kept)), std::string::npos) << c.why;
         EXPECT_EQ(run.files.at("dropped.dic").content.find(sjis(c.kept)), std::string::npos) << c.why;
-        EXPECT_NE(run.err.find(c.okuri_ari), std::string::npos) << c.why << "\n" << run.err;
+        EXPECT_EQ(run.err.find("zelkodic: kept as they stand: 1 okuri-ari header\n") != std::string::npos,
+                  c.okuri_ari_said)
+            << c.why << "\n" << run.err;
+        EXPECT_EQ(run.err.find("okuri-ari headers"), std::string::npos) << c.why << "\n" << run.err;
         EXPECT_NE(run.err.find("zelkodic: row か: 1 entry with 90 words left out"), std::string::npos) << run.err;
     }
 }
