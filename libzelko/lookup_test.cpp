@@ -273,10 +273,11 @@ TEST_F(LookupTest, ALargeLastRowIsReadAChunkAtATime)
     EXPECT_EQ(found.error, "");
     EXPECT_EQ(found.entries.size(), static_cast<std::size_t>(lines + 1));
     EXPECT_EQ(found.entries.back(), "あお=" + std::string(1013, 'y'));
-    // Block 1 onwards, where row 69 starts, to its end, in four chunks.
+    // Block 1 onwards, where row 69 starts, to its end, in four chunks, and
+    // one small read of what follows its end.
     EXPECT_EQ(lookup->read_from, 4096);
     EXPECT_EQ(lookup->read_at, static_cast<std::int64_t>(source.bytes.size()));
-    EXPECT_EQ(lookup->reads, 4);
+    EXPECT_EQ(lookup->reads, 5);
     EXPECT_EQ(look_up("あい").entries.size(), static_cast<std::size_t>(lines / 2));
 }
 
@@ -466,6 +467,123 @@ TEST_F(LookupTest, ADictionaryChangedAfterOpeningIsRefused)
     EXPECT_EQ(cut.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 50, before the end of its "
                                            "rows at offset 105; run dicrows again");
     EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
+}
+
+// The entries a plain scan of the dictionary's bytes finds for the
+// Shift-JIS reading, up to a Ctrl-Z, as look_up_sjis shows them.
+std::vector<std::string> scanned(const std::string& dictionary, const std::string& reading, zelko_match match)
+{
+    std::vector<std::string> entries;
+    std::string text = dictionary.substr(0, dictionary.find('\x1A'));
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        std::string line = text.substr(at, end - at);
+        std::size_t first_slash = line.find(";/");
+        std::string header = line.substr(1, first_slash - 1);
+        if (header.compare(0, reading.size(), reading) != 0 || (match == ZELKO_EXACT && header != reading))
+            continue;
+        std::string shown = utf8_of(header.data(), header.size()) + "=";
+        for (std::size_t w = first_slash + 2; w < line.size(); w = line.find('/', w) + 1)
+            shown += (w == first_slash + 2 ? "" : ",") + utf8_of(line.data() + w, line.find('/', w) - w);
+        entries.push_back(shown);
+    }
+    return entries;
+}
+
+// Rows わ (1), か (64) and the last, あ (69); the lines of か are 12, 12 and
+// 16 bytes long, those of あ 12 and 16.
+Source edited_source()
+{
+    Source source;
+    source.add(1, ":わ;/輪/");
+    source.add(64, ":かい;/会/").add(64, ":かお;/顔/").add(64, ":かきもち;/餅/");
+    source.add(69, ":あい;/愛/").add(69, ":あおい;/葵/");
+    return source;
+}
+
+TEST_F(LookupTest, AnInsertedLineAsLongAsTheRowsLastIsAStaleIndex)
+{
+    // The row's bytes still hold whole lines of the row, the last of them
+    // pushed out past its end.
+    Source source = edited_source();
+    open(source);
+    std::string bytes = source.bytes;
+    bytes.insert(bytes.find(sjis(":かい;")), sjis(":かいこ;/蚕/\r\n"));
+    std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string error = DICTIONARY_PATH + " changed since it was opened: " + INDEX_PATH + " puts the end of row "
+                              "64 (か) at offset 50, but no line of row 69 (あ) starts there; run dicrows again";
+    for (zelko_match match : {ZELKO_EXACT, ZELKO_PREFIX}) {
+        Found found = look_up(match == ZELKO_EXACT ? "かきもち" : "か", match);
+        EXPECT_EQ(found.entries, std::vector<std::string>{}) << match;
+        EXPECT_EQ(found.status, ZELKO_STALE_INDEX) << match;
+        EXPECT_EQ(found.error, error) << match;
+    }
+    EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪"});  // its row is as it was
+}
+
+TEST_F(LookupTest, InPlaceEditsAreRefusedOrAnsweredRight)
+{
+    Source source = edited_source();
+    auto inserted = [&](const char* before, const char* line) {
+        std::string bytes = source.bytes;
+        bytes.insert(before ? bytes.find(sjis(before)) : bytes.size(), sjis(line));
+        return bytes;
+    };
+    auto replaced = [&](const char* from, const char* to) {
+        std::string bytes = source.bytes;
+        std::string old_line = sjis(from);
+        bytes.replace(bytes.find(old_line), old_line.size(), sjis(to));
+        return bytes;
+    };
+    struct Case {
+        const char* why;
+        std::string dictionary;
+        const char* head;  // the row the edit is in
+        bool refused;
+    } cases[] = {
+        {"insert at a row's start, as long as its second line", inserted(":かい;", ":かき;/柿/\r\n"), "か", true},
+        {"insert inside a row, as long as its last line", inserted(":かお;", ":かいこ;/蚕/\r\n"), "か", true},
+        {"insert at a row's end, a line of that row", inserted(":あい;", ":かも;/鴨/\r\n"), "か", true},
+        {"insert at a row's end, a line of the next row", inserted(":あい;", ":あか;/赤/\r\n"), "あ", true},
+        {"insert at the last row's start, as long as its last line", inserted(":あい;", ":あかい;/赤/\r\n"), "あ",
+         true},
+        {"insert after the last row", inserted(nullptr, ":あき;/秋/\r\n"), "あ", true},
+        {"insert a Ctrl-Z and more after the last row", inserted(nullptr, "\x1A:あき;/秋/\r\n"), "あ", false},
+        {"delete at a row's start", replaced(":かい;/会/\r\n", ""), "か", true},
+        {"delete inside a row", replaced(":かお;/顔/\r\n", ""), "か", true},
+        {"delete at a row's end", replaced(":かきもち;/餅/\r\n", ""), "か", true},
+        {"delete the last row's last line", replaced(":あおい;/葵/\r\n", ""), "あ", true},
+        {"delete the line before a row", replaced(":わ;/輪/\r\n", ""), "か", true},
+        {"replace at a row's start, as long as its last line", replaced(":かい;/会/", ":かいこ;/蚕/"), "か", true},
+        {"replace at a row's start, as long as the line", replaced(":かい;/会/", ":かに;/蟹/"), "か", false},
+        {"replace inside a row, with a line of the row before", replaced(":かお;/顔/", ":わに;/鰐/"), "か", true},
+        {"replace inside a row, as long as the line", replaced(":かお;/顔/", ":かめ;/亀/"), "か", false},
+        {"replace at a row's end, as long as its neighbour", replaced(":かきもち;/餅/", ":かた;/肩/"), "か", true},
+        {"replace at a row's end, as long as the line", replaced(":かきもち;/餅/", ":かまくら;/鎌/"), "か", false},
+        {"replace the last row's end, as long as its neighbour", replaced(":あおい;/葵/", ":あお;/青/"), "あ", true},
+    };
+    for (const auto& c : cases) {
+        open(source);
+        std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << c.dictionary;
+        // The row's head as a prefix, and every header of the row before
+        // and after the edit: refused, or what a plain scan of the changed
+        // bytes finds. (A lookup reads its own row alone: a line moved into
+        // another row is seen there.)
+        std::vector<std::pair<std::string, zelko_match>> readings = {{sjis(c.head), ZELKO_PREFIX}};
+        for (const std::string& bytes : {source.bytes, c.dictionary})
+            for (const std::string& entry : scanned(bytes, sjis(c.head), ZELKO_PREFIX))
+                readings.push_back({sjis(entry.substr(0, entry.find('='))), ZELKO_EXACT});
+        for (const auto& [reading, match] : readings) {
+            Found found = look_up_sjis(lookup, reading, match);
+            std::string shown = std::string(c.why) + ": " + utf8_of(reading.data(), reading.size());
+            if (found.status == ZELKO_STALE_INDEX)
+                EXPECT_EQ(found.entries, std::vector<std::string>{}) << shown;
+            else
+                EXPECT_EQ(found.entries, scanned(c.dictionary, reading, match)) << shown;
+            EXPECT_TRUE(found.status == ZELKO_OK || found.status == ZELKO_STALE_INDEX) << shown;
+        }
+        Found row = look_up(c.head, ZELKO_PREFIX);
+        EXPECT_EQ(row.status, c.refused ? ZELKO_STALE_INDEX : ZELKO_OK) << c.why << ": " << row.error;
+    }
 }
 
 TEST(Interface, KeymapsThatCannotBeRead)
