@@ -359,6 +359,8 @@ zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_
 {
     if (!lookup || (!reading && size > 0))
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_start: a null argument");
+    if (match != ZELKO_EXACT && match != ZELKO_PREFIX)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_start: %d is no zelko_match", static_cast<int>(match));
     lookup->done = true;
     lookup->header = nullptr;
     lookup->word = lookup->last_slash = nullptr;

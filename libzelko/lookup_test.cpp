@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "index_format.h"
 #include "index_test_support.h"
 #include "test_support.h"
 
@@ -413,6 +414,75 @@ TEST(DictionaryOpen, FilesThatCannotBeRead)
     EXPECT_EQ(std::string(error.message), long_path.substr(0, ZELKO_MESSAGE_SIZE - 1));
 }
 
+TEST(DictionaryOpen, PathsAreKeptWholeAndShownOnOneLine)
+{
+    Source source = small_source();
+    // A path longer than 256 bytes, in directories of 100-byte names.
+    std::string dir = scratch();
+    for (int i = 0; i < 3; ++i) {
+        dir += "/" + std::string(100, static_cast<char>('a' + i));
+        mkdir(dir.c_str(), 0700);
+    }
+    std::ofstream(dir + "/zelko.idx", std::ios::binary | std::ios::trunc) << source.index();
+    std::ofstream(dir + "/zelko.dic", std::ios::binary | std::ios::trunc) << source.bytes;
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    ASSERT_EQ(zelko_dictionary_open_in(dir.c_str(), &dictionary, &error), ZELKO_OK) << error.message;
+    EXPECT_EQ(zelko_dictionary_path(dictionary), dir + "/zelko.dic");
+    EXPECT_EQ(zelko_dictionary_index_path(dictionary), dir + "/zelko.idx");
+    zelko_dictionary_close(dictionary);
+    ASSERT_EQ(zelko_dictionary_open_in((dir + "/").c_str(), &dictionary, &error), ZELKO_OK) << error.message;
+    EXPECT_EQ(zelko_dictionary_path(dictionary), dir + "/zelko.dic");  // no second slash
+    zelko_dictionary_close(dictionary);
+
+    // The empty name is the current directory.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    zelko_status status = zelko_dictionary_open_in("", &dictionary, &error);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(status, ZELKO_OK) << error.message;
+    EXPECT_STREQ(zelko_dictionary_path(dictionary), "zelko.dic");
+    EXPECT_STREQ(zelko_dictionary_index_path(dictionary), "zelko.idx");
+    zelko_dictionary_close(dictionary);
+
+    // Control characters of a path are shown escaped.
+    std::string odd = scratch() + "/new\nline\ttab\x1B";
+    EXPECT_EQ(zelko_dictionary_open_in(odd.c_str(), &dictionary, &error), ZELKO_CANNOT_OPEN);
+    EXPECT_EQ(std::string(error.message), scratch() + "/new\\nline\\ttab\\x1B/zelko.idx: cannot open: No such file or "
+                                                      "directory; dicrows makes it of the dictionary, in the "
+                                                      "dictionary's directory");
+}
+
+TEST(DictionaryOpen, ADictionaryTooLargeForTheIndexFormat)
+{
+    // 65536 blocks of lines of row 0: dicrows refuses it too, so the message
+    // does not send the reader to it.
+    std::FILE* file = std::fopen(DICTIONARY_PATH.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    auto line_of = [](std::size_t length) { return sjis(":ん;/") + std::string(length - 8, 'x') + "/\r\n"; };
+    const std::string longest = line_of(1023);
+    std::int64_t left = INDEX_OFFSET_LIMIT;
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += longest;
+    for (; left > static_cast<std::int64_t>(block.size() + 2 * longest.size()); left -= block.size())
+        std::fwrite(block.data(), 1, block.size(), file);
+    for (; left > static_cast<std::int64_t>(2 * longest.size()); left -= longest.size())
+        std::fwrite(longest.data(), 1, longest.size(), file);
+    std::string rest = line_of(static_cast<std::size_t>(left / 2)) + line_of(static_cast<std::size_t>(left - left / 2));
+    std::fwrite(rest.data(), 1, rest.size(), file);
+    std::fclose(file);
+    std::ofstream(INDEX_PATH, std::ios::binary | std::ios::trunc) << index_bytes(rows_ending_at({{0, 1023}}));
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    EXPECT_EQ(zelko_dictionary_open(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), &dictionary, &error),
+              ZELKO_DAMAGED_DICTIONARY);
+    EXPECT_EQ(std::string(error.message), DICTIONARY_PATH + ": is too large for the index format: its lines hold "
+                                          "268435456 bytes, and an index describes at most 268435455");
+    unlink(DICTIONARY_PATH.c_str());
+}
+
 TEST(DictionaryOpen, ANamedPipeIsRefusedAtOnce)
 {
     // No one writes to the pipes: an open that waited would wait for ever.
@@ -467,6 +537,30 @@ TEST_F(LookupTest, ADictionaryChangedAfterOpeningIsRefused)
     EXPECT_EQ(cut.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 50, before the end of its "
                                            "rows at offset 105; run dicrows again");
     EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
+
+    // Cut before the first block of the row looked up: the message gives the
+    // file's end, not where the read started.
+    Source long_rows;
+    for (int i = 0; long_rows.bytes.size() < 5000; ++i)
+        long_rows.add(1, ":わ;/" + std::to_string(i) + "/");
+    long_rows.add(64, ":か;/蚊/");
+    open(long_rows);
+    ASSERT_EQ(truncate(DICTIONARY_PATH.c_str(), 100), 0);
+    Found shorter = look_up("か");
+    EXPECT_EQ(shorter.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 100, before the end of "
+                             "its rows at offset " + std::to_string(long_rows.bytes.size()) + "; run dicrows again");
+}
+
+TEST_F(LookupTest, AMatchOutOfRangeIsABadArgument)
+{
+    open(small_source());
+    for (int match : {-1, 2, 1000}) {
+        zelko_error error{};
+        EXPECT_EQ(zelko_lookup_start(lookup, "\x82\xA9", 2, static_cast<zelko_match>(match), &error),
+                  ZELKO_BAD_ARGUMENT);
+        EXPECT_EQ(std::string(error.message), "zelko_lookup_start: " + std::to_string(match) + " is no zelko_match");
+        EXPECT_EQ(zelko_lookup_next(lookup, &error), 0);
+    }
 }
 
 // The entries a plain scan of the dictionary's bytes finds for the
