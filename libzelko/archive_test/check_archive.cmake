@@ -7,24 +7,7 @@
 
 cmake_policy(SET CMP0057 NEW)
 
-execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "no temporary directory")
-endif()
-
-function(fail text)
-  file(REMOVE_RECURSE ${scratch})
-  message(FATAL_ERROR "${text}")
-endfunction()
-
-function(run what)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${scratch}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    fail("${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../check_commands.cmake)
 
 file(READ ${HEADER} header)
 string(REGEX MATCHALL "ZELKO_API[^;(]*[ *]zelko_[a-z0-9_]+\\(" declared "${header}")
