@@ -113,6 +113,36 @@ int check_row_end(zelko_lookup& lookup, zelko_error* error, const char* after, s
     return -1;
 }
 
+// Judges the two bytes before the row's start, at start in the chunk
+// unless it starts its block (then read here): they end the line before,
+// or the row starts the file. An edit that joins that line to the row's
+// first one leaves the row's bytes whole lines, but no line starts there.
+// 1 when they do, -1 when not.
+int check_row_start(zelko_lookup& lookup, zelko_error* error, const unsigned char* start)
+{
+    const zelko_dictionary& d = *lookup.dictionary;
+    std::int64_t offset = d.index.rows[lookup.row].start;
+    if (offset == 0)
+        return 1;
+    unsigned char fetched[2] = {};
+    const unsigned char* before = start - 2;
+    if (offset - lookup.data_offset < 2) {
+        ssize_t got = read_fully_at(d.fd, fetched, 2, static_cast<off_t>(offset - 2));
+        ++lookup.reads;
+        if (got < 0)
+            return cannot_read(lookup, error);
+        before = fetched;
+    }
+    if (before[0] == '\r' && before[1] == '\n')
+        return 1;
+    char label[ROW_LABEL_SIZE];
+    row_label(lookup.row, label);
+    lookup.done = true;
+    fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: %s puts the start of %s at offset %lld, but no "
+         "line ends there; run dicrows again", d.path, d.index_path, label, as_ll(offset));
+    return -1;
+}
+
 // The dictionary ends before the bytes of its rows that were asked for.
 int cut_short(zelko_lookup& lookup, zelko_error* error, std::int64_t end_read)
 {
@@ -171,6 +201,8 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
         // rows before it are passed over.
         lookup.first_chunk = false;
         long start = static_cast<long>(lookup.dictionary->index.rows[lookup.row].start - lookup.data_offset);
+        if (check_row_start(lookup, error, data + start) < 0)
+            return -1;
         lookup.checked = lookup.scan = start;
         data[start - 2] = '\r';
         data[start - 1] = '\n';

@@ -614,6 +614,28 @@ TEST_F(LookupTest, AnInsertedLineAsLongAsTheRowsLastIsAStaleIndex)
     EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪"});  // its row is as it was
 }
 
+TEST_F(LookupTest, ARowThatStartsItsBlockHasTheLineEndBeforeItReadApart)
+{
+    // Row わ fills block 0 with 256 lines of 16 bytes; row か starts block 1.
+    Source source;
+    for (int i = 0; i < 256; ++i)
+        source.add(1, ":わ;/" + std::to_string(10000000 + i) + "/");
+    source.add(64, ":か;/蚊/");
+    ASSERT_EQ(source.bytes.size(), 4096u + 10);
+    open(source);
+    EXPECT_EQ(look_up("か").entries, std::vector<std::string>{"か=蚊"});
+    EXPECT_EQ(lookup->read_from, 4096);
+    EXPECT_EQ(lookup->reads, 2);  // the row's block, and the two bytes before it
+
+    std::string joined = source.bytes;
+    joined.replace(4094, 2, "xx");
+    std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << joined;
+    Found found = look_up("か");
+    EXPECT_EQ(found.status, ZELKO_STALE_INDEX);
+    EXPECT_EQ(found.error, DICTIONARY_PATH + " changed since it was opened: " + INDEX_PATH + " puts the start of row 64 "
+                           "(か) at offset 4096, but no line ends there; run dicrows again");
+}
+
 TEST_F(LookupTest, InPlaceEditsAreRefusedOrAnsweredRight)
 {
     Source source = edited_source();
@@ -647,6 +669,7 @@ TEST_F(LookupTest, InPlaceEditsAreRefusedOrAnsweredRight)
         {"delete at a row's end", replaced(":かきもち;/餅/\r\n", ""), "か", true},
         {"delete the last row's last line", replaced(":あおい;/葵/\r\n", ""), "あ", true},
         {"delete the line before a row", replaced(":わ;/輪/\r\n", ""), "か", true},
+        {"replace the line end before a row, joining its lines", replaced("/輪/\r\n", "/輪/xx"), "か", true},
         {"replace at a row's start, as long as its last line", replaced(":かい;/会/", ":かいこ;/蚕/"), "か", true},
         {"replace at a row's start, as long as the line", replaced(":かい;/会/", ":かに;/蟹/"), "か", false},
         {"replace inside a row, with a line of the row before", replaced(":かお;/顔/", ":わに;/鰐/"), "か", true},

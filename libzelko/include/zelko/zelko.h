@@ -202,11 +202,12 @@ ZELKO_API zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* read
 
 /* Moves to the next entry that matches: 1 when there is one, 0 when no
  * more match, -1 on a failure (error says which; the lookup is over). Only
- * the blocks of the reading's row are read, and a few bytes after its end;
- * every line of the row is checked as dicrows checks it, and the bytes after
- * its end before the first entry is given (they start the next row's first
- * line, or the input ends there), so that a dictionary changed since it was
- * opened fails with ZELKO_STALE_INDEX rather than finding the wrong lines. */
+ * the blocks of the reading's row are read, and a few bytes around it;
+ * every line of the row is checked as dicrows checks it, and before the
+ * first entry is given, the bytes around it too (a line ends just before
+ * the row, and the next row's first line starts just after it, or the
+ * input ends there), so that a dictionary changed since it was opened
+ * fails with ZELKO_STALE_INDEX rather than finding the wrong lines. */
 ZELKO_API int zelko_lookup_next(zelko_lookup* lookup, zelko_error* error);
 
 /* The entry zelko_lookup_next moved to: where its line starts in the
