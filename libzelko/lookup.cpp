@@ -157,10 +157,10 @@ int cut_short(zelko_lookup& lookup, zelko_error* error, std::int64_t end_read)
 
 // Reads the next chunk of the row behind the line not yet checked, which
 // moves in front of the chunk first, with a CR LF before it as the fast
-// path wants a line to have. With the first chunk, the bytes after the
-// row's end are read and judged too: in the same read when the row ends
-// inside the chunk, in one small read of their own otherwise. 1 on
-// success, -1 on a failure.
+// path wants a line to have. With the first chunk, the bytes around the
+// row are judged too: the line end before its start and the bytes after
+// its end, each in the same read when the chunk holds them, in one small
+// read of their own otherwise. 1 on success, -1 on a failure.
 int read_chunk(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
