@@ -3,8 +3,10 @@
 # groups of inline functions dissolved, so that no consumer's copy of one
 # can take the place of the library's), stripped of the compiler's
 # intermediate form (which a consumer's link-time optimisation would read,
-# names and all), and every other name made local.
-# Usage: cmake -DLINKER= -DOBJCOPY= -DNM= -DOUTPUT= -P localize_objects.cmake OBJECT...
+# names and all), and every other name made local. With COMPILER and
+# LTO_FLAGS (an optimised build), the objects' intermediate form is first
+# optimised into machine code across them all, as the shared library is.
+# Usage: cmake -DLINKER= -DOBJCOPY= -DNM= -DOUTPUT= [-DCOMPILER= "-DLTO_FLAGS="] -P localize_objects.cmake OBJECT...
 
 set(objects "")
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -30,7 +32,13 @@ endfunction()
 
 set(linked ${OUTPUT}.linked)
 set(plain ${OUTPUT}.plain)
-run(${LINKER} -r --force-group-allocation -o ${linked} ${objects})
+if(COMPILER AND LTO_FLAGS)
+  separate_arguments(lto_flags UNIX_COMMAND "${LTO_FLAGS}")
+  run(${COMPILER} -r -nostdlib -flinker-output=nolto-rel ${lto_flags} -Wl,--force-group-allocation -o ${linked}
+    ${objects})
+else()
+  run(${LINKER} -r --force-group-allocation -o ${linked} ${objects})
+endif()
 run(${OBJCOPY} --remove-section=.gnu.lto_* --remove-section=.gnu.debuglto_* ${linked} ${plain})
 # A name bound once per program (an inline variable's) cannot be made
 # local as it is: it is made weak first.
