@@ -14,6 +14,15 @@ inline constexpr const char* FIX_FINAL_SLASH = "Add the final \"/\"";
 inline constexpr const char* FIX_EMPTY_WORD = "Remove the empty word";
 inline constexpr const char* FIX_MOVE_LINE = "Move the line to its row (before line %ld)";
 inline constexpr const char* FIX_REPEATED_WORD = "Remove the repeated word \"%s\"";
+inline constexpr const char* SORT_DICTIONARY = "Sort the dictionary";
+
+// Why a formatting request leaves the document as it is.
+inline constexpr const char* KEPT_ROW_OVER =
+    "The dictionary is left as it is: row %s would hold %lld bytes, %lld over its limit of %lld";
+inline constexpr const char* KEPT_NOT_TAKEN =
+    "The dictionary is left as it is: line %ld is no entry line that zelkodic can take";
+inline constexpr const char* KEPT_NOT_IN_CODE_PAGE =
+    "The dictionary is left as it is: line %ld holds a character that is not in code page 932";
 
 // The protocol's error texts.
 inline constexpr const char* PARSE_ERROR = "the message is no JSON";
