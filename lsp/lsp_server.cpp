@@ -136,8 +136,8 @@ void add_unmapped(const LanguageServer& server, const OpenDocument& document, st
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
     if (unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, text.substr(from, to - from).c_str(),
-                      static_cast<unsigned>(unmapped.point));
+        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(unmapped.point),
+                      text.substr(from, to - from).c_str());
     else
         std::snprintf(message, sizeof message, "%s", NOT_UTF8);
     diagnostics.push_back(Json{{"range", range_json(server, document, static_cast<long>(line), from, to)},

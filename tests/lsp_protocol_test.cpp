@@ -177,8 +177,8 @@ TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
             utf8 ? "1:6-1:9 1 the entry does not end in \"/\"" : "1:4-1:5 1 the entry does not end in \"/\"",
             utf8 ? "4:1-4:14 1 entry of row わ out of order, after row か; row わ belongs before line 3"
                  : "4:1-4:8 1 entry of row わ out of order, after row か; row わ belongs before line 3",
-            utf8 ? "4:6-4:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
-                 : "4:4-4:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
+            utf8 ? "4:6-4:10 1 the line holds U+20BB7 \"𠮷\", which code page 932 does not hold"
+                 : "4:4-4:6 1 the line holds U+20BB7 \"𠮷\", which code page 932 does not hold",
             utf8 ? "5:10-5:11 1 empty word (\"//\")" : "5:6-5:7 1 empty word (\"//\")",  // at the second slash
         };
         ASSERT_GE(first.size(), 5u);
