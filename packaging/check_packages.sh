@@ -80,7 +80,11 @@ readelf -d example_shared | grep -q 'libzelko\.so\.2'
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror zelko_example.c $(pkg-config --cflags --libs zelko-static) -o example_static
 [ "$(./example_static わか K01)" = "$expected" ]
-! readelf -d example_static | grep -q libzelko
+# (a "!" before a command would not stop the run under set -e)
+if readelf -d example_static | grep -q libzelko; then
+  echo "the example linked through zelko-static loads libzelko"
+  exit 1
+fi
 
 echo "== dpkg --purge"
 trap - EXIT
