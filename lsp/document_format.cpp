@@ -1,6 +1,7 @@
 #include "document_format.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "dictionary_remake.h"
 #include "index_format.h"
@@ -47,6 +48,25 @@ struct Mend {
     char kept[256] = {};  // why the document is left as it is, or empty
 };
 
+// Whether text is the document's text (its lines joined with LF), without
+// a copy of it.
+bool same_text(const OpenDocument& document, std::string_view text)
+{
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < document.text.size(); ++line) {
+        const std::string& part = document.text[line];
+        if (text.compare(at, part.size(), part) != 0)
+            return false;
+        at += part.size();
+        if (line + 1 < document.text.size()) {
+            if (at >= text.size() || text[at] != '\n')
+                return false;
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
 // What zelkodic would make of the document, as the editor's text.
 Mend mend_of(const OpenDocument& document)
 {
@@ -84,7 +104,7 @@ Mend mend_of(const OpenDocument& document)
         mend.text += '\n';
         at = end + 2;
     }
-    mend.mended = mend.text != document_text(document);
+    mend.mended = !same_text(document, mend.text);
     return mend;
 }
 

@@ -267,7 +267,14 @@ TEST(LspProtocol, FormattingWritesWhatZelkodicMakes)
     open(server, unsorted);
     receive(server);
     send(server, request(2, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
-    EXPECT_EQ(receive(server)["result"], (Json{{{"range", range(0, 0, 3, 0)}, {"newText", zelkodic_of(unsorted)}}}));
+    const std::string sorted = zelkodic_of(unsorted);
+    EXPECT_EQ(receive(server)["result"], (Json{{{"range", range(0, 0, 3, 0)}, {"newText", sorted}}}));
+    // Once sorted, nothing to do, and nothing said.
+    send(server, notification("textDocument/didChange", {{"textDocument", {{"uri", URI}, {"version", 2}}},
+                                                          {"contentChanges", {{{"text", sorted}}}}}));
+    receive(server);
+    send(server, request(3, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+    EXPECT_EQ(receive(server), (Json{{"jsonrpc", "2.0"}, {"id", 3}, {"result", Json::array()}}));
 
     std::string full;  // row か over its limit
     for (int i = 0; i < 2500; ++i)
@@ -281,7 +288,7 @@ TEST(LspProtocol, FormattingWritesWhatZelkodicMakes)
         {"a syntax error", ":か;/蚊/\n:ん;/ん\n:あ;/亜/\n",
          "The dictionary is left as it is: line 2 is no entry line that zelkodic can take"},
     };
-    int id = 3;
+    int id = 4;
     for (const auto& c : kept) {
         send(server, notification("textDocument/didChange", {{"textDocument", {{"uri", URI}, {"version", id}}},
                                                               {"contentChanges", {{{"text", c.text}}}}}));
