@@ -4,11 +4,11 @@
 #include <cassert>
 #include <cstring>
 
-#include "command_line.h"
 #include "definition_check.h"
 #include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
+#include "file_kind.h"
 #include "repeat_check.h"
 #include "row_order.h"
 
@@ -377,6 +377,5 @@ RowInfo row_info(const Diagnosis& diagnosis, std::size_t line)
 
 DocumentKind document_kind_of_name(const char* name)
 {
-    return kind_of_file(CommandLine{}, name) == FileKind::Definition ? DocumentKind::Definition
-                                                                      : DocumentKind::Dictionary;
+    return kind_of_name(name) == FileKind::Definition ? DocumentKind::Definition : DocumentKind::Dictionary;
 }
