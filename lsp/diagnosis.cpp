@@ -4,12 +4,9 @@
 #include <cassert>
 #include <cstring>
 
-#include "definition_check.h"
-#include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
-#include "file_kind.h"
-#include "repeat_check.h"
+#include "line_check.h"
 #include "row_order.h"
 
 namespace {
@@ -19,7 +16,7 @@ namespace {
 // blocks it touched (or shifted).
 constexpr std::size_t STRIDE = 4096;
 
-struct LineVerdict {
+struct OwnVerdict {
     std::uint32_t length = 0;  // bytes, CR LF included
     int row = NOT_AN_ENTRY;    // the row of an entry that passed the line rules
     EntryKeys keys;            // an entry's, for its repeats
@@ -38,7 +35,7 @@ struct LineRun {
 }  // namespace
 
 struct DiagnosisState {
-    std::vector<LineVerdict> lines;
+    std::vector<OwnVerdict> lines;
     std::vector<std::vector<LineRun>> runs;  // runs[k]: those of lines [k * STRIDE, (k + 1) * STRIDE)
     std::vector<std::uint32_t> block_own;    // lines with own findings in each block, to pass over clean ones
     std::vector<Segment> decided;            // zelkocheck's segments of the lines, their order decided
@@ -82,54 +79,56 @@ Where where_of(const std::vector<std::string>& sjis, std::size_t i, long column 
     return Where{static_cast<long>(i) + 1, column, sjis[i].data(), sjis[i].size() - 2};
 }
 
-// The reading problems that come before a line's rules: a NUL, a Ctrl-Z.
-// True when the line is too long to be judged, which is then reported.
-bool check_reading(const std::vector<std::string>& sjis, std::size_t i, const char* program)
+// Line i of the document as the checks read it: an editor's line has its
+// CR LF, and one too long is measured whole.
+ReadLine read_of(const std::vector<std::string>& sjis, std::size_t i)
 {
     Where where = where_of(sjis, i);
-    if (const void* nul = std::memchr(where.text, '\0', where.text_length)) {
-        Where at = where;
-        at.column = static_cast<const char*>(nul) - where.text + 1;
-        add_finding(scratch, Severity::Warning, at, Message::NulByte, program);
-    }
-    if (const void* mark = std::memchr(where.text, END_OF_FILE_MARK, where.text_length)) {
-        Where at = where;
-        at.column = static_cast<const char*>(mark) - where.text + 1;
-        add_finding(scratch, Severity::Warning, at, Message::CtrlZInLine, program);
-    }
-    if (where.text_length <= LONGEST_LINE_TEXT)
-        return false;
-    where.column = static_cast<long>(LONGEST_LINE_TEXT) + 1;
-    add_finding(scratch, Severity::Error, where, Message::LineTooLong, where.text_length, LONGEST_LINE_TEXT);
-    return true;
+    bool too_long = where.text_length > LONGEST_LINE_TEXT;
+    return ReadLine{where, sjis[i].size(), too_long ? LineCut::TooLong : LineCut::None, where.text_length};
+}
+
+// The checks of line i, on check, and its verdict.
+struct CheckedLine {
+    LineVerdict verdict;
+    LineTaken taken;
+};
+CheckedLine check_document_line(LineCheck& check, const std::vector<std::string>& sjis, std::size_t i)
+{
+    ReadLine read = read_of(sjis, i);
+    CheckedLine checked;
+    checked.verdict = line_verdict(check, sjis[i].data(), sjis[i].size(), read.where.line, read.cut);
+    checked.taken = line_check(check, checked.verdict, read, false);
+    return checked;
 }
 
 // The own verdict of dictionary line i, which depends on its bytes alone.
-LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
+OwnVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
 {
-    LineVerdict verdict;
+    OwnVerdict verdict;
     const std::string& line = sjis[i];
     verdict.length = static_cast<std::uint32_t>(line.size());
-    bool too_long = check_reading(sjis, i, "dicrows");
-    take_scratch(verdict.own);
-    if (too_long)
-        return verdict;
-    DictionaryLine judged = judge_dictionary_line(line.data(), line.size());
-    if (!judged.refused()) {
-        verdict.row = judged.row;
+    // The repeats are found over the whole document, after the lines.
+    LineCheck check{FileKind::Dictionary, "dicrows", nullptr, nullptr, &scratch};
+    CheckedLine checked = check_document_line(check, sjis, i);
+    if (checked.taken.row >= 0) {
+        take_scratch(verdict.own);
+        verdict.row = checked.taken.row;
         Where where = where_of(sjis, i);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
-    std::size_t before = verdict.own.size();
-    report_entry(judged, where_of(sjis, i), line.size(), scratch);
+    // A sure fix of the first rule the line breaks (a cut line breaks none).
+    std::size_t rule_finding = static_cast<std::size_t>(checked.taken.rules_at);
+    bool has_rule_finding = scratch.count > checked.taken.rules_at;
     take_scratch(verdict.own);
-    if (verdict.own.size() > before) {
-        LineFinding& finding = verdict.own[before];
-        if (judged.rule == SyntaxRule::EmptyWord)
+    if (has_rule_finding) {
+        LineFinding& finding = verdict.own[rule_finding];
+        SyntaxRule rule = checked.verdict.entry.rule;
+        if (rule == SyntaxRule::EmptyWord)
             finding.fix = Fix::DropEmptyWord;
-        else if (judged.rule == SyntaxRule::NoFinalSlash && std::memchr(line.data(), '/', line.size() - 2) &&
+        else if (rule == SyntaxRule::NoFinalSlash && std::memchr(line.data(), '/', line.size() - 2) &&
                  std::memchr(line.data(), '\0', line.size()) == nullptr)
             finding.fix = Fix::AddFinalSlash;
     }
@@ -144,7 +143,7 @@ void make_block(DiagnosisState& state, std::size_t k)
     state.block_own[k] = 0;
     std::size_t end = std::min(state.lines.size(), (k + 1) * STRIDE);
     for (std::size_t i = k * STRIDE; i < end; ++i) {
-        const LineVerdict& verdict = state.lines[i];
+        const OwnVerdict& verdict = state.lines[i];
         state.block_own[k] += verdict.own.empty() ? 0 : 1;
         if (runs.empty() || runs.back().row != verdict.row)
             runs.push_back(LineRun{static_cast<std::uint32_t>(i), 0, 0, verdict.row});
@@ -203,7 +202,7 @@ void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
             if (run.row == NOT_AN_ENTRY)
                 continue;
             for (std::size_t i = run.first; i < run.first + run.lines; ++i) {
-                const LineVerdict& verdict = state.lines[i];
+                const OwnVerdict& verdict = state.lines[i];
                 Where where = where_of(sjis, i);
                 if (!repeats_wanted(table, run.row)) {
                     report_repeats_passed(table, run.row, where, scratch);
@@ -252,16 +251,12 @@ void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
 // A definition, checked whole.
 void check_definition(DiagnosisState& state, const std::vector<std::string>& sjis)
 {
-    static DefinitionCheck check;
-    start_definition(check);
+    static DefinitionCheck definition;
+    start_definition(definition);
+    LineCheck check{FileKind::Definition, "padgen", &definition, nullptr, &scratch};
     state.definition.clear();
     for (std::size_t i = 0; i < sjis.size(); ++i) {
-        bool too_long = check_reading(sjis, i, "padgen");
-        if (!too_long) {
-            DefinitionVerdict verdict = definition_verdict(check, sjis[i].data(), sjis[i].size(), static_cast<long>(i) + 1);
-            if (verdict.refused())
-                report_definition(check, verdict, where_of(sjis, i), sjis[i].size(), scratch);
-        }
+        check_document_line(check, sjis, i);
         take_scratch(state.definition);
     }
 }
@@ -292,7 +287,7 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
             state.lines[first + i] = judge_line(sjis, first + i);
     } else {
         at = state.lines.erase(at, at + static_cast<std::ptrdiff_t>(removed));
-        std::vector<LineVerdict> fresh;
+        std::vector<OwnVerdict> fresh;
         fresh.reserve(inserted);
         for (std::size_t i = 0; i < inserted; ++i)
             fresh.push_back(judge_line(sjis, first + i));
