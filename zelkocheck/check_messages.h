@@ -48,6 +48,8 @@ enum class Message {
     RepeatedLine,
     SplitReading,
     RepeatsPassed,
+    NoCharacterPair,
+    NoCharacterPairs,
 
     // Definition lines
     NoKeyName,
@@ -108,6 +110,10 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::RepeatedLine, "the same entry line as line %ld"},
     {Message::SplitReading, "reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together"},
     {Message::RepeatsPassed, "row %s: this entry and those after it are not compared for repeats; the first %u entries of a row are"},
+    {Message::NoCharacterPair,
+     "the bytes %s name no character of code page 932; iconv and the library's conversion refuse them"},
+    {Message::NoCharacterPairs,
+     "the bytes %s name no character of code page 932 (%ld such pairs in the line); iconv and the library's conversion refuse them"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
     {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},
