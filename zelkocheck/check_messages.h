@@ -41,6 +41,7 @@ enum class Message {
     RowGoesBackEmpty,
     RowTooLarge,
     RowNearLimit,
+    RowsNearLimit,
     MissingRows,
 
     // What dicrows accepts but is almost surely a slip
@@ -103,7 +104,8 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::RowGoesBack, "entry of row %s out of order, %s row %s; the entries of row %s stand at %s"},
     {Message::RowGoesBackEmpty, "entry of row %s out of order, %s row %s; row %s belongs %s line %ld"},
     {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld"},
-    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left"},
+    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld %s of room left"},
+    {Message::RowsNearLimit, "%d %s within 5%% of the limit of %lld bytes, the bytes of room left after each: %s; --room notes each at its first line"},
     {Message::MissingRows, "no entries for rows %s"},
 
     {Message::RepeatedWord, "word %d \"%s\" is the same as word %d of the entry"},

@@ -50,6 +50,7 @@ struct Run {
     int row = -1;                // the row of the last entry taken, for the fast path
     int spooled_errors = 0;      // errors of the pass held in the spool
     bool fast = true;            // the fast path is on (ZELKO_FAST_PATH=off: a test hook, as for dicrows)
+    bool room_each = false;      // a note at each row near its limit
 };
 
 // The state is large, and there is one file at a time.
@@ -456,7 +457,8 @@ void finish_dictionary_check(Run& run, int fd)
     if (!run.stopped) {
         decide_row_order(segments);
         Merge merge{run};
-        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge});
+        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge},
+                    run.room_each);
     }
     while (const Finding* held = peek_spooled(spool)) {
         print_one(run, *held);
@@ -497,12 +499,13 @@ bool is_utf16(Run& run)
 
 }  // namespace
 
-FileOutcome check_file(const char* path, FileKind kind, int max_errors)
+FileOutcome check_file(const char* path, FileKind kind, int max_errors, bool room_each)
 {
     const char* shown = shown_name(path);
     Run run{shown, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
     const char* fast = std::getenv("ZELKO_FAST_PATH");
     run.fast = !fast || std::strcmp(fast, "off") != 0;
+    run.room_each = room_each;
     int fd = open_input(path);
     if (fd < 0) {
         say_error(Message::CannotOpen, shown, std::strerror(errno));
