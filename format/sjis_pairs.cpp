@@ -1,5 +1,7 @@
 #include "sjis_pairs.h"
 
+#include "kernels.h"
+
 namespace {
 
 // The walk of both: every pair is looked at, one byte or two at a time.
@@ -33,7 +35,12 @@ PairsFound find_no_character_pairs(const char* bytes, std::size_t count)
     return walk_pairs<true>(bytes, count);
 }
 
-long first_no_character_pair(const char* bytes, std::size_t count)
+long first_no_character_pair_reference(const char* bytes, std::size_t count)
 {
     return walk_pairs<false>(bytes, count).first;
+}
+
+long first_no_character_pair(const char* bytes, std::size_t count)
+{
+    return chosen_kernel_set().first_no_character_pair(bytes, count);
 }

@@ -98,5 +98,12 @@ struct PairsFound {
 };
 PairsFound find_no_character_pairs(const char* bytes, std::size_t count);
 
-// The offset of the first such pair, or -1: stops there.
+// The offset of the first such pair, or -1: stops there. Through the
+// kernel that kernels.h chooses: the fast path of a dictionary asks it of
+// every line.
 long first_no_character_pair(const char* bytes, std::size_t count);
+
+// The builds, for the table of kernels.h (the AVX2 one only in builds for
+// x86-64), a byte at a time and 64 bytes at a time.
+long first_no_character_pair_reference(const char* bytes, std::size_t count);
+long first_no_character_pair_avx2(const char* bytes, std::size_t count);

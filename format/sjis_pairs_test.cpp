@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <random>
 #include <string>
+
+#include "kernels.h"
 
 #include "text.h"
 
@@ -72,6 +75,43 @@ TEST(SjisPairs, FindsThePairsAsTheConversionReadsTheBytes)
         EXPECT_EQ(found.first, c.first) << c.why;
         EXPECT_EQ(found.count, c.count) << c.why;
         EXPECT_EQ(first_no_character_pair(c.bytes.data(), c.bytes.size()), c.first) << c.why;
+    }
+}
+
+TEST(SjisPairs, EveryKernelFindsTheFirstPairAsTheWalkDoes)
+{
+    // Bytes of the lead range in runs, which only a walk from the start
+    // reads right, and pairs with no character among them, at every place
+    // of the words of 64 bytes.
+    const unsigned char pool[] = {0x82, 0xA0, 0x83, 0x40, 0x85, 0x40, 0x86, 0x81, 0xEB, 0xFC, 0x88, 0x9E,
+                                  0x98, 0x73, 0x81, 0x5B, 0x41, 0x2F, 0xF0, 0x40, 0xFC, 0x4C, 0x9F, 0xE0};
+    std::mt19937 random(28);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes(random() % 200, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random() % 4 == 0 ? random() % 256 : pool[random() % sizeof pool]);
+        long expected = first_no_character_pair_reference(bytes.data(), bytes.size());
+        for (ByteClassKernel kernel : {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2}) {
+            if (!byte_class_kernel_available(kernel))
+                continue;
+            ASSERT_EQ(kernel_set(kernel).first_no_character_pair(bytes.data(), bytes.size()), expected)
+                << byte_class_kernel_name(kernel) << " on " << testing::PrintToString(bytes);
+        }
+    }
+    // A run of lead-range bytes across words: its parity carried over, so
+    // that 0x85 is a lead after an even run and a trail after an odd one.
+    struct Case {
+        std::size_t run;
+        long first;
+    } runs[] = {{40, 103}, {41, -1}, {104, 167}, {105, -1}};
+    for (const Case& c : runs) {
+        std::string across = std::string(63, 'a') + std::string(c.run, '\x82') + "\x85\x40" + std::string(80, 'a');
+        for (ByteClassKernel kernel : {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2}) {
+            if (byte_class_kernel_available(kernel)) {
+                EXPECT_EQ(kernel_set(kernel).first_no_character_pair(across.data(), across.size()), c.first)
+                    << byte_class_kernel_name(kernel) << ", a run of " << c.run;
+            }
+        }
     }
 }
 
