@@ -107,4 +107,23 @@ TEST(NoCharacter, CheckedWarnedOfAndShownEscaped)
     }
 }
 
+TEST(NoCharacter, TheFindingsOfTheFastPathLeaveRoomForTheLineAfterThem)
+{
+    // Lines with a repeated word, which the fast path takes and warns of,
+    // then a line that dicrows refuses, with a NUL and a pair.
+    for (int before = 0; before <= 20; ++before) {
+        std::string file = FIRST;
+        for (int i = 0; i < before; ++i)
+            file += sjis(":か") + static_cast<char>('a' + i) + sjis(";/顔/顔/\r\n");
+        file += sjis(":かお;/顔/") + std::string(1, '\0') + "\x85\x40\r\n" + LAST;
+        RunResult check = run_program(ZELKOCHECK_PATH, setup_of({"zelko.dic"}, {{"zelko.dic", file}}));
+        EXPECT_EQ(check.status, 1) << before;
+        std::vector<std::string> findings = findings_of(check.out, "zelko.dic");
+        ASSERT_EQ(findings.size(), static_cast<std::size_t>(before) + 3) << before;
+        EXPECT_EQ(findings.back(), "zelko.dic:" + std::to_string(before + 2) + ":12: error: the bytes \\x85\\x40" +
+                                       NO_CHARACTER)
+            << before;
+    }
+}
+
 }  // namespace

@@ -421,8 +421,10 @@ void check_pieces(Run& run)
             add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
                       source.lf_mode || source.lone_lf);
         print_findings(run);
-        if (run.kind == FileKind::Dictionary && run.fast)
+        if (run.kind == FileKind::Dictionary && run.fast) {
             take_proven_lines(run);
+            print_findings(run);  // the next piece starts with room for all of its own
+        }
     }
 }
 
