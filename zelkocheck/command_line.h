@@ -43,10 +43,10 @@ struct CommandLine {
     bool room_each = false;               // --room: a note at each row near its limit
 };
 
-// Reads the options, which stand before the files, by ZELKOCHECK_COMMAND;
+// Reads the options, anywhere among the files, by ZELKOCHECK_COMMAND;
 // --max-errors takes a count and --type dic or def. Wrong writes the
 // problem into problem. argv must hold argc arguments.
-CommandLine read_command_line(int argc, char* const* argv, Problem problem);
+CommandLine read_command_line(int argc, char** argv, Problem problem);
 
 // The kind of the file name: --type's if given, else a definition for a
 // name ending in .def, a dictionary for any other.
