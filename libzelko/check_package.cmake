@@ -5,28 +5,10 @@
 # the examples.
 # Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCC= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -P check_package.cmake
 
-execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "no temporary directory")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_commands.cmake)
 set(prefix ${scratch}/prefix)
 set(work ${scratch}/work)
 file(MAKE_DIRECTORY ${work})
-
-function(fail text)
-  file(REMOVE_RECURSE ${scratch})
-  message(FATAL_ERROR "${text}")
-endfunction()
-
-# Runs a command; fails the test with its output unless it succeeds.
-function(run what)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${work}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    fail("${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(file include/zelko/zelko.h ${LIBDIR}/libzelko.a ${LIBDIR}/libzelko.so ${LIBDIR}/pkgconfig/zelko.pc

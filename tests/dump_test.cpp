@@ -316,6 +316,11 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
          "sub"},
         {IDXDUMP_PATH, {"-"}, {}, {"sub"}, 2, "", "idxdump: standard input: cannot read: Is a directory\n", nullptr,
          "sub"},
+        // A file that opens by its name but fails at its first read.
+        {KMPDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "kmpdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"zelko.idx", "/proc/self/mem"}, {{"zelko.idx", EMPTY_INDEX}}, {}, 2, nullptr,
+         "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
 
         {KMPDUMP_PATH, {"a", "b"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 2, "", "idxdump: too many arguments\n" + USAGE_IDXDUMP},
