@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "entry_line.h"
+#include "pair_report.h"
 #include "text.h"
 
 namespace {
@@ -76,6 +77,7 @@ LineTaken line_check(LineCheck& check, const LineVerdict& verdict, const ReadLin
         return taken;
     }
     if (!verdict.refused) {
+        report_no_character_pairs(where, false, findings);
         if (check.kind == FileKind::Dictionary) {
             taken.row = verdict.entry.row;
             if (check.repeats)
@@ -87,6 +89,7 @@ LineTaken line_check(LineCheck& check, const LineVerdict& verdict, const ReadLin
         report_entry(verdict.entry, where, read.length, findings);
     else
         report_definition(*check.definition, verdict.definition, where, read.length, findings);
+    report_no_character_pairs(where, true, findings);
     // A refused line of UTF-8 in a Shift-JIS file: that is its problem, not
     // the rules it breaks for being UTF-8.
     long high = shift_jis ? first_high_byte(where.text, where.text_length) : -1;

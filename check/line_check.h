@@ -4,7 +4,8 @@
 // then its findings: a NUL, which hides the rest of the line from the
 // rules, a Ctrl-Z inside it, a line that reading cut (too long, or no line
 // break at the end of the file) and is judged no further, the rules it
-// breaks, and the repeats of an entry that passed them.
+// breaks, its pairs of bytes that name no character, and the repeats of an
+// entry that passed its rules.
 #pragma once
 
 #include <cstddef>

@@ -244,8 +244,9 @@ void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
         state.decided[i] = segments.at(i);
     state.row_findings.clear();
     state.file.clear();
+    // A row near its limit is told at its line, as information.
     report_rows(segments, LineReader{read_document_line, const_cast<std::vector<std::string>*>(&sjis)}, false,
-                FindingSink{take_row_finding, &state});
+                FindingSink{take_row_finding, &state}, true);
 }
 
 // A definition, checked whole.
