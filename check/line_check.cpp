@@ -1,5 +1,6 @@
 #include "line_check.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "entry_line.h"
@@ -91,9 +92,11 @@ LineTaken line_check(LineCheck& check, const LineVerdict& verdict, const ReadLin
         report_definition(*check.definition, verdict.definition, where, read.length, findings);
     report_no_character_pairs(where, true, findings);
     // A refused line of UTF-8 in a Shift-JIS file: that is its problem, not
-    // the rules it breaks for being UTF-8.
+    // the rules it breaks for being UTF-8. A line yields fewer findings than
+    // the array holds, so none of the rules' were handed on yet.
     long high = shift_jis ? first_high_byte(where.text, where.text_length) : -1;
     if (high >= 0 && reads_as_utf8(where.text, where.text_length)) {
+        assert(findings.count >= taken.rules_at);
         findings.count = taken.rules_at;
         Where at = where;
         at.column = high + 1;
