@@ -103,7 +103,9 @@ CheckedLine check_document_line(LineCheck& check, const std::vector<std::string>
 }
 
 // The own verdict of dictionary line i, which depends on its bytes alone.
-OwnVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
+// It runs on every line of a document opened, so its calls are made in
+// place, as those of find_repeats are.
+[[gnu::flatten]] OwnVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
 {
     OwnVerdict verdict;
     const std::string& line = sjis[i];
@@ -191,8 +193,10 @@ constexpr std::uint32_t EDITOR_ROW_ENTRIES = 8192;
 
 // zelkocheck's repeats of the entries, in the order of the file, from the
 // runs of the blocks: a run of a row past the entries compared is passed
-// over whole, its first line noted.
-void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
+// over whole, its first line noted. It runs over every entry on every
+// change, so its calls are made in place (the compiler does not choose to
+// once the checks' other callers of them are linked into the server too).
+[[gnu::flatten]] void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
 {
     static RepeatTable table;
     start_repeats(table, EDITOR_ROW_ENTRIES);
