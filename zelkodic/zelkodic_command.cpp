@@ -3,6 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "output_path.h"
+
 // The values of every --remove before the operands: the parser keeps only
 // the last value of an option, and this one may be given many times.
 static std::vector<const char*> remove_values(int first_operand, char* const* argv)
@@ -80,6 +82,12 @@ ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem)
     }
     if (parsed.given[STATS] && parsed.given[OUTPUT]) {
         refuse(problem, "--stats writes no dictionary: -o has nothing to write");
+        return wrong(line);
+    }
+    // Renamed one over the other, the entries left out would be lost.
+    if (parsed.given[DROPPED] && parsed.given[OUTPUT] &&
+        same_output_file(parsed.value[OUTPUT], parsed.value[DROPPED])) {
+        refuse(problem, "-o and --dropped name the same file: \"%s\"", parsed.value[DROPPED]);
         return wrong(line);
     }
     line.removes = remove_values(parsed.first_operand, argv);
