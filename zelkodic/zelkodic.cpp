@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "dictionary_make.h"
 #include "dictionary_output.h"
+#include "grown_array.h"
 #include "index_format.h"
 #include "program_signals.h"
 #include "replace_file.h"
@@ -110,10 +113,11 @@ void say_notice(void* context, const Notice& notice)
     std::fwrite(said, 1, static_cast<std::size_t>(at - said), stderr);
 }
 
-// Reads one source into store, its bytes into bytes: Run if it was read,
-// else the status to end with.
+// Reads one source into store, its bytes into bytes, its notices said and
+// counted in totals, and, unless it is a list of removals, its counts:
+// WRITTEN if it was read, else the status to end with.
 int take_source(const char* name, const GivenKind& given, SourceBytes& bytes, EntryStore& store, Totals* totals,
-                bool skip)
+                bool skip, bool removals)
 {
     // One source in memory at a time, each in the memory of the one before
     // where it fits.
@@ -133,19 +137,16 @@ int take_source(const char* name, const GivenKind& given, SourceBytes& bytes, En
         return REFUSED;
     }
     SourceCounts counts;
-    // A list of removals says nothing: what cannot be written is in no dictionary anyway.
+    // A line of removals that cannot be read would leave its words in.
     NoticeTo to{shown_name(name), skip};
     NoticeSink sink;
-    if (totals != nullptr) {
-        sink.say = say_notice;
-        sink.context = &to;
-    }
+    sink.say = say_notice;
+    sink.context = &to;
     read_source(kind, bytes.data, bytes.size, store, counts, sink);
     std::fflush(stderr);
-    if (totals == nullptr)
-        return WRITTEN;
     (skip ? totals->warnings : totals->errors) += sink.count;
-    add_counts(totals->counts, counts);
+    if (!removals)
+        add_counts(totals->counts, counts);
     return WRITTEN;
 }
 
@@ -173,6 +174,17 @@ HeaderKinds header_kinds(const EntryStore& store)
             kinds.numeric += 1;
     }
     return kinds;
+}
+
+// Ends the run when memory runs out (operator new's handler, and that of
+// the store's mappings), with what standard error holds and a message.
+// No file is replaced: the temporary ones are renamed only at the end.
+[[noreturn]] void end_out_of_memory()
+{
+    std::fflush(stderr);
+    static const char SAID[] = "zelkodic: out of memory; nothing written\n";
+    [[maybe_unused]] bool said = write_all(2, SAID, sizeof SAID - 1);
+    _exit(TROUBLE);
 }
 
 // Says that the shared judge refused what zelkodic made, which it must not.
@@ -222,6 +234,7 @@ bool say_written(const Written& written)
 int main(int argc, char** argv)
 {
     set_program_signals();
+    std::set_new_handler(end_out_of_memory);
     // Standard error holds what it is given until flushed: after each
     // source, and before the dictionary goes to standard output.
     static char error_buffer[1 << 16];
@@ -239,12 +252,12 @@ int main(int argc, char** argv)
     SourceBytes bytes;
     int status = WRITTEN;
     for (int i = parsed.first_operand; i < argc && status != TROUBLE; ++i) {
-        int taken = take_source(argv[i], line.given, bytes, store, &totals, skip);
+        int taken = take_source(argv[i], line.given, bytes, store, &totals, skip, false);
         status = taken > status ? taken : status;
     }
     EntryStore removals;
     for (std::size_t i = 0; i < line.removes.size() && status != TROUBLE; ++i) {
-        int taken = take_source(line.removes[i], line.given, bytes, removals, nullptr, skip);
+        int taken = take_source(line.removes[i], line.given, bytes, removals, &totals, skip, true);
         status = taken > status ? taken : status;
     }
     release_source(bytes);
@@ -285,11 +298,22 @@ int main(int argc, char** argv)
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
     std::size_t dictionary_bytes = static_cast<std::size_t>(plan.kept_bytes);
-    if (static_cast<std::int64_t>(dictionary_bytes) > INDEX_OFFSET_LIMIT) {
-        std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
-                     PROGRAM, dictionary_bytes, static_cast<long long>(INDEX_OFFSET_LIMIT));
+    if (static_cast<std::int64_t>(dictionary_bytes) > LARGEST_DICTIONARY) {
+        std::fprintf(stderr,
+                     "%s: the dictionary would hold %zu bytes; an index describes at most %lld bytes; nothing written\n",
+                     PROGRAM, dictionary_bytes, static_cast<long long>(LARGEST_DICTIONARY));
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
+    // No entry is what sources of no entry line give; from entry lines it
+    // comes of a misread or a mistake, and must replace no dictionary.
+    long entry_lines = totals.counts.lines + totals.counts.refused_entries;
+    if (plan.order.empty() && entry_lines > 0) {
+        std::fprintf(stderr, "%s: no entry is left of the %ld entry %s read; nothing written\n", PROGRAM, entry_lines,
+                     entry_lines == 1 ? "line" : "lines");
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+    if (plan.order.empty())
+        std::fprintf(stderr, "%s: the sources hold no entry line: the dictionary is empty\n", PROGRAM);
     const char* dropped = fit ? parsed.value[DROPPED] : nullptr;
     Written written;
     if (streamed) {
