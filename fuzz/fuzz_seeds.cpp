@@ -7,7 +7,9 @@
 // lists of each format in each encoding zelkodic reads.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
-// words, for runs that must find such lines themselves.
+// words, and every word list with a line of more than 1023 bytes in
+// Shift-JIS or whose UTF-8 is more than twice its Shift-JIS, for runs that
+// must find such lines themselves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -363,8 +365,40 @@ constexpr WordList WORD_LISTS[] = {
      "\u3042\t\u30A2\n"},
 };
 
+// Whether a word list (UTF-8) already holds a line that zelkodic's memory
+// faults so far needed: more than 1023 bytes in Shift-JIS (room for a
+// reading too long for a line), or more bytes in UTF-8 than twice those
+// in Shift-JIS (half-width katakana, one byte there and three here).
+bool holds_zelkodic_fault(const std::string& utf8)
+{
+    constexpr std::size_t LONGEST_SJIS_LINE = 1023;
+    std::size_t line_utf8 = 0, line_sjis = 0;
+    for (std::size_t at = 0; at <= utf8.size();) {
+        if (at == utf8.size() || utf8[at] == '\n') {
+            if (line_sjis > LONGEST_SJIS_LINE || line_utf8 > 2 * line_sjis)
+                return true;
+            line_utf8 = line_sjis = 0;
+            ++at;
+            continue;
+        }
+        std::size_t start = at;
+        char32_t code = next_code(utf8, at);
+        line_utf8 += at - start;
+        line_sjis += code < 0x80 || (code >= U'\uFF61' && code <= U'\uFF9F') ? 1 : 2;
+    }
+    return false;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // The word lists in every encoding, read with their kind given, and
-// recognised; one with removals. Those in UTF-8 are also left as files of
+// recognised; one with removals; the inputs of zelkodic's faults so far. Those in UTF-8 are also left as files of
 // their own (DIR/zelkodic-sources/), for scripts/fuzz to make a dictionary
 // of with zelkodic.
 void zelkodic_seeds()
@@ -372,6 +406,7 @@ void zelkodic_seeds()
     static const char* const ENCODING_NAMES[] = {"cp932", "euc-jp", "euc-jis-2004", "utf-8", "utf-16"};
     for (const WordList& list : WORD_LISTS) {
         std::string utf8 = list.text;
+        bool unclean = holds_zelkodic_fault(utf8);
         for (int e = 0; e < 5; ++e) {
             Encoding encoding = static_cast<Encoding>(e);
             std::string text = encoded(utf8, encoding);
@@ -382,10 +417,10 @@ void zelkodic_seeds()
                                encoding);
             std::string name = std::string(list.name) + "-" + ENCODING_NAMES[e];
             char given = static_cast<char>(list.format | (e << 2));
-            write_seed("zelkodic_fuzz", name.c_str(), given + text, false);
-            write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, false);
+            write_seed("zelkodic_fuzz", name.c_str(), given + text, unclean);
+            write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, unclean);
         }
-        write_seed("zelkodic-sources", (std::string(list.name) + ".txt").c_str(), utf8, false);
+        write_seed("zelkodic-sources", (std::string(list.name) + ".txt").c_str(), utf8, unclean);
     }
     // The tab list without the words of the SKK list, the second half of
     // the input: blank lines make the halves as long.
@@ -394,7 +429,14 @@ void zelkodic_seeds()
     std::size_t half = source.size() > removals.size() ? source.size() : removals.size();
     source.resize(half, '\n');
     removals.resize(half, '\n');
-    write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals, false);
+    write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals,
+               holds_zelkodic_fault(source + removals));
+    // SKK in UTF-8: a reading of 1200 bytes whose first character heads no
+    // row; and, written in UTF-8 (bit 7), a line of half-width katakana.
+    std::string long_reading = "\u3042\u3044 /\u611B/\n" + repeated("\u30A2", 600) + " /x/\n";
+    std::string half_width = "\u3042" "1 /" + repeated("\uFF71", 46) + "/\n\u3042" "0 /x/\n";
+    write_seed("zelkodic_fuzz", "fault-long-reading", '\x0D' + long_reading, holds_zelkodic_fault(long_reading));
+    write_seed("zelkodic_fuzz", "fault-half-width-utf8", '\x8D' + half_width, holds_zelkodic_fault(half_width));
 }
 
 }  // namespace
