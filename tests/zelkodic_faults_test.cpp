@@ -56,7 +56,7 @@ void write_dictionary_of_size(const std::string& path, long long bytes)
     ASSERT_NE(file, nullptr);
     constexpr long long FRAME = 1 + 2 + 6 + 2 + 1 + 2;
     const std::string word(1000 - FRAME, 'x');
-    char reading[16];
+    char reading[24];
     for (long long n = 0; bytes > 0; ++n) {
         long long line = bytes >= 1000 + FRAME + 1 ? 1000 : bytes;
         std::snprintf(reading, sizeof reading, "%06lld", n);
