@@ -321,8 +321,9 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
         {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 2, "", "idxdump: too many arguments\n" + USAGE_IDXDUMP},
         {KMPDUMP_PATH, {"-x"}, {}, {}, 2, "", "kmpdump: unknown option -x\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"--bogus", "zelko.idx"}, {}, {}, 2, "", "idxdump: unknown option --bogus\n" + USAGE_IDXDUMP},
-        // The options stand before the files: the first file ends them.
-        {KMPDUMP_PATH, {"zelko.kmp", "-x"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
+        // An option after a file is still an option.
+        {KMPDUMP_PATH, {"zelko.kmp", "-x"}, {}, {}, 2, "", "kmpdump: unknown option -x\n" + USAGE_KMPDUMP},
+        {IDXDUMP_PATH, {"zelko.idx", "--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {IDXDUMP_PATH, {"--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {IDXDUMP_PATH, {"-h", "-x"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {KMPDUMP_PATH, {"-h"}, {}, {}, 0, "usage: kmpdump [keymap]\n", ""},

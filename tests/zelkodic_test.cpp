@@ -105,10 +105,12 @@ TEST(Zelkodic, CountsWhatItDidInTheSummary)
                                                  {"b.dic", sjis(":かんじ;/漢字/感じ/\r\n:あ;/") + "\xED\x40/\r\n"}});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(escaped(run.out), escaped(sjis(":だい#;/第#1/\r\n:かんじ;/漢字/感じ/\r\n:あ;/") + "\xFA\x5C/\r\n"));
-    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words, 3 rows (0 entries split over lines); joined 1 lines, "
-                       "1 repeated words; removed 0 words, 0 entries; skipped 0 entries, 0 words; left out 1 computed "
-                       "candidates, 0 okuri blocks, 1 annotations; kept 0 okuri-ari, 0 affix, 1 numeric headers; "
-                       "1 CP932 codes changed; dropped 0 entries, 0 words\n");
+    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words in 3 rows\n"
+                       "zelkodic: joined 1 line to an earlier line of its reading\n"
+                       "zelkodic: 1 repeated word kept once\n"
+                       "zelkodic: left out 1 computed candidate, 1 annotation\n"
+                       "zelkodic: kept as they stand: 1 numeric header\n"
+                       "zelkodic: 1 CP932 code changed to the converter's code of its character\n");
 }
 
 TEST(Zelkodic, SplitsAnEntryTooLongForALineOverLinesOfItsReading)
