@@ -438,27 +438,39 @@ std::string repeated(const std::string& text, int times)
 // recognised; one with removals; the inputs of zelkodic's faults so far. Those in UTF-8 are also left as files of
 // their own (DIR/zelkodic-sources/), for scripts/fuzz to make a dictionary
 // of with zelkodic.
-void zelkodic_seeds()
+// The seeds of the word list (UTF-8) in every encoding, read with their
+// kind given, and recognised; and, as_source, the list itself.
+void word_list_seeds(const std::string& list_name, unsigned format, const std::string& utf8, bool as_source)
 {
     static const char* const ENCODING_NAMES[] = {"cp932", "euc-jp", "euc-jis-2004", "utf-8", "utf-16"};
-    for (const WordList& list : WORD_LISTS) {
-        std::string utf8 = list.text;
-        bool unclean = holds_zelkodic_fault(utf8);
-        for (int e = 0; e < 5; ++e) {
-            Encoding encoding = static_cast<Encoding>(e);
-            std::string text = encoded(utf8, encoding);
-            // The SKK list names its encoding in its first line.
-            if (list.format == 1)
-                text = encoded(";; -*- coding: " + std::string(ENCODING_NAMES[e]) + " -*-" +
-                                   utf8.substr(utf8.find('\n')),
-                               encoding);
-            std::string name = std::string(list.name) + "-" + ENCODING_NAMES[e];
-            char given = static_cast<char>(list.format | (e << 2));
-            write_seed("zelkodic_fuzz", name.c_str(), given + text, unclean);
-            write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, unclean);
-        }
-        write_seed("zelkodic-sources", (std::string(list.name) + ".txt").c_str(), utf8, unclean);
+    bool unclean = holds_zelkodic_fault(utf8);
+    for (int e = 0; e < 5; ++e) {
+        Encoding encoding = static_cast<Encoding>(e);
+        std::string text = encoded(utf8, encoding);
+        // The SKK list names its encoding in its first line.
+        if (format == 1)
+            text = encoded(";; -*- coding: " + std::string(ENCODING_NAMES[e]) + " -*-" + utf8.substr(utf8.find('\n')),
+                           encoding);
+        std::string name = list_name + "-" + ENCODING_NAMES[e];
+        char given = static_cast<char>(format | (e << 2));
+        write_seed("zelkodic_fuzz", name.c_str(), given + text, unclean);
+        write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, unclean);
     }
+    if (as_source)
+        write_seed("zelkodic-sources", (list_name + ".txt").c_str(), utf8, unclean);
+}
+
+void zelkodic_seeds()
+{
+    for (const WordList& list : WORD_LISTS)
+        word_list_seeds(list.name, list.format, list.text, true);
+    // The longest reading that a line holds with a word of one byte, and one
+    // as long that heads no row (left out, so no source to make a
+    // dictionary of): a step from readings too long.
+    word_list_seeds("skk-longest-readings", 1,
+                    ";; longest readings\n" + repeated("\u3042", 508) + " /x/\n" + repeated("\u30A2", 508) +
+                        " /x/\n\u3042\u3044 /\u611F/\n",
+                    false);
     // The tab list without the words of the SKK list, the second half of
     // the input: blank lines make the halves as long.
     std::string source = WORD_LISTS[3].text;
