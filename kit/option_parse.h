@@ -1,8 +1,7 @@
-// The command line of kmpdump, idxdump, zelkolookup, zelkocheck and
-// zelkodic: the options, each declared in its program's table, anywhere
-// among the operands. Every program also takes -h or --help, --version,
-// and -- to end the options; "-" alone is an operand, standard input, and
-// so is "".
+// The command line of every program but dicrows and padgen: the options,
+// each declared in its program's table, anywhere among the operands. Every
+// such program also takes -h or --help, --version, and -- to end the
+// options; "-" alone is an operand, standard input, and so is "".
 #pragma once
 
 #include "problem.h"

@@ -316,6 +316,11 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
          "sub"},
         {IDXDUMP_PATH, {"-"}, {}, {"sub"}, 2, "", "idxdump: standard input: cannot read: Is a directory\n", nullptr,
          "sub"},
+        // A file that opens by its name but fails at its first read.
+        {KMPDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "kmpdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"zelko.idx", "/proc/self/mem"}, {{"zelko.idx", EMPTY_INDEX}}, {}, 2, nullptr,
+         "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
 
         {KMPDUMP_PATH, {"a", "b"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 2, "", "idxdump: too many arguments\n" + USAGE_IDXDUMP},
@@ -383,8 +388,8 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
         {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
         {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 2, "",
          "kmpdump: --: cannot open: No such file or directory\n"},
-        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 1.0\n", ""},
-        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 1.0\n", ""},
+        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 2.0.0\n", ""},
+        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 2.0.0\n", ""},
     };
     for (const auto& c : cases) {
         RunSetup setup;

@@ -176,18 +176,18 @@ struct HeaderKinds {
     long numeric = 0;    // with '#'
 };
 
-HeaderKinds header_kinds(const EntryStore& store)
+// The kinds of the headers that the dictionary of plan keeps.
+HeaderKinds header_kinds(const EntryStore& store, const DictionaryPlan& plan)
 {
     HeaderKinds kinds;
     for (std::size_t i = 0; i < store.entries.count; ++i) {
         const StoredEntry& entry = store.entries[i];
         std::string_view r = reading_of(store, entry);
-        if (entry.word_count == 0)
+        if (entry.word_count == 0 || plan.dropped[i])
             continue;
-        if (r.size() >= 3 && r.back() >= 'a' && r.back() <= 'z' && static_cast<unsigned char>(r[r.size() - 2]) >= 0x40 &&
-            r.find('>') == std::string_view::npos && r.find('#') == std::string_view::npos)
+        if (okuri_ari_reading(r))
             kinds.okuri_ari += 1;
-        if (r.find('>') != std::string_view::npos)
+        if (affix_reading(r))
             kinds.affix += 1;
         if (r.find('#') != std::string_view::npos)
             kinds.numeric += 1;
@@ -298,7 +298,7 @@ int main(int argc, char** argv)
     DictionaryPlan plan = plan_dictionary(store, fit, made);
     if (!streamed)
         hold_dictionary(store, plan, made);
-    HeaderKinds kinds = header_kinds(store);
+    HeaderKinds kinds = header_kinds(store, plan);
     std::vector<int> over = rows_over_limit(made);
 
     if (parsed.given[STATS]) {
