@@ -462,6 +462,8 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
         return;
     }
     if (request) {
+        if (method == "initialize" && server.initialized)
+            return send_error(out, id, INVALID_REQUEST_CODE, INITIALIZED_AGAIN);
         if (method == "initialize")
             return initialize(server, id, params, out);
         if (method == "shutdown") {
@@ -496,14 +498,23 @@ void serve_bytes(LanguageServer& server, const char* bytes, std::size_t count, s
         switch (frame.kind) {
         case Frame::Kind::None:
             return;
-        case Frame::Kind::BadHeader:
+        case Frame::Kind::Message:
+            handle(server, frame.body, out);
+            break;
+        case Frame::Kind::NoLength:
             send_error(out, nullptr, PARSE_ERROR_CODE, BAD_HEADER);
+            break;
+        case Frame::Kind::BadLength:
+            send_error(out, nullptr, PARSE_ERROR_CODE, BAD_LENGTH);
+            break;
+        case Frame::Kind::NegativeLength:
+            send_error(out, nullptr, PARSE_ERROR_CODE, NEGATIVE_LENGTH);
             break;
         case Frame::Kind::TooLarge:
             send_error(out, nullptr, INVALID_REQUEST_CODE, BODY_TOO_LARGE);
             break;
-        case Frame::Kind::Message:
-            handle(server, frame.body, out);
+        case Frame::Kind::CutShort:
+            send_error(out, nullptr, PARSE_ERROR_CODE, CUT_SHORT);
             break;
         }
     }
