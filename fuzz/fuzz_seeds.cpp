@@ -3,8 +3,9 @@
 // dictionaries of all 70 rows whose lines and rows cross the 4096-byte
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
-// may follow it, and the inputs of the faults found so far; and small word
-// lists of each format in each encoding zelkodic reads.
+// may follow it, and the inputs of the faults found so far; small word
+// lists of each format in each encoding zelkodic reads; and the language
+// server's bad frames, each before a session of good ones.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
 // words, for runs that must find such lines themselves.
@@ -18,6 +19,7 @@
 #include "entry_line.h"
 #include "index_format.h"
 #include "kana_rows.h"
+#include "message_frame.h"
 
 namespace {
 
@@ -397,6 +399,44 @@ void zelkodic_seeds()
     write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals, false);
 }
 
+// ---- Frames for lsp_fuzz ----------------------------------------------------
+
+// Each shape of bad frame the reader must get past, then a short session
+// whose requests must all be answered; the first byte sets the pieces.
+void lsp_seeds()
+{
+    const std::string session =
+        framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///z.dic",)"
+               R"("languageId":"zelko-dictionary","version":1,"text":":\u3042;/\u4e9c/\n:\u304b;/x\n"}}})") +
+        framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///z.dic"},)"
+               R"("position":{"line":0,"character":1}}})");
+    struct Shape {
+        const char* name;
+        std::string bytes;
+    } shapes[] = {
+        {"missing", "Content-Type: x\r\n\r\n{}"},
+        {"negative", "Content-Length: -2\r\n\r\n{}"},
+        {"signed", "Content-Length: +2\r\n\r\n{}"},
+        {"19-digits", "Content-Length: 1000000000000000000\r\n\r\n{}"},
+        {"too-short", "Content-Length: 1\r\n\r\n{}"},
+        {"too-long", "Content-Length: 100\r\n\r\n{}"},
+        {"lf-only", "Content-Length: 2\n\n{}"},
+        {"2-to-the-40", "Content-Length: 1099511627776\r\n\r\n"},
+        {"no-body", "Content-Length: 58\r\n\r\n"},
+        {"no-empty-line", "Content-Length: 2\r\nX-Note: "},
+        {"content-type-junk", "Content-Type: x\r\nContent-Type: y\r\n\r\n{\"a\":1}\r\n"},
+        {"long-header", std::string(LARGEST_HEADER + 1, 'x')},
+        {"name-in-body", "Content-Length: 28\r\n\r\n{\"a\":\"Content-Length: 12\\n\"}"},
+    };
+    for (const Shape& shape : shapes) {
+        for (char piece : {'\x00', '\x06', '\xff'}) {
+            std::string name = std::string("frame-") + shape.name + "-" + std::to_string(static_cast<unsigned char>(piece) + 1);
+            write_seed("lsp_fuzz", name.c_str(), std::string(1, piece) + shape.bytes + session, false);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -415,5 +455,6 @@ int main(int argc, char** argv)
     generated_seeds();
     fault_seeds();
     zelkodic_seeds();
+    lsp_seeds();
     return 0;
 }

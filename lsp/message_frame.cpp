@@ -102,7 +102,9 @@ std::size_t body_begins(std::string_view rest)
 struct Header {
     Frame::Kind kind = Frame::Kind::NoLength;  // Message: size holds the length
     std::size_t size = 0;
-    std::size_t next = 0;  // CutShort: where the next header begins
+    // Where the next frame begins when a header is seen in this one; npos
+    // when it may begin anywhere after this one's first byte.
+    std::size_t next = std::string_view::npos;
 };
 
 // The kind of a Content-Length value, and its number.
@@ -119,7 +121,7 @@ Header length_of(std::string_view value)
     header.kind = value.empty() ? Frame::Kind::BadLength : Frame::Kind::Message;
     for (char c : value) {
         if (c < '0' || c > '9')
-            return Header{Frame::Kind::BadLength, 0, 0};
+            return Header{Frame::Kind::BadLength, 0, std::string_view::npos};
         // Saturated: whatever passes the bound is too large, however long.
         if (header.size <= LARGEST_BODY)
             header.size = header.size * 10 + static_cast<std::size_t>(c - '0');
@@ -131,29 +133,30 @@ Header length_of(std::string_view value)
     return header;
 }
 
-// The header's lines, up to its empty line: the one Content-Length there
-// must be. A second one begins the next header, this one having lost its
-// empty line.
+// The header's whole lines: the one Content-Length there must be, at the
+// start of its line. Bytes before it on its line are no header, and a
+// second one begins the next header, this one having lost its empty line.
 Header read_header(std::string_view header)
 {
     Header found;
-    bool seen = false;
-    for (std::size_t from = 0; from < header.size();) {
-        std::size_t end = header.find('\n', from);
-        if (end == std::string_view::npos)
-            end = header.size();
-        std::string_view line = header.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.size() >= NAME_SIZE && name_begins(line, 0)) {
-            if (seen)
-                return Header{Frame::Kind::CutShort, 0, from};
-            seen = true;
-            found = length_of(line.substr(NAME_SIZE));
-        }
-        from = end + 1;
+    std::size_t first = find_name(header, 0, header.size());
+    if (first == std::string_view::npos || first + NAME_SIZE > header.size())
+        return found;
+    if (first > 0 && header[first - 1] != '\n') {
+        found.next = first;
+        return found;
     }
-    return found;
+    std::size_t second = find_name(header, first + 1, header.size());
+    if (second != std::string_view::npos) {
+        found.kind = Frame::Kind::CutShort;
+        found.next = second;
+        return found;
+    }
+    std::size_t end = header.find('\n', first);
+    std::string_view line = header.substr(first + NAME_SIZE, end == std::string_view::npos ? end : end - first - NAME_SIZE);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return length_of(line);
 }
 
 // A bad frame told: the next may begin anywhere after its first byte.
@@ -239,11 +242,11 @@ Frame next_frame(FrameReader& reader)
     std::size_t begins = body_begins(rest);
     Header header;
     if (begins == std::string_view::npos) {
-        // A header cut by a next one is told before its empty line comes.
+        // A header that a next one cuts is told before its empty line comes.
         std::size_t limit = rest.size() < LARGEST_HEADER ? rest.size() : LARGEST_HEADER;
         std::size_t line = rest.rfind('\n', limit);
         header = read_header(rest.substr(0, line == std::string_view::npos ? 0 : line + 1));
-        if (header.kind != Frame::Kind::CutShort) {
+        if (header.next == std::string_view::npos) {
             if (rest.size() < LARGEST_HEADER)
                 return Frame{};
             return refuse(reader, Frame::Kind::NoLength);
@@ -251,10 +254,10 @@ Frame next_frame(FrameReader& reader)
     } else {
         header = read_header(rest.substr(0, begins));
     }
-    if (header.kind == Frame::Kind::CutShort) {
+    if (header.kind != Frame::Kind::Message && header.next != std::string_view::npos) {
         reader.taken += header.next;
         Frame frame;
-        frame.kind = Frame::Kind::CutShort;
+        frame.kind = header.kind;
         return frame;
     }
     if (header.kind != Frame::Kind::Message)

@@ -68,6 +68,8 @@ const std::vector<FrameCase> FRAME_CASES = {
     {"a length too long", "Content-Length: 100\r\n\r\n{}", {"<cut short>"}},
     {"a header without its body", "Content-Length: 58\r\n\r\n", {"<cut short>"}},
     {"a header without its empty line", "Content-Length: 2\r\n", {"<cut short>"}},
+    {"a header cut inside a line", "Content-Length: 2\r\nX-Note: ", {"<cut short>"}},
+    {"a header line without its line end", "Content-Type: x", {"<no length>"}},
     {"junk before a header", "\x01\xff junk", {"<no length>"}},
     {"a header over the longest", std::string(LARGEST_HEADER + 10, 'x') + "\r\n\r\n", {"<no length>"}},
     {"junk that ends in a beginning of the name", "Content-Type: x\r\n\r\ncontent-LENG", {"<no length>"}},
