@@ -80,6 +80,18 @@ bool number_of(const Json* json, long& out)
     return true;
 }
 
+// A document's text in member "text" at path: taken out of the message
+// before it was parsed when long, else the string itself.
+bool text_of(const LanguageServer& server, const Json* json, const std::string& path, std::string_view& text)
+{
+    if (json == nullptr || !json->is_string())
+        return false;
+    const std::string& parsed = json->get_ref<const std::string&>();
+    const std::string* taken = parsed.empty() ? long_text_at(server.message, path) : nullptr;
+    text = taken != nullptr ? std::string_view(*taken) : std::string_view(parsed);
+    return true;
+}
+
 bool position_of(const Json* json, TextPosition& position)
 {
     return number_of(member(json, "line"), position.line) && number_of(member(json, "character"), position.character);
@@ -189,9 +201,10 @@ DocumentKind kind_of(const std::string& language, const std::string& uri)
 void did_open(LanguageServer& server, const Json* params, std::string& out)
 {
     const Json* item = member(params, "textDocument");
-    std::string uri, text, language;
+    std::string uri, language;
+    std::string_view text;
     long version = 0;
-    if (!string_of(member(item, "uri"), uri) || !string_of(member(item, "text"), text))
+    if (!string_of(member(item, "uri"), uri) || !text_of(server, member(item, "text"), "/params/textDocument/text", text))
         return;
     string_of(member(item, "languageId"), language);
     number_of(member(item, "version"), version);
@@ -209,9 +222,10 @@ void did_change(LanguageServer& server, const Json* params, std::string& out)
     if (document == nullptr || changes == nullptr || !changes->is_array())
         return;
     number_of(member(member(params, "textDocument"), "version"), document->version);
-    for (const Json& change : *changes) {
-        std::string text;
-        if (!string_of(member(&change, "text"), text))
+    for (std::size_t i = 0; i < changes->size(); ++i) {
+        const Json& change = (*changes)[i];
+        std::string_view text;
+        if (!text_of(server, member(&change, "text"), "/params/contentChanges/" + std::to_string(i) + "/text", text))
             continue;
         const Json* range = member(&change, "range");
         TextPosition start, end;
@@ -430,8 +444,10 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
 }
 
 // One message's body.
-void handle(LanguageServer& server, std::string_view body, std::string& out)
+void handle_message(LanguageServer& server, std::string_view body, std::string& out)
 {
+    if (take_long_texts(body, server.message))
+        body = server.message.body;
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
         return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);
@@ -486,6 +502,13 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
     else if (method == "textDocument/didClose")
         did_close(server, params, out);
     // Any other notification (initialized, $/cancelRequest, ...) asks for nothing.
+}
+
+// One message's body; what was taken out of it is not kept after.
+void handle(LanguageServer& server, std::string_view body, std::string& out)
+{
+    handle_message(server, body, out);
+    server.message = SlimMessage{};
 }
 
 }  // namespace

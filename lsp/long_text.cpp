@@ -1,0 +1,240 @@
+#include "long_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// A level of the value being walked: an object (with its member's name) or
+// an array (with its element's index).
+struct Level {
+    bool array = false;
+    bool name_next = false;  // in an object: the next string is a member's name
+    std::size_t index = 0;
+    std::string_view name;
+};
+
+// Whether any of the 8 bytes is '"', '\\' or a control character, which
+// end a run of plain bytes of a string.
+bool word_has_special(std::uint64_t word)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    auto has_zero = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
+    return (below_space | has_zero(word ^ (ONES * '"')) | has_zero(word ^ (ONES * '\\'))) != 0;
+}
+
+// The offset of the first '"', '\\' or control byte at or after from.
+std::size_t plain_run_end(std::string_view text, std::size_t from)
+{
+    while (from + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + from, 8);
+        if (word_has_special(word))
+            break;
+        from += 8;
+    }
+    while (from < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[from]);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        ++from;
+    }
+    return from;
+}
+
+int hex_digit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The four hex digits at at, or -1.
+long hex4(std::string_view text, std::size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    long value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        int digit = hex_digit(text[at + i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void append_utf8(std::string& out, char32_t point)
+{
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
+
+// The end of the string whose opening quote is at open (the offset after
+// its closing quote), or npos when it has none.
+std::size_t string_end(std::string_view text, std::size_t open)
+{
+    for (std::size_t at = open + 1; at < text.size();) {
+        at = plain_run_end(text, at);
+        if (at >= text.size())
+            break;
+        if (text[at] == '"')
+            return at + 1;
+        at += text[at] == '\\' ? 2 : 1;
+    }
+    return std::string_view::npos;
+}
+
+// Decodes the JSON string between the quotes; false for what is no valid
+// string (a raw control character, a bad escape, a lone surrogate).
+bool decode_string(std::string_view inside, std::string& out)
+{
+    out.clear();
+    out.reserve(inside.size());
+    for (std::size_t at = 0; at < inside.size();) {
+        std::size_t plain = plain_run_end(inside, at);
+        out.append(inside.data() + at, plain - at);
+        at = plain;
+        if (at == inside.size())
+            break;
+        if (inside[at] != '\\' || at + 1 >= inside.size())
+            return false;
+        char escape = inside[at + 1];
+        at += 2;
+        switch (escape) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            long unit = hex4(inside, at);
+            if (unit < 0)
+                return false;
+            at += 4;
+            char32_t point = static_cast<char32_t>(unit);
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return false;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                long low = at + 1 < inside.size() && inside[at] == '\\' && inside[at + 1] == 'u' ? hex4(inside, at + 2) : -1;
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                at += 6;
+                point = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+            }
+            append_utf8(out, point);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string path_of(const std::vector<Level>& levels)
+{
+    std::string path;
+    for (const Level& level : levels) {
+        path += '/';
+        if (level.array)
+            path += std::to_string(level.index);
+        else
+            path.append(level.name);
+    }
+    return path;
+}
+
+// Levels below this are counted, not kept: no text the server reads stands
+// so deep, and a message of brackets alone must not cost more than itself.
+constexpr std::size_t DEEPEST = 8;
+
+}  // namespace
+
+bool take_long_texts(std::string_view body, SlimMessage& slim)
+{
+    slim.body.clear();
+    slim.texts.clear();
+    if (body.size() < LONG_TEXT)
+        return false;
+    std::vector<Level> levels;
+    std::size_t deeper = 0;  // levels past DEEPEST
+    std::size_t copied = 0;  // of body, into slim.body
+    for (std::size_t at = 0; at < body.size();) {
+        char c = body[at];
+        if (c == '"') {
+            std::size_t end = string_end(body, at);
+            if (end == std::string_view::npos)
+                break;
+            std::string_view inside = body.substr(at + 1, end - at - 2);
+            if (deeper == 0 && !levels.empty() && !levels.back().array && levels.back().name_next) {
+                levels.back().name = inside;
+                levels.back().name_next = false;
+                // A member named again is the parser's last one: what was
+                // taken of an earlier one goes.
+                if (inside == "text" && !slim.texts.empty() && slim.texts.back().path == path_of(levels))
+                    slim.texts.back().path.clear();
+            } else if (deeper == 0 && inside.size() >= LONG_TEXT && !levels.empty() && !levels.back().array &&
+                       levels.back().name == "text") {
+                LongText taken;
+                if (decode_string(inside, taken.text)) {
+                    taken.path = path_of(levels);
+                    slim.body.append(body.data() + copied, at - copied);
+                    slim.body += "\"\"";
+                    copied = end;
+                    slim.texts.push_back(std::move(taken));
+                }
+            }
+            at = end;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (deeper > 0 || levels.size() == DEEPEST) {
+                ++deeper;
+            } else {
+                Level level;
+                level.array = c == '[';
+                level.name_next = c == '{';
+                levels.push_back(level);
+            }
+        } else if (c == '}' || c == ']') {
+            if (deeper > 0)
+                --deeper;
+            else if (!levels.empty())
+                levels.pop_back();
+        } else if (c == ',' && deeper == 0 && !levels.empty()) {
+            levels.back().index += 1;
+            levels.back().name_next = !levels.back().array;
+        }
+        ++at;
+    }
+    if (slim.texts.empty())
+        return false;
+    slim.body.append(body.data() + copied, body.size() - copied);
+    return true;
+}
+
+const std::string* long_text_at(const SlimMessage& slim, std::string_view path)
+{
+    for (const LongText& taken : slim.texts) {
+        if (taken.path == path)
+            return &taken.text;
+    }
+    return nullptr;
+}
