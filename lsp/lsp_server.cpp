@@ -105,7 +105,7 @@ Json position_json(long line, long character)
 // The units of offset in line of the document.
 long units_at(const LanguageServer& server, const OpenDocument& document, long line, std::size_t offset)
 {
-    return units_of_offset(document.text[static_cast<std::size_t>(line)], offset, server.units);
+    return units_of_offset(line_text(document, static_cast<std::size_t>(line)), offset, server.units);
 }
 
 Json range_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
@@ -123,7 +123,7 @@ Json diagnostic_json(const LanguageServer& server, const OpenDocument& document,
     if (finding.line < 0) {
         range = Json{{"start", position_json(0, 0)}, {"end", position_json(0, 0)}};
     } else {
-        const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
+        std::string text = line_text(document, static_cast<std::size_t>(finding.line));
         // An editor jumps to a range's start: zelkocheck's column, always.
         std::size_t from = utf8_offset_of_column(text, finding.column);
         std::size_t to = finding.whole_line ? text.size() : from + utf8_length_at(text, from);
@@ -140,10 +140,10 @@ Json diagnostic_json(const LanguageServer& server, const OpenDocument& document,
 // The characters that code page 932 does not hold, one error per line.
 void add_unmapped(const LanguageServer& server, const OpenDocument& document, std::size_t line, Json& diagnostics)
 {
-    const Unmapped& unmapped = document.unmapped[line];
+    Unmapped unmapped = unmapped_at(document, line);
     if (unmapped.offset < 0)
         return;
-    const std::string& text = document.text[line];
+    std::string text = line_text(document, line);
     std::size_t from = static_cast<std::size_t>(unmapped.offset);
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
@@ -274,7 +274,7 @@ Json hover_of(const OpenDocument& document, std::size_t line)
         else
             std::snprintf(text, sizeof text, HOVER_ROW_OVER, head.c_str(), size, size - limit, limit);
     } else {
-        const std::string& bytes = document.sjis[line];
+        std::string_view bytes = document.sjis[line];
         DefinitionLine judged = judge_definition_line(bytes.data(), bytes.size());
         if (judged.kind != DefinitionLine::Kind::Key)
             return nullptr;
@@ -319,9 +319,8 @@ void formatting(LanguageServer& server, const Json& id, const Json* params, std:
     std::vector<std::string> ordered;
     bool clean = document != nullptr && document->kind == DocumentKind::Dictionary &&
                  !diagnosis_has_errors(document->diagnosis) &&
-                 std::none_of(document->unmapped.begin(), document->unmapped.end(),
-                              [](const Unmapped& u) { return u.offset >= 0; });
-    if (clean && order_dictionary(document->sjis, ordered)) {
+                 document->unmapped_lines == 0;
+    if (clean && order_dictionary(lines_as_strings(document->sjis), ordered)) {
         std::string text;
         bool converted = true;
         for (const std::string& line : ordered) {
@@ -332,9 +331,9 @@ void formatting(LanguageServer& server, const Json& id, const Json* params, std:
         }
         std::string now = document_text(*document);
         if (converted && text != now) {
-            long last = static_cast<long>(document->text.size()) - 1;
+            long last = static_cast<long>(editor_lines(*document)) - 1;
             Json range{{"start", position_json(0, 0)},
-                       {"end", position_json(last, units_at(server, *document, last, document->text.back().size()))}};
+                       {"end", position_json(last, units_at(server, *document, last, line_text(*document, static_cast<std::size_t>(last)).size()))}};
             edits.push_back(Json{{"range", range}, {"newText", text}});
         }
     }
@@ -359,7 +358,7 @@ Json action_json(const std::string& uri, const char* title, Json edits, const Js
 void add_fix(const LanguageServer& server, const std::string& uri, const OpenDocument& document,
              const LineFinding& finding, Json& actions)
 {
-    const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
+    std::string text = line_text(document, static_cast<std::size_t>(finding.line));
     Json diagnostic = diagnostic_json(server, document, finding);
     char title[128];
     switch (finding.fix) {
@@ -446,8 +445,12 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
 // One message's body.
 void handle_message(LanguageServer& server, std::string_view body, std::string& out)
 {
-    if (take_long_texts(body, server.message))
+    if (take_long_texts(body, server.message)) {
         body = server.message.body;
+        // What is left of the message is in hand: its bytes go before the
+        // document is made of them.
+        drop_taken(server.reader);
+    }
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
         return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);

@@ -1,5 +1,6 @@
 #include "message_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -218,11 +219,20 @@ Frame gather_body(FrameReader& reader)
 void add_bytes(FrameReader& reader, const char* bytes, std::size_t count)
 {
     compact(reader);
+    // A body's room grows to the length its header gives, not to twice
+    // what has come; what has not come yet is never reserved.
+    std::size_t needed = reader.buffer.size() + count;
+    if (reader.in_body && needed > reader.buffer.capacity()) {
+        std::size_t whole = reader.body_start + reader.body_size;
+        reader.buffer.reserve(std::max(needed, std::min(whole, 2 * needed)));
+    }
     reader.buffer.append(bytes, count);
 }
 
 Frame next_frame(FrameReader& reader)
 {
+    // The body handed out last is no longer wanted.
+    compact(reader);
     if (reader.in_body)
         return gather_body(reader);
     std::string_view rest(reader.buffer);
@@ -268,6 +278,11 @@ Frame next_frame(FrameReader& reader)
     reader.body_size = header.size;
     reader.scanned = 0;
     return gather_body(reader);
+}
+
+void drop_taken(FrameReader& reader)
+{
+    compact(reader);
 }
 
 std::string framed(std::string_view body)
