@@ -1,9 +1,10 @@
 // The measuring program of bench/lsp-bench: opens FILE (UTF-8) in
 // zelko-language-server, then RUNS times, paired: the wall time from a
-// one-line didChange of line LINE to its publishDiagnostics, and the wall
-// time of zelkocheck on the Shift-JIS file SJIS. Prints the median of the
-// ratios, then the medians of each.
-//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE RUNS
+// didChange to its publishDiagnostics, and the wall time of zelkocheck on
+// the Shift-JIS file SJIS. The change is one line, LINE, or with LINE
+// "full" the whole text sent again. Prints the median of the ratios, the
+// medians of each, and the diagnostics published.
+//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE|full RUNS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +31,10 @@ static void send(const std::string& body)
     }
 }
 
-// Reads messages until one holding needle.
+// Reads messages until one holding needle; the diagnostics of the last
+// publish read.
+static long diagnostics = 0;
+
 static void wait_for(const char* needle)
 {
     char chunk[1 << 16];
@@ -41,6 +45,12 @@ static void wait_for(const char* needle)
             if (pending.size() >= end + 4 + length) {
                 bool hit = pending.compare(end + 4, length, needle) != 0 &&
                            pending.substr(end + 4, length).find(needle) != std::string::npos;
+                if (hit) {
+                    diagnostics = 0;
+                    for (std::size_t at = pending.find("\"severity\"", end); at < end + 4 + length;
+                         at = pending.find("\"severity\"", at + 1))
+                        ++diagnostics;
+                }
                 pending.erase(0, end + 4 + length);
                 if (hit)
                     return;
@@ -91,6 +101,7 @@ int main(int argc, char** argv)
         return 2;
     const char* zelkocheck = argv[2];
     const char* sjis = argv[3];
+    bool full = std::string(argv[5]) == "full";
     long line = std::atol(argv[5]);
     int runs = std::atoi(argv[6]);
     std::ifstream in(argv[4], std::ios::binary);
@@ -122,11 +133,15 @@ int main(int argc, char** argv)
     std::vector<double> ratios, server_times, check_times;
     for (int run = 0; run < runs; ++run) {
         // Types one character at the start of the line's first word, then
-        // takes it back: each change is one line, and the file stays as it was.
-        std::string change = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
-                             std::to_string(run + 2) + R"(},"contentChanges":[{"range":{"start":{"line":)" + std::to_string(line) +
-                             R"(,"character":0},"end":{"line":)" + std::to_string(line) +
-                             (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
+        // takes it back: each change is one line, and the file stays as it
+        // was. A full change sends the same text whole.
+        std::string head = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
+                           std::to_string(run + 2) + R"(},"contentChanges":[)";
+        std::string change =
+            full ? head + R"({"text":)" + json_string(utf8) + "}]}}"
+                 : head + R"({"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":0},"end":{"line":)" +
+                       std::to_string(line) +
+                       (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
         auto start = std::chrono::steady_clock::now();
         send(change);
         wait_for("publishDiagnostics");
@@ -149,6 +164,6 @@ int main(int argc, char** argv)
     send(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
     wait_for("\"id\":2");
     send(R"({"jsonrpc":"2.0","method":"exit"})");
-    std::printf("%.3f %.6f %.6f\n", median(ratios), median(server_times), median(check_times));
+    std::printf("%.3f %.6f %.6f %ld\n", median(ratios), median(server_times), median(check_times), diagnostics);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "long_text.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,26 +15,29 @@ struct Level {
     std::string_view name;
 };
 
-// Whether any of the 8 bytes is '"', '\\' or a control character, which
-// end a run of plain bytes of a string.
-bool word_has_special(std::uint64_t word)
+// The bytes of the word that are '"', '\\' or a control character, which
+// end a run of plain bytes of a string: the lowest one set is exact (a
+// borrow may mark bytes above it).
+std::uint64_t special_bytes(std::uint64_t word)
 {
     constexpr std::uint64_t ONES = 0x0101010101010101ull;
     constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-    auto has_zero = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    auto zero_bytes = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
     std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
-    return (below_space | has_zero(word ^ (ONES * '"')) | has_zero(word ^ (ONES * '\\'))) != 0;
+    return below_space | zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\'));
 }
 
 // The offset of the first '"', '\\' or control byte at or after from.
 std::size_t plain_run_end(std::string_view text, std::size_t from)
 {
-    while (from + 8 <= text.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + from, 8);
-        if (word_has_special(word))
-            break;
-        from += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (from + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + from, 8);
+            if (std::uint64_t special = special_bytes(word))
+                return from + static_cast<std::size_t>(std::countr_zero(special) / 8);
+            from += 8;
+        }
     }
     while (from < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[from]);
@@ -83,69 +87,66 @@ void append_utf8(std::string& out, char32_t point)
     }
 }
 
-// The end of the string whose opening quote is at open (the offset after
-// its closing quote), or npos when it has none.
-std::size_t string_end(std::string_view text, std::size_t open)
+// Reads the string whose opening quote is at open, and returns the offset
+// after its closing quote (npos when it has none). With out, decodes it
+// there; valid turns false for what is no valid JSON string (a raw
+// control character, a bad escape, a lone surrogate).
+std::size_t read_string(std::string_view text, std::size_t open, std::string* out, bool& valid)
 {
-    for (std::size_t at = open + 1; at < text.size();) {
-        at = plain_run_end(text, at);
+    valid = true;
+    for (std::size_t at = open + 1;;) {
+        std::size_t plain = plain_run_end(text, at);
+        if (out != nullptr)
+            out->append(text.data() + at, plain - at);
+        at = plain;
         if (at >= text.size())
-            break;
+            return std::string_view::npos;
         if (text[at] == '"')
             return at + 1;
-        at += text[at] == '\\' ? 2 : 1;
-    }
-    return std::string_view::npos;
-}
-
-// Decodes the JSON string between the quotes; false for what is no valid
-// string (a raw control character, a bad escape, a lone surrogate).
-bool decode_string(std::string_view inside, std::string& out)
-{
-    out.clear();
-    out.reserve(inside.size());
-    for (std::size_t at = 0; at < inside.size();) {
-        std::size_t plain = plain_run_end(inside, at);
-        out.append(inside.data() + at, plain - at);
-        at = plain;
-        if (at == inside.size())
-            break;
-        if (inside[at] != '\\' || at + 1 >= inside.size())
-            return false;
-        char escape = inside[at + 1];
+        if (text[at] != '\\') {
+            valid = false;
+            at += 1;
+            continue;
+        }
+        if (at + 1 >= text.size())
+            return std::string_view::npos;
+        char escape = text[at + 1];
         at += 2;
+        if (out == nullptr)
+            continue;
         switch (escape) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"': *out += '"'; break;
+        case '\\': *out += '\\'; break;
+        case '/': *out += '/'; break;
+        case 'b': *out += '\b'; break;
+        case 'f': *out += '\f'; break;
+        case 'n': *out += '\n'; break;
+        case 'r': *out += '\r'; break;
+        case 't': *out += '\t'; break;
         case 'u': {
-            long unit = hex4(inside, at);
-            if (unit < 0)
-                return false;
+            long unit = hex4(text, at);
+            if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
+                valid = false;
+                break;
+            }
             at += 4;
             char32_t point = static_cast<char32_t>(unit);
-            if (unit >= 0xDC00 && unit <= 0xDFFF)
-                return false;
             if (unit >= 0xD800 && unit <= 0xDBFF) {
-                long low = at + 1 < inside.size() && inside[at] == '\\' && inside[at + 1] == 'u' ? hex4(inside, at + 2) : -1;
-                if (low < 0xDC00 || low > 0xDFFF)
-                    return false;
+                long low = at + 1 < text.size() && text[at] == '\\' && text[at + 1] == 'u' ? hex4(text, at + 2) : -1;
+                if (low < 0xDC00 || low > 0xDFFF) {
+                    valid = false;
+                    break;
+                }
                 at += 6;
                 point = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
             }
-            append_utf8(out, point);
+            append_utf8(*out, point);
             break;
         }
         default:
-            return false;
+            valid = false;
         }
     }
-    return true;
 }
 
 std::string path_of(const std::vector<Level>& levels)
@@ -179,27 +180,34 @@ bool take_long_texts(std::string_view body, SlimMessage& slim)
     for (std::size_t at = 0; at < body.size();) {
         char c = body[at];
         if (c == '"') {
-            std::size_t end = string_end(body, at);
+            bool in_object = deeper == 0 && !levels.empty() && !levels.back().array;
+            bool name = in_object && levels.back().name_next;
+            // Only a member "text" is decoded.
+            bool wanted = in_object && !name && levels.back().name == "text";
+            LongText taken;
+            bool valid = false;
+            std::size_t end = read_string(body, at, nullptr, valid);
             if (end == std::string_view::npos)
                 break;
+            // Its room once, as large as it is at most.
+            if (wanted && valid && end - at - 2 >= LONG_TEXT) {
+                taken.text.reserve(end - at - 2);
+                read_string(body, at, &taken.text, valid);
+            }
             std::string_view inside = body.substr(at + 1, end - at - 2);
-            if (deeper == 0 && !levels.empty() && !levels.back().array && levels.back().name_next) {
+            if (name) {
                 levels.back().name = inside;
                 levels.back().name_next = false;
                 // A member named again is the parser's last one: what was
                 // taken of an earlier one goes.
                 if (inside == "text" && !slim.texts.empty() && slim.texts.back().path == path_of(levels))
                     slim.texts.back().path.clear();
-            } else if (deeper == 0 && inside.size() >= LONG_TEXT && !levels.empty() && !levels.back().array &&
-                       levels.back().name == "text") {
-                LongText taken;
-                if (decode_string(inside, taken.text)) {
-                    taken.path = path_of(levels);
-                    slim.body.append(body.data() + copied, at - copied);
-                    slim.body += "\"\"";
-                    copied = end;
-                    slim.texts.push_back(std::move(taken));
-                }
+            } else if (wanted && valid && inside.size() >= LONG_TEXT) {
+                taken.path = path_of(levels);
+                slim.body.append(body.data() + copied, at - copied);
+                slim.body += "\"\"";
+                copied = end;
+                slim.texts.push_back(std::move(taken));
             }
             at = end;
             continue;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "definition_line.h"
+#include "diagnostic_text.h"
 #include "dictionary_order.h"
 #include "index_format.h"
 #include "kana_rows.h"
@@ -102,6 +103,11 @@ Json position_json(long line, long character)
     return Json{{"line", line}, {"character", character}};
 }
 
+Json span_json(Span span)
+{
+    return Json{{"start", position_json(span.line, span.start)}, {"end", position_json(span.line, span.end)}};
+}
+
 // The units of offset in line of the document.
 long units_at(const LanguageServer& server, const OpenDocument& document, long line, std::size_t offset)
 {
@@ -111,70 +117,66 @@ long units_at(const LanguageServer& server, const OpenDocument& document, long l
 Json range_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
                 std::size_t to)
 {
-    return Json{{"start", position_json(line, units_at(server, document, line, from))},
-                {"end", position_json(line, units_at(server, document, line, to))}};
+    return span_json(text_span(line_text(document, static_cast<std::size_t>(line)), line, from, to, server.units));
 }
 
-// A finding as a diagnostic: from zelkocheck's column over that character,
-// to the line's end for one of order or rows, 0:0 for the whole file.
+int severity_of(FindingLevel level)
+{
+    return level == FindingLevel::Error ? SEVERITY_ERROR : level == FindingLevel::Warning ? SEVERITY_WARNING
+                                                                                         : SEVERITY_INFORMATION;
+}
+
+// A finding as a diagnostic, for a code action.
 Json diagnostic_json(const LanguageServer& server, const OpenDocument& document, const LineFinding& finding)
 {
-    Json range;
-    if (finding.line < 0) {
-        range = Json{{"start", position_json(0, 0)}, {"end", position_json(0, 0)}};
-    } else {
-        std::string text = line_text(document, static_cast<std::size_t>(finding.line));
-        // An editor jumps to a range's start: zelkocheck's column, always.
-        std::size_t from = utf8_offset_of_column(text, finding.column);
-        std::size_t to = finding.whole_line ? text.size() : from + utf8_length_at(text, from);
-        range = range_json(server, document, finding.line, from, to);
-    }
-    return Json{{"range", range},
-                {"severity", finding.level == FindingLevel::Error     ? SEVERITY_ERROR
-                             : finding.level == FindingLevel::Warning ? SEVERITY_WARNING
-                                                                      : SEVERITY_INFORMATION},
+    return Json{{"range", span_json(finding_span(document, finding, server.units))},
+                {"severity", severity_of(finding.level)},
                 {"source", "zelkocheck"},
                 {"message", finding.message}};
 }
 
-// The characters that code page 932 does not hold, one error per line.
-void add_unmapped(const LanguageServer& server, const OpenDocument& document, std::size_t line, Json& diagnostics)
+// The character of the line that code page 932 does not hold, as an error.
+void add_unmapped(const LanguageServer& server, const KeptLine& kept, std::string& out)
 {
-    Unmapped unmapped = unmapped_at(document, line);
-    if (unmapped.offset < 0)
-        return;
-    std::string text = line_text(document, line);
-    std::size_t from = static_cast<std::size_t>(unmapped.offset);
+    const std::string& text = kept.utf8;
+    std::size_t from = static_cast<std::size_t>(kept.unmapped.offset);
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
-    if (unmapped.point != 0)
+    if (kept.unmapped.point != 0)
         std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, text.substr(from, to - from).c_str(),
-                      static_cast<unsigned>(unmapped.point));
+                      static_cast<unsigned>(kept.unmapped.point));
     else
         std::snprintf(message, sizeof message, "%s", NOT_UTF8);
-    diagnostics.push_back(Json{{"range", range_json(server, document, static_cast<long>(line), from, to)},
-                               {"severity", SEVERITY_ERROR},
-                               {"source", "zelko-language-server"},
-                               {"message", message}});
+    if (out.back() != '[')
+        out += ',';
+    append_diagnostic(out, text_span(text, kept.line, from, to, server.units), SEVERITY_ERROR, "zelko-language-server",
+                      message);
 }
 
 void publish(std::string& out, const LanguageServer& server, const std::string& uri, const OpenDocument& document)
 {
-    Json diagnostics = Json::array();
-    // Lines before next_line have had their unmapped character told; with
-    // none in the document, none is looked for.
-    std::size_t next_line = document.unmapped_lines == 0 ? document.sjis.size() : 0;
+    std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)";
+    // The lines' unmapped characters told in the order of the lines, each
+    // before the findings of its line's successors.
+    auto next = document.kept.begin();
+    auto tell_unmapped_before = [&](std::size_t line) {
+        for (; next != document.kept.end() && next->line < line; ++next) {
+            if (next->unmapped.offset >= 0)
+                add_unmapped(server, *next, body);
+        }
+    };
     for (const LineFinding& finding : diagnosis_findings(document.diagnosis)) {
-        std::size_t upto = finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line);
-        for (; next_line < upto && next_line < document.sjis.size(); ++next_line)
-            add_unmapped(server, document, next_line, diagnostics);
-        diagnostics.push_back(diagnostic_json(server, document, finding));
+        tell_unmapped_before(finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line));
+        if (body.back() != '[')
+            body += ',';
+        append_diagnostic(body, finding_span(document, finding, server.units), severity_of(finding.level), "zelkocheck",
+                          finding.message);
     }
-    for (; next_line < document.sjis.size(); ++next_line)
-        add_unmapped(server, document, next_line, diagnostics);
-    send(out, Json{{"jsonrpc", "2.0"},
-                   {"method", "textDocument/publishDiagnostics"},
-                   {"params", {{"uri", uri}, {"version", document.version}, {"diagnostics", diagnostics}}}});
+    tell_unmapped_before(document.sjis.size());
+    body += R"(],"uri":)";
+    append_json_string(body, uri);
+    body += R"(,"version":)" + std::to_string(document.version) + "}}";
+    out += framed(body);
 }
 
 // The document a request's params name, or nullptr.

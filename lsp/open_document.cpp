@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "text.h"
 
@@ -12,14 +13,17 @@ namespace {
 template <typename Take>
 void for_each_line(std::string_view text, Take take)
 {
+    const char* bytes = text.data();
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        take(text.substr(from, i - from), false);
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            i += 1;
-        from = i + 1;
+    while (from < text.size()) {
+        const void* lf = std::memchr(bytes + from, '\n', text.size() - from);
+        std::size_t end = lf == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes);
+        if (const void* cr = std::memchr(bytes + from, '\r', end - from))
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
+        if (end == text.size())
+            break;
+        take(text.substr(from, end - from), false);
+        from = end + (bytes[end] == '\r' && end + 1 < text.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     take(text.substr(from), true);
 }
@@ -29,9 +33,24 @@ void for_each_line(std::string_view text, Take take)
 // U+301C): only then is the Shift-JIS converted back to see.
 bool may_map_one_way(std::string_view utf8)
 {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if ((c | 0x20) == 0xE2 || (c == 0xE3 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80))
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    auto zero_bytes = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    std::size_t at = 0;
+    // Eight bytes at a time, and the byte after them: a mark too many
+    // costs only the look that follows.
+    for (; at + 9 <= utf8.size(); at += 8) {
+        std::uint64_t word, next;
+        std::memcpy(&word, utf8.data() + at, 8);
+        std::memcpy(&next, utf8.data() + at + 1, 8);
+        std::uint64_t lead_e2_c2 = zero_bytes((word | ONES * 0x20) ^ (ONES * 0xE2));
+        std::uint64_t lead_e3 = zero_bytes(word ^ (ONES * 0xE3)) & zero_bytes(next ^ (ONES * 0x80));
+        if ((lead_e2_c2 | lead_e3) != 0)
+            return true;
+    }
+    for (; at < utf8.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(utf8[at]);
+        if ((c | 0x20) == 0xE2 || (c == 0xE3 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) == 0x80))
             return true;
     }
     return false;
