@@ -131,6 +131,7 @@ int main(int argc, char** argv)
     wait_for("publishDiagnostics");
 
     std::vector<double> ratios, server_times, check_times;
+    long published = 0;
     for (int run = 0; run < runs; ++run) {
         // Types one character at the start of the line's first word, then
         // takes it back: each change is one line, and the file stays as it
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
         auto start = std::chrono::steady_clock::now();
         send(change);
         wait_for("publishDiagnostics");
+        published = diagnostics;
         double server_time = seconds_since(start);
 
         start = std::chrono::steady_clock::now();
@@ -164,6 +166,6 @@ int main(int argc, char** argv)
     send(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
     wait_for("\"id\":2");
     send(R"({"jsonrpc":"2.0","method":"exit"})");
-    std::printf("%.3f %.6f %.6f %ld\n", median(ratios), median(server_times), median(check_times), diagnostics);
+    std::printf("%.3f %.6f %.6f %ld\n", median(ratios), median(server_times), median(check_times), published);
     return 0;
 }
