@@ -520,30 +520,30 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
 
 void serve_bytes(LanguageServer& server, const char* bytes, std::size_t count, std::string& out)
 {
+    // What a frame that is no message is told, once.
+    static constexpr struct {
+        Frame::Kind kind;
+        int code;
+        const char* message;
+    } FRAME_ERRORS[] = {
+        {Frame::Kind::NoLength, PARSE_ERROR_CODE, BAD_HEADER},
+        {Frame::Kind::BadLength, PARSE_ERROR_CODE, BAD_LENGTH},
+        {Frame::Kind::NegativeLength, PARSE_ERROR_CODE, NEGATIVE_LENGTH},
+        {Frame::Kind::TooLarge, INVALID_REQUEST_CODE, BODY_TOO_LARGE},
+        {Frame::Kind::CutShort, PARSE_ERROR_CODE, CUT_SHORT},
+    };
     add_bytes(server.reader, bytes, count);
     while (!server.exited) {
         Frame frame = next_frame(server.reader);
-        switch (frame.kind) {
-        case Frame::Kind::None:
+        if (frame.kind == Frame::Kind::None)
             return;
-        case Frame::Kind::Message:
+        if (frame.kind == Frame::Kind::Message) {
             handle(server, frame.body, out);
-            break;
-        case Frame::Kind::NoLength:
-            send_error(out, nullptr, PARSE_ERROR_CODE, BAD_HEADER);
-            break;
-        case Frame::Kind::BadLength:
-            send_error(out, nullptr, PARSE_ERROR_CODE, BAD_LENGTH);
-            break;
-        case Frame::Kind::NegativeLength:
-            send_error(out, nullptr, PARSE_ERROR_CODE, NEGATIVE_LENGTH);
-            break;
-        case Frame::Kind::TooLarge:
-            send_error(out, nullptr, INVALID_REQUEST_CODE, BODY_TOO_LARGE);
-            break;
-        case Frame::Kind::CutShort:
-            send_error(out, nullptr, PARSE_ERROR_CODE, CUT_SHORT);
-            break;
+            continue;
+        }
+        for (const auto& error : FRAME_ERRORS) {
+            if (error.kind == frame.kind)
+                send_error(out, nullptr, error.code, error.message);
         }
     }
 }

@@ -9,21 +9,17 @@ namespace {
 
 const char* kind_name(Frame::Kind kind)
 {
-    switch (kind) {
-    case Frame::Kind::None:
-        return "<none>";
-    case Frame::Kind::Message:
-        return "<message>";
-    case Frame::Kind::NoLength:
-        return "<no length>";
-    case Frame::Kind::BadLength:
-        return "<bad length>";
-    case Frame::Kind::NegativeLength:
-        return "<negative>";
-    case Frame::Kind::TooLarge:
-        return "<too large>";
-    case Frame::Kind::CutShort:
-        return "<cut short>";
+    static constexpr struct {
+        Frame::Kind kind;
+        const char* name;
+    } NAMES[] = {
+        {Frame::Kind::NoLength, "<no length>"},     {Frame::Kind::BadLength, "<bad length>"},
+        {Frame::Kind::NegativeLength, "<negative>"}, {Frame::Kind::TooLarge, "<too large>"},
+        {Frame::Kind::CutShort, "<cut short>"},
+    };
+    for (const auto& name : NAMES) {
+        if (name.kind == kind)
+            return name.name;
     }
     return "?";
 }
