@@ -3,6 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,6 +33,22 @@ std::uint64_t special_bytes(std::uint64_t word)
 // The offset of the first '"', '\\' or control byte at or after from.
 std::size_t plain_run_end(std::string_view text, std::size_t from)
 {
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the machine has it.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    while (from + 16 <= text.size()) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        // Below 0x20 unsigned: compared as signed after flipping the top bit.
+        __m128i control = _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), _mm_xor_si128(space, flip));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        if (int mask = _mm_movemask_epi8(special))
+            return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        from += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (from + 8 <= text.size()) {
             std::uint64_t word;

@@ -14,11 +14,14 @@ template <typename Take>
 void for_each_line(std::string_view text, Take take)
 {
     const char* bytes = text.data();
+    // Most editors end lines in LF alone: then no line is looked through for a CR.
+    bool crs = std::memchr(bytes, '\r', text.size()) != nullptr;
     std::size_t from = 0;
     while (from < text.size()) {
         const void* lf = std::memchr(bytes + from, '\n', text.size() - from);
         std::size_t end = lf == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes);
-        if (const void* cr = std::memchr(bytes + from, '\r', end - from))
+        const void* cr = crs ? std::memchr(bytes + from, '\r', end - from) : nullptr;
+        if (cr != nullptr)
             end = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
         if (end == text.size())
             break;
