@@ -122,14 +122,12 @@ struct Walk {
 
 }  // namespace
 
-bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, char* error,
-                      std::size_t error_size)
+bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, Problem problem)
 {
-    Problem problem{error, error_size};
     static EntryReader reader;  // its block is too large for the stack
     if (!open_entry_file(reader, path))
-        return errno == EISDIR ? refuse(problem, "is a directory")
-                               : refuse(problem, "cannot open: %s", std::strerror(errno));
+        return errno == EISDIR ? refuse_unreadable(problem, "is a directory")
+                               : refuse_unreadable(problem, "cannot open: %s", std::strerror(errno));
 
     Walk walk{index, problem, 0, DictionarySummary{}};
     bool ok = true;
@@ -146,7 +144,7 @@ bool check_dictionary(const char* path, const zelko_index* index, DictionarySumm
             reading = false;
             break;
         case LineRead::ReadError:
-            ok = refuse(problem, "cannot read: %s", std::strerror(errno));
+            ok = refuse_unreadable(problem, "cannot read: %s", std::strerror(errno));
             break;
         case LineRead::NoLineBreak:
             ok = refuse(problem, "line %ld (offset %lld) has no CR LF: the file ends inside it", number, as_ll(offset));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "problem.h"
 #include "zelko/zelko.h"
 
 struct DictionarySummary {
@@ -16,8 +17,7 @@ struct DictionarySummary {
 // Reads the dictionary at path once, with the entry reader and the syntax
 // rules of the index builder. Returns true if every line is an entry that
 // lies wholly inside the range of its own row and the ranges end where the
-// lines do. Otherwise returns false with one line in error about the first
-// problem, with line numbers counted from 1 and offsets from 0. The index
-// must have passed check_index.
-bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, char* error,
-                      std::size_t error_size);
+// lines do. Otherwise returns false with the first problem, its line
+// numbers counted from 1 and its offsets from 0. The index must have
+// passed check_index.
+bool check_dictionary(const char* path, const zelko_index* index, DictionarySummary& summary, Problem problem);

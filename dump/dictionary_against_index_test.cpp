@@ -24,6 +24,7 @@ const std::vector<std::pair<int, std::int64_t>> DICTIONARY_ROWS = {{1, 22}, {5, 
 struct Checked {
     bool ok;
     std::string error;
+    ProblemKind kind;
     DictionarySummary summary;
 };
 
@@ -46,7 +47,8 @@ Checked check(const std::string& dictionary, const std::vector<std::pair<int, st
     EXPECT_EQ(zelko_index_check(index, &failure), ZELKO_OK) << failure.message;
     char error[300] = "";
     Checked checked;
-    checked.ok = check_dictionary(path.c_str(), index, checked.summary, error, sizeof error);
+    checked.kind = ProblemKind::Unreadable;  // the one no dictionary of these tests earns
+    checked.ok = check_dictionary(path.c_str(), index, checked.summary, Problem{error, sizeof error, &checked.kind});
     checked.error = error;
     zelko_index_close(index);
     std::remove(path.c_str());
@@ -121,6 +123,7 @@ TEST(DictionaryCheck, FirstMismatchIsReported)
         Checked checked = check(c.dictionary, c.ends);
         EXPECT_FALSE(checked.ok) << escaped(c.dictionary);
         EXPECT_EQ(checked.error, c.error) << escaped(c.dictionary);
+        EXPECT_EQ(checked.kind, ProblemKind::Wrong) << escaped(c.dictionary);
     }
 }
 
@@ -148,6 +151,7 @@ TEST(DictionaryCheck, LinesThatAreNoEntriesAreRefused)
         Checked checked = check(dictionary, {{1, static_cast<std::int64_t>(dictionary.size())}});
         EXPECT_FALSE(checked.ok) << c.why;
         EXPECT_EQ(checked.error, c.error) << c.why;
+        EXPECT_EQ(checked.kind, ProblemKind::Wrong) << c.why;
     }
     // The longest line the index builder takes.
     std::string longest = WAI + sjis(":わお;/") + std::string(1013, 'y') + "/\r\n";
@@ -181,16 +185,24 @@ TEST(DictionaryCheck, UnreadableDictionary)
     ASSERT_EQ(zelko_index_read_buffer(std::string(ZELKO_INDEX_SIZE, '\0').data(), ZELKO_INDEX_SIZE, "empty", &index,
                                       nullptr),
               ZELKO_OK);
-    DictionarySummary summary;
-    char error[300];
-    EXPECT_FALSE(check_dictionary(testing::TempDir().c_str(), index, summary, error, sizeof error));
-    EXPECT_STREQ(error, "is a directory");
     std::string missing = testing::TempDir() + "no-such.dic";
-    EXPECT_FALSE(check_dictionary(missing.c_str(), index, summary, error, sizeof error));
-    EXPECT_STREQ(error, "cannot open: No such file or directory");
-    // Reading this file at offset 0 fails, as no other file can be made to.
-    EXPECT_FALSE(check_dictionary("/proc/self/mem", index, summary, error, sizeof error));
-    EXPECT_STREQ(error, "cannot read: Input/output error");
+    struct Case {
+        const char* why;
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"a directory opens, but is no file to read", testing::TempDir(), "is a directory"},
+        {"no such file", missing, "cannot open: No such file or directory"},
+        {"a file that opens, but fails at its first read", "/proc/self/mem", "cannot read: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        DictionarySummary summary;
+        char error[300];
+        ProblemKind kind = ProblemKind::Wrong;
+        EXPECT_FALSE(check_dictionary(c.path.c_str(), index, summary, Problem{error, sizeof error, &kind})) << c.why;
+        EXPECT_STREQ(error, c.error) << c.why;
+        EXPECT_EQ(kind, ProblemKind::Unreadable) << c.why;
+    }
     zelko_index_close(index);
 }
 

@@ -1,17 +1,14 @@
 // idxdump: shows a person what a compiled index holds, and checks it
 // against its dictionary.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
+#include "compiled_file.h"
 #include "dictionary_against_index.h"
 #include "index_print.h"
 #include "option_parse.h"
 #include "run_end.h"
 #include "file_refusal.h"
 #include "run_messages.h"
-#include "system_io.h"
 #include "text.h"
 #include "zelko/zelko.h"
 
@@ -19,63 +16,33 @@ namespace {
 
 constexpr CommandRules IDXDUMP = {"idxdump", "usage: idxdump [index [dictionary]]\n", nullptr, 0, 0, nullptr, 2, true};
 
-// Says what the library found wrong (its message names the file); the
-// status that earns.
-int refuse(const zelko_error& error)
-{
-    flush_standard_output();
-    std::fprintf(stderr, "%s: %s\n", IDXDUMP.program, error.message);
-    bool unreadable = error.status == ZELKO_CANNOT_OPEN || error.status == ZELKO_CANNOT_READ ||
-                      error.status == ZELKO_NOT_REGULAR_FILE;
-    return unreadable ? TROUBLE : FAILED;
-}
-
-// Reads the index at path ("-": standard input) without checking it; null
-// after saying why, with status set.
-zelko_index* read_index(const char* path, int& status)
-{
-    int fd = is_standard_input(path) ? STDIN_FILENO : open_regular_file(path);
-    if (fd < 0) {
-        char problem[PROBLEM_ROOM];
-        std::snprintf(problem, sizeof problem, errno == EISDIR ? "is a directory" : "cannot open: %s",
-                      std::strerror(errno));
-        status = refuse_file(IDXDUMP.program, path, problem);
-        return nullptr;
-    }
-    zelko_index* index = nullptr;
-    zelko_error error;
-    if (zelko_index_read_fd(fd, shown_name(path), &index, &error) != ZELKO_OK)
-        status = refuse(error);
-    if (fd != STDIN_FILENO)
-        close(fd);
-    return index;
-}
-
 // Shows the index at path, checks it, and checks the dictionary against
 // it when one is named; the exit status.
 int show(const char* path, const char* dictionary)
 {
     int status = SHOWN;
-    zelko_index* index = read_index(path, status);
+    zelko_index* index = read_compiled_file(IDXDUMP.program, path, zelko_index_read_fd, status);
     if (!index)
         return status;
     zelko_error error;
     if (!sjis_available()) {
-        status = refuse_file(IDXDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter");
+        status = refuse_file(IDXDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter",
+                             ProblemKind::Wrong);
     } else {
         // The rows are shown before they are checked, so that a person sees
         // the fields that do not fit together.
         print_index(index, stdout);
         if (zelko_index_check(index, &error) != ZELKO_OK)
-            status = refuse(error);
+            status = refuse_library_error(IDXDUMP.program, error);
     }
     if (status == SHOWN && dictionary) {
         DictionarySummary summary;
         char problem[PROBLEM_ROOM];
+        ProblemKind kind = ProblemKind::Wrong;
         // The entry reader opens files by name; this one names standard input.
         const char* opened = is_standard_input(dictionary) ? "/dev/stdin" : dictionary;
-        if (!check_dictionary(opened, index, summary, problem, sizeof problem))
-            status = refuse_file(IDXDUMP.program, dictionary, problem);
+        if (!check_dictionary(opened, index, summary, Problem{problem, sizeof problem, &kind}))
+            status = refuse_file(IDXDUMP.program, dictionary, problem, kind);
         else
             std::printf("%s: each of the %d rows with entries holds exactly its own entries (%ld lines, %lld bytes)\n",
                         shown_name(dictionary), summary.rows, summary.lines, static_cast<long long>(summary.bytes));

@@ -1,6 +1,6 @@
 // The system calls that every program makes, each wrapped once: reads and
 // writes retried on EINTR, an open that accepts only what can be read as a
-// file, and the signal settings all four programs start with.
+// file, and the signal settings that dicrows and padgen start with.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,9 @@
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
 // may follow it, and the inputs of the faults found so far; small word
-// lists of each format in each encoding zelkodic reads; and the language
-// server's bad frames, each before a session of good ones.
+// lists of each format in each encoding zelkodic reads; the language
+// server's bad frames, each before a session of good ones; and sessions of
+// the language server that format a dictionary.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
 // words, for runs that must find such lines themselves.
@@ -403,7 +404,7 @@ void zelkodic_seeds()
 
 // Each shape of bad frame the reader must get past, then a short session
 // whose requests must all be answered; the first byte sets the pieces.
-void lsp_seeds()
+void bad_frame_seeds()
 {
     const std::string session =
         framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
@@ -439,6 +440,39 @@ void lsp_seeds()
 
 }  // namespace
 
+// ---- Sessions for lsp_fuzz -------------------------------------------------
+
+// A dictionary opened, then formatted and sorted by code action: out of
+// order with a repeat (mended), with a row over its limit, with a line
+// that is no entry line. The first byte hands the messages over whole.
+void lsp_seeds()
+{
+    std::string full;  // row か over its limit
+    for (int i = 0; i < 2500; ++i)
+        full += ":\xe3\x81\x8b;/w" + std::to_string(10000 + i) + "/\\n";
+    const struct {
+        const char* name;
+        std::string text;  // JSON-escaped UTF-8
+    } documents[] = {
+        {"lsp-unsorted", ":\xe3\x81\x8b;/\xe8\x9a\x8a/\\n:\xe3\x82\x93;/\xe3\x82\x93/\\n:\xe3\x81\x8b;/\xe5\x8f\xaf/\xe8\x9a\x8a/\\n"},
+        {"lsp-row-over", full + ":\xe3\x81\x82;/\xe4\xba\x9c/\\n"},
+        {"lsp-no-entry", ":\xe3\x82\x93;/\xe3\x82\x93/\\nhello\\n"},
+    };
+    for (const auto& document : documents) {
+        std::string session = std::string(1, '\xFF');
+        session += framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+        session += framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                               R"({"uri":"file:///w/zelko.dic","languageId":"zelko-dictionary","version":1,"text":")" +
+                               document.text + "\"}}}");
+        session += framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"options":{}}})");
+        session += framed(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"range":{"start":{"line":0,"character":0},)"
+                               R"("end":{"line":2,"character":0}},"context":{"diagnostics":[]}}})");
+        write_seed("lsp_fuzz", document.name, session, false);
+    }
+}
+
 int main(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
@@ -455,6 +489,7 @@ int main(int argc, char** argv)
     generated_seeds();
     fault_seeds();
     zelkodic_seeds();
+    bad_frame_seeds();
     lsp_seeds();
     return 0;
 }

@@ -303,7 +303,7 @@ bool idxdump_check(const MemoryFile& index_file, const MemoryFile& dictionary_fi
         return false;
     }
     char problem[512] = "";
-    bool checked = check_dictionary(dictionary_file.path, index, summary, problem, sizeof problem);
+    bool checked = check_dictionary(dictionary_file.path, index, summary, Problem{problem, sizeof problem});
     assert(checked || std::strlen(problem) > 0);
     zelko_index_close(index);
     return checked;

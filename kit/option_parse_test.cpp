@@ -8,18 +8,21 @@
 
 namespace {
 
-// A flag, a short option with a value and a long one, as the programs declare them.
-constexpr OptionRule OPTIONS[] = {{"-p", nullptr}, {"-d", "a directory"}, {"--max-errors", "a number"}};
-enum { PREFIX, DIRECTORY, MAX_ERRORS };
+// A flag, a short option with a value, a long one and a repeatable one, as
+// the programs declare them.
+constexpr OptionRule OPTIONS[] = {
+    {"-p", nullptr}, {"-d", "a directory"}, {"--max-errors", "a number"}, {"--remove", "a file", true}};
+enum { PREFIX, DIRECTORY, MAX_ERRORS, REMOVE };
 
-constexpr CommandRules UP_TO_TWO_FILES = {"tool", "usage: tool\n", OPTIONS, 3, 0, nullptr, 2, true};
-constexpr CommandRules ONE_OR_MORE = {"tool", "usage: tool\n", OPTIONS, 3, 1, "no reading to look up", ANY_NUMBER,
+constexpr CommandRules UP_TO_TWO_FILES = {"tool", "usage: tool\n", OPTIONS, 4, 0, nullptr, 2, true};
+constexpr CommandRules ONE_OR_MORE = {"tool", "usage: tool\n", OPTIONS, 4, 1, "no reading to look up", ANY_NUMBER,
                                       false};
 
 // What parse_options found, copied out of the arguments it points into.
 struct Parsed {
     ParsedLine line;
     std::vector<std::string> operands;
+    std::vector<std::string> removes;  // every value of --remove
     std::optional<std::string> value[OPTIONS_MAX];
     std::string problem;
 };
@@ -46,11 +49,13 @@ Parsed parse(const CommandRules& rules, const std::vector<std::string>& args)
     if (parsed.line.action == LineAction::Run) {
         for (int i = 0; i < parsed.line.operand_count; ++i)
             parsed.operands.push_back(argv[static_cast<std::size_t>(parsed.line.first_operand + i)]);
+        for (int i = 0; i < parsed.line.value_count[REMOVE]; ++i)
+            parsed.removes.push_back(argv[static_cast<std::size_t>(parsed.line.first_value[REMOVE] + i)]);
     }
     return parsed;
 }
 
-TEST(ParseOptions, OptionsThenOperands)
+TEST(ParseOptions, OptionsAmongOperands)
 {
     using A = LineAction;
     struct Case {
@@ -73,16 +78,16 @@ TEST(ParseOptions, OptionsThenOperands)
         {"a long option's value after =", UP_TO_TWO_FILES, {"--max-errors=7"}, A::Run, {}, false, nullptr, "7", ""},
         {"an empty value after =", UP_TO_TWO_FILES, {"--max-errors="}, A::Run, {}, false, nullptr, "", ""},
         {"a long option's value next", UP_TO_TWO_FILES, {"--max-errors", "7"}, A::Run, {}, false, nullptr, "7", ""},
-        {"the last value given counts", UP_TO_TWO_FILES, {"-d", "x", "-p", "-d", "y"}, A::Run, {}, true, "y", nullptr,
-         ""},
+        {"a flag may be repeated", UP_TO_TWO_FILES, {"-p", "a", "-p"}, A::Run, {"a"}, true, nullptr, nullptr, ""},
+        {"options after the operands", UP_TO_TWO_FILES, {"a", "-d", "x", "b", "-p"}, A::Run, {"a", "b"}, true, "x",
+         nullptr, ""},
+        {"-- after an operand ends the options", UP_TO_TWO_FILES, {"a", "--", "-p"}, A::Run, {"a", "-p"}, false,
+         nullptr, nullptr, ""},
         {"-- ends the options", UP_TO_TWO_FILES, {"--", "-p", "-x"}, A::Run, {"-p", "-x"}, false, nullptr, nullptr, ""},
         {"a second -- is an operand", UP_TO_TWO_FILES, {"--", "--"}, A::Run, {"--"}, false, nullptr, nullptr, ""},
-        {"- is an operand and ends the options", UP_TO_TWO_FILES, {"-", "-p"}, A::Run, {"-", "-p"}, false, nullptr,
+        {"- is an operand", UP_TO_TWO_FILES, {"-", "-p"}, A::Run, {"-"}, true, nullptr, nullptr, ""},
+        {"an empty argument is an operand", UP_TO_TWO_FILES, {"", "-p", "-"}, A::Run, {"", "-"}, true, nullptr,
          nullptr, ""},
-        {"the first operand ends the options", UP_TO_TWO_FILES, {"a", "-p"}, A::Run, {"a", "-p"}, false, nullptr,
-         nullptr, ""},
-        {"an empty argument is an operand", UP_TO_TWO_FILES, {"", "-p"}, A::Run, {"", "-p"}, false, nullptr, nullptr,
-         ""},
 
         {"-h", UP_TO_TWO_FILES, {"-h"}, A::Help, {}, false, nullptr, nullptr, ""},
         {"--help before a wrong option", UP_TO_TWO_FILES, {"-p", "--help", "-x", "a", "b", "c"}, A::Help, {}, false,
@@ -107,7 +112,15 @@ TEST(ParseOptions, OptionsThenOperands)
          "--max-errors needs a number"},
         {"too many operands", UP_TO_TWO_FILES, {"a", "b", "c"}, A::Wrong, {}, false, nullptr, nullptr,
          "too many arguments"},
-        {"standard input twice", UP_TO_TWO_FILES, {"-", "-"}, A::Wrong, {}, false, nullptr, nullptr,
+        {"too many operands among options", UP_TO_TWO_FILES, {"a", "-p", "b", "-d", "x", "c"}, A::Wrong, {}, false,
+         nullptr, nullptr, "too many arguments"},
+        {"a second value of a short option", UP_TO_TWO_FILES, {"-d", "x", "a", "-d", "x"}, A::Wrong, {}, false,
+         nullptr, nullptr, "-d can be given only once"},
+        {"a second value of a long option, after =", UP_TO_TWO_FILES, {"--max-errors", "1", "--max-errors=2"},
+         A::Wrong, {}, false, nullptr, nullptr, "--max-errors can be given only once"},
+        {"a problem after an operand", UP_TO_TWO_FILES, {"a", "-x"}, A::Wrong, {}, false, nullptr, nullptr,
+         "unknown option -x"},
+        {"standard input twice, an option between", UP_TO_TWO_FILES, {"-", "-p", "-"}, A::Wrong, {}, false, nullptr, nullptr,
          "standard input (-) can be given only once"},
         {"too few operands", ONE_OR_MORE, {"-p"}, A::Wrong, {}, false, nullptr, nullptr, "no reading to look up"},
         {"any number of operands", ONE_OR_MORE, {"-", "-", "a", "b", "c"}, A::Run, {"-", "-", "a", "b", "c"}, false,
@@ -125,6 +138,42 @@ TEST(ParseOptions, OptionsThenOperands)
         }
         EXPECT_EQ(parsed.problem, c.problem) << c.why;
     }
+}
+
+TEST(ParseOptions, RepeatableOptionKeepsEveryValueInOrder)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        std::vector<std::string> removes;
+        std::vector<std::string> operands;
+    } cases[] = {
+        {"none given", {"a"}, {}, {"a"}},
+        {"next and after =, among the operands", {"x", "--remove", "r1", "y", "--remove=r2"}, {"r1", "r2"}, {"x", "y"}},
+        {"a value that names an operand stays a value", {"--remove", "x", "x"}, {"x"}, {"x"}},
+        {"the same value twice", {"--remove=r", "--remove=r"}, {"r", "r"}, {}},
+        {"after --, an operand", {"--remove", "r", "--", "--remove", "s"}, {"r"}, {"--remove", "s"}},
+        {"a value may begin with -", {"--remove", "-p", "-"}, {"-p"}, {"-"}},
+    };
+    for (const auto& c : cases) {
+        Parsed parsed = parse(UP_TO_TWO_FILES, c.args);
+        ASSERT_EQ(parsed.line.action, LineAction::Run) << c.why << ": " << parsed.problem;
+        EXPECT_EQ(parsed.removes, c.removes) << c.why;
+        EXPECT_EQ(parsed.operands, c.operands) << c.why;
+        EXPECT_EQ(parsed.line.given[REMOVE], !c.removes.empty()) << c.why;
+        EXPECT_FALSE(parsed.line.given[PREFIX]) << c.why;
+    }
+}
+
+TEST(ParseOptions, AnEmptyArgvHasNoOperands)
+{
+    // execve may start a program without even its name.
+    char* argv[] = {nullptr};
+    char text[PROBLEM_ROOM] = "";
+    ParsedLine line = parse_options(0, argv, UP_TO_TWO_FILES, Problem{text, sizeof text});
+    EXPECT_EQ(line.action, LineAction::Run);
+    EXPECT_EQ(line.operand_count, 0);
+    EXPECT_EQ(line.value_count[REMOVE], 0);
 }
 
 TEST(ParseOptions, ALongProblemIsCutToItsRoom)

@@ -1,5 +1,6 @@
-// The signal settings that kmpdump, idxdump, zelkolookup and zelkocheck
-// start with.
+// The signal settings that every program but dicrows and padgen starts
+// with; those two, which write files of their own, set theirs with
+// ignore_write_signals (system_io.h).
 #pragma once
 
 // Call first in main. A reader of standard output that goes away ends the

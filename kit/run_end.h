@@ -1,4 +1,4 @@
-// How a run of kmpdump, idxdump, zelkolookup or zelkocheck ends.
+// How a run of every program but dicrows and padgen ends.
 #pragma once
 
 // Writes out what stdio holds for standard output, as before a line on

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 
 #include "program_signals.h"
 #include "run_end.h"
@@ -41,14 +40,4 @@ void say_file_problem(const char* program, const char* file, const char* problem
 {
     flush_standard_output();
     std::fprintf(stderr, "%s: %s: %s\n", program, file, problem);
-}
-
-bool names_unreadable_file(const char* problem)
-{
-    static constexpr const char* UNREADABLE[] = {"cannot open: ", "cannot read: ", "is a directory"};
-    for (const char* start : UNREADABLE) {
-        if (std::strncmp(problem, start, std::strlen(start)) == 0)
-            return true;
-    }
-    return false;
 }

@@ -20,9 +20,3 @@ bool start_program(int argc, char** argv, const CommandRules& rules, int lost_st
 // Prints "PROGRAM: FILE: PROBLEM" on standard error, after what standard
 // output holds, so that the two keep their order on a terminal.
 void say_file_problem(const char* program, const char* file, const char* problem);
-
-// True when problem, as the readers of the compiled files and the
-// dictionary check word it, says that the file could not be read at all:
-// it cannot be opened or read, or is a directory. False when it was read
-// and is wrong.
-bool names_unreadable_file(const char* problem);

@@ -28,12 +28,3 @@ void replace_lines(DocumentLines& lines, std::size_t first, std::size_t removed,
     for (std::size_t i = 1; i <= inserted; ++i)
         lines.starts[first + i] = from + fresh.starts[i];
 }
-
-std::vector<std::string> lines_as_strings(const DocumentLines& lines)
-{
-    std::vector<std::string> all;
-    all.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        all.emplace_back(lines[i]);
-    return all;
-}

@@ -30,6 +30,3 @@ void append_line(DocumentLines& lines, std::string_view line);
 
 // Replaces lines [first, first + removed) by the lines of fresh.
 void replace_lines(DocumentLines& lines, std::size_t first, std::size_t removed, const DocumentLines& fresh);
-
-// The lines as strings, each CR LF included.
-std::vector<std::string> lines_as_strings(const DocumentLines& lines);

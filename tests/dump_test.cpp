@@ -316,13 +316,19 @@ TEST(DumpPrograms, CommandLineAndFileProblems)
          "sub"},
         {IDXDUMP_PATH, {"-"}, {}, {"sub"}, 2, "", "idxdump: standard input: cannot read: Is a directory\n", nullptr,
          "sub"},
+        // A file that opens by its name but fails at its first read.
+        {KMPDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "kmpdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"/proc/self/mem"}, {}, {}, 2, "", "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
+        {IDXDUMP_PATH, {"zelko.idx", "/proc/self/mem"}, {{"zelko.idx", EMPTY_INDEX}}, {}, 2, nullptr,
+         "idxdump: /proc/self/mem: cannot read: Input/output error\n"},
 
         {KMPDUMP_PATH, {"a", "b"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"a", "b", "c"}, {}, {}, 2, "", "idxdump: too many arguments\n" + USAGE_IDXDUMP},
         {KMPDUMP_PATH, {"-x"}, {}, {}, 2, "", "kmpdump: unknown option -x\n" + USAGE_KMPDUMP},
         {IDXDUMP_PATH, {"--bogus", "zelko.idx"}, {}, {}, 2, "", "idxdump: unknown option --bogus\n" + USAGE_IDXDUMP},
-        // The options stand before the files: the first file ends them.
-        {KMPDUMP_PATH, {"zelko.kmp", "-x"}, {}, {}, 2, "", "kmpdump: too many arguments\n" + USAGE_KMPDUMP},
+        // An option after a file is still an option.
+        {KMPDUMP_PATH, {"zelko.kmp", "-x"}, {}, {}, 2, "", "kmpdump: unknown option -x\n" + USAGE_KMPDUMP},
+        {IDXDUMP_PATH, {"zelko.idx", "--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {IDXDUMP_PATH, {"--help"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {IDXDUMP_PATH, {"-h", "-x"}, {}, {}, 0, "usage: idxdump [index [dictionary]]\n", ""},
         {KMPDUMP_PATH, {"-h"}, {}, {}, 0, "usage: kmpdump [keymap]\n", ""},
@@ -382,8 +388,8 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
         {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
         {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 2, "",
          "kmpdump: --: cannot open: No such file or directory\n"},
-        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 1.0\n", ""},
-        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 1.0\n", ""},
+        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 2.0.0\n", ""},
+        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 2.0.0\n", ""},
     };
     for (const auto& c : cases) {
         RunSetup setup;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,9 +78,13 @@ bool writable(const std::string& sjis_text)
     return true;
 }
 
+// Which lines of an SKK dictionary are read.
+enum class Section { Whole, OkuriNasi };
+
 // The pairs of an SKK dictionary that can be written, read as a person
-// reads one: annotations cut, computed candidates and okuri blocks left out.
-Pairs writable_pairs_of_skk(const std::string& path)
+// reads one: annotations cut, computed candidates and okuri blocks left
+// out; with OkuriNasi, only the lines after its okuri-nasi marker.
+Pairs writable_pairs_of_skk(const std::string& path, Section section = Section::Whole)
 {
     Pairs pairs;
     std::string text = read_file(path);
@@ -96,12 +101,17 @@ Pairs writable_pairs_of_skk(const std::string& path)
         utf8.append(buffer, got);
     pclose(pipe);
     std::size_t at = 0;
+    bool in_section = false;
     while (at < utf8.size()) {
         std::size_t end = utf8.find('\n', at);
         if (end == std::string::npos)
             end = utf8.size();
         std::string line = utf8.substr(at, end - at);
         at = end + 1;
+        if (section == Section::OkuriNasi && !in_section) {
+            in_section = line.rfind(";; okuri-nasi entries.", 0) == 0;
+            continue;
+        }
         std::size_t space = line.find(" /");
         if (line.empty() || line[0] == ';' || space == std::string::npos)
             continue;
@@ -159,6 +169,52 @@ TEST(ZelkodicOnSkk, EveryDictionaryIsWrittenWhole)
         Pairs expected = writable_pairs_of_skk(path);
         EXPECT_EQ(both.size(), expected.size()) << name;
         EXPECT_TRUE(both == expected) << name;
+    }
+}
+
+// The share of pairs that kept holds of those it and dropped hold together.
+double share_kept(const Pairs& pairs, const Pairs& kept, const Pairs& dropped, std::size_t* written)
+{
+    std::size_t in_kept = 0;
+    *written = 0;
+    for (const auto& pair : pairs) {
+        bool is_kept = kept.count(pair) != 0;
+        in_kept += is_kept ? 1 : 0;
+        *written += is_kept || dropped.count(pair) != 0 ? 1 : 0;
+    }
+    return *written == 0 ? 0 : static_cast<double>(in_kept) / static_cast<double>(*written);
+}
+
+TEST(ZelkodicOnSkk, FitOfTheLargeListKeepsTheCommonWords)
+{
+    // The smaller lists are the measure of the common words, never an input.
+    const std::string large = SKK_DIRECTORY + "/SKK-JISYO.L";
+    struct Measure {
+        const char* name;
+        double least;  // the share of its okuri-nasi pairs that the fit of the large list keeps
+    };
+    const Measure measures[] = {{"SKK-JISYO.S", 0.90}, {"SKK-JISYO.M", 0.78}};
+    for (const std::string& path : {large, SKK_DIRECTORY + "/SKK-JISYO.S", SKK_DIRECTORY + "/SKK-JISYO.M"}) {
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "no " << path << " (Debian's skkdic)";
+    }
+    RunResult run =
+        run_program(ZELKODIC_PATH, setup_of({"--skip", "--fit", "--dropped", "dropped.dic", "-o", "zelko.dic", large}));
+    ASSERT_EQ(run.status, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    Pairs kept = pairs_of_dictionary(run.files.at("zelko.dic").content);
+    Pairs dropped = pairs_of_dictionary(run.files.at("dropped.dic").content);
+    EXPECT_GT(dropped.size(), 0u);  // else the fit chose nothing
+    Pairs both = dropped;
+    both.insert(kept.begin(), kept.end());
+    EXPECT_EQ(both.size(), kept.size() + dropped.size());
+    EXPECT_TRUE(both == writable_pairs_of_skk(large));
+    for (const Measure& measure : measures) {
+        std::size_t written = 0;
+        double share = share_kept(writable_pairs_of_skk(SKK_DIRECTORY + "/" + measure.name, Section::OkuriNasi), kept,
+                                  dropped, &written);
+        EXPECT_GT(written, 1000u) << measure.name;
+        EXPECT_GE(share, measure.least) << measure.name << ": " << share * 100 << " % of " << written << " pairs kept";
+        std::printf("%s: %.1f %% of %zu okuri-nasi pairs kept\n", measure.name, share * 100, written);
     }
 }
 

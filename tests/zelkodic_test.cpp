@@ -105,10 +105,12 @@ TEST(Zelkodic, CountsWhatItDidInTheSummary)
                                                  {"b.dic", sjis(":かんじ;/漢字/感じ/\r\n:あ;/") + "\xED\x40/\r\n"}});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(escaped(run.out), escaped(sjis(":だい#;/第#1/\r\n:かんじ;/漢字/感じ/\r\n:あ;/") + "\xFA\x5C/\r\n"));
-    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words, 3 rows (0 entries split over lines); joined 1 lines, "
-                       "1 repeated words; removed 0 words, 0 entries; skipped 0 entries, 0 words; left out 1 computed "
-                       "candidates, 0 okuri blocks, 1 annotations; kept 0 okuri-ari, 0 affix, 1 numeric headers; "
-                       "1 CP932 codes changed; dropped 0 entries, 0 words\n");
+    EXPECT_EQ(run.err, "zelkodic: 3 entries, 4 words in 3 rows\n"
+                       "zelkodic: joined 1 line to an earlier line of its reading\n"
+                       "zelkodic: 1 repeated word kept once\n"
+                       "zelkodic: left out 1 computed candidate, 1 annotation\n"
+                       "zelkodic: kept as they stand: 1 numeric header\n"
+                       "zelkodic: 1 CP932 code changed to the converter's code of its character\n");
 }
 
 TEST(Zelkodic, SplitsAnEntryTooLongForALineOverLinesOfItsReading)
@@ -272,6 +274,51 @@ TEST(Zelkodic, RefusesARowOverItsLimitAndFitsItWithDropped)
     EXPECT_NE(kept.find(sjis(":か0;/")), std::string::npos);
     RunResult index = run_program(DICROWS, setup_of({}, {{"zelko.dic", kept}}));
     EXPECT_EQ(index.status, 0);
+}
+
+// An SKK line of reading with words of 99 bytes, count of them: about 9 KB
+// of dictionary for 90, so that two such entries do not fit one row.
+std::string big_entry(const std::string& reading, int count)
+{
+    std::string line = reading + " /";
+    for (int i = 0; i < count; ++i) {
+        std::string word = "W" + std::to_string(i);
+        line += word + std::string(99 - word.size(), 'x') + "/";
+    }
+    return line + "\n";
+}
+
+TEST(Zelkodic, FitKeepsTheEntriesOfTheFirstSourceAndCountsTheHeadersKept)
+{
+    // Two entries of row か that do not fit it together, each in a source
+    // of its own: the first source on the command line keeps its entry,
+    // okuri-ari or not; the summary counts the okuri-ari headers kept.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"ari.skk", big_entry("かk", 90) + "あ /x/\n"}, {"nasi.skk", big_entry("か", 90)}};
+    struct Case {
+        const char* why;
+        std::vector<std::string> sources;
+        const char* kept;
+        bool okuri_ari_said;  // the one okuri-ari header counted as kept
+    };
+    const Case cases[] = {
+        {"okuri-ari first on the command line", {"ari.skk", "nasi.skk"}, ":かk;/", true},
+        {"okuri-nasi first: the other dropped, not counted", {"nasi.skk", "ari.skk"}, ":か;/", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--encoding", "utf-8", "--fit", "--dropped", "dropped.dic", "-o", "zelko.dic"};
+        args.insert(args.end(), c.sources.begin(), c.sources.end());
+        RunResult run = zelkodic(args, files);
+        ASSERT_EQ(run.status, 0) << c.why << "\n" << run.err;
+        const std::string& kept = run.files.at("zelko.dic").content;
+        EXPECT_NE(kept.find(sjis(c.kept)), std::string::npos) << c.why;
+        EXPECT_EQ(run.files.at("dropped.dic").content.find(sjis(c.kept)), std::string::npos) << c.why;
+        EXPECT_EQ(run.err.find("zelkodic: kept as they stand: 1 okuri-ari header\n") != std::string::npos,
+                  c.okuri_ari_said)
+            << c.why << "\n" << run.err;
+        EXPECT_EQ(run.err.find("okuri-ari headers"), std::string::npos) << c.why << "\n" << run.err;
+        EXPECT_NE(run.err.find("zelkodic: row か: 1 entry with 90 words left out"), std::string::npos) << run.err;
+    }
 }
 
 TEST(Zelkodic, StatsShowEachRowsRoom)

@@ -130,7 +130,7 @@ TEST(Zelkolookup, CommandLine)
     } cases[] = {
         {{"--help"}, 0, USAGE, nullptr},
         {{"-h", "-x"}, 0, USAGE, nullptr},
-        {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
+        {{"--version"}, 0, "zelkolookup (zelko tools) 2.0.0\n", nullptr},
         {{"-", "-"}, 2, "", "standard input (-) can be given only once"},
         {{"-x", "かわ"}, 2, "", "unknown option -x"},
         {{"-p", "--prefix", "かわ"}, 2, "", "unknown option --prefix"},

@@ -1,22 +1,6 @@
 #include "command_line.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-// A count of errors: decimal digits only, within an int.
-static bool read_count(const char* text, int& count)
-{
-    if (*text < '0' || *text > '9')
-        return false;
-    errno = 0;
-    char* end;
-    long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno != 0 || value > 1000000000L)
-        return false;
-    count = static_cast<int>(value);
-    return true;
-}
 
 FileKind kind_of_file(const CommandLine& line, const char* name)
 {
@@ -26,14 +10,14 @@ FileKind kind_of_file(const CommandLine& line, const char* name)
     return length >= 4 && std::strcmp(name + length - 4, ".def") == 0 ? FileKind::Definition : FileKind::Dictionary;
 }
 
-CommandLine read_command_line(int argc, char* const* argv, Problem problem)
+CommandLine read_command_line(int argc, char** argv, Problem problem)
 {
     CommandLine line;
     line.parsed = parse_options(argc, argv, ZELKOCHECK_COMMAND, problem);
     if (line.parsed.action != LineAction::Run)
         return line;
     const char* count = line.parsed.value[MAX_ERRORS];
-    if (count && !read_count(count, line.max_errors)) {
+    if (count && !read_count(count, &line.max_errors)) {
         refuse(problem, "%s takes a number from 0 up, not \"%s\"", ZELKOCHECK_OPTIONS[MAX_ERRORS].name, count);
         line.parsed.action = LineAction::Wrong;
         return line;

@@ -40,10 +40,10 @@ struct CommandLine {
     FileKind kind = FileKind::Dictionary;
 };
 
-// Reads the options, which stand before the files, by ZELKOCHECK_COMMAND;
+// Reads the options, anywhere among the files, by ZELKOCHECK_COMMAND;
 // --max-errors takes a count and --type dic or def. Wrong writes the
 // problem into problem. argv must hold argc arguments.
-CommandLine read_command_line(int argc, char* const* argv, Problem problem);
+CommandLine read_command_line(int argc, char** argv, Problem problem);
 
 // The kind of the file name: --type's if given, else a definition for a
 // name ending in .def, a dictionary for any other.

@@ -26,7 +26,7 @@ Read read(std::vector<std::string> args)
     return got;
 }
 
-TEST(CommandLine, TakesOptionsBeforeTheFiles)
+TEST(CommandLine, TakesOptionsAmongTheFiles)
 {
     using A = LineAction;
     struct Case {
@@ -42,7 +42,9 @@ TEST(CommandLine, TakesOptionsBeforeTheFiles)
         {"a limit, then files", {"--max-errors", "7", "a.dic"}, A::Run, 7, 3, ""},
         {"a limit joined with =", {"--max-errors=0", "a.dic"}, A::Run, 0, 2, ""},
         {"-- ends the options", {"--", "--help.dic"}, A::Run, 50, 2, ""},
-        {"an option after a file is a file", {"a.dic", "--max-errors"}, A::Run, 50, 1, ""},
+        {"an option after a file", {"a.dic", "--max-errors", "3"}, A::Run, 3, 3, ""},
+        {"a second limit", {"--max-errors=3", "a.dic", "--max-errors=4"}, A::Wrong, 0, 0,
+         "--max-errors can be given only once"},
         {"help wins over what follows", {"--help", "x"}, A::Help, 0, 0, ""},
         {"-h is help", {"-h"}, A::Help, 0, 0, ""},
         {"version", {"--version"}, A::Version, 0, 0, ""},

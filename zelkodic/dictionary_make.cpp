@@ -205,7 +205,179 @@ void count_bytes(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& 
     }
 }
 
+// The bytes of the Shift-JIS character whose first byte is byte.
+std::size_t character_bytes(char byte)
+{
+    unsigned char b = static_cast<unsigned char>(byte);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+}
+
+// The characters of a Shift-JIS reading, at most CAPPED_CHARACTERS.
+constexpr int CAPPED_CHARACTERS = 4;
+int capped_characters(std::string_view reading)
+{
+    int characters = 0;
+    for (std::size_t at = 0; at < reading.size() && characters < CAPPED_CHARACTERS; ++characters)
+        at += character_bytes(reading[at]);
+    return characters;
+}
+
+// The rank by which the fit keeps the entries of a row over its limit,
+// the first that differs deciding: the source the entry came first from;
+// okuri-nasi before the others; fewer characters before more, up to
+// CAPPED_CHARACTERS, past which readings are alike (a longer reading is
+// not rarer for it); more words for its bytes; more words; and last the
+// order in which it came. Measured on the pairs of small, common word
+// lists against a large one, words for their bytes keep more of the
+// common pairs than words alone.
+//
+// The entries of each source are put, by counting, into groups of the
+// same row, kind and characters, in the order of the rank; only a group's
+// own entries are sorted, by the fields after those.
+constexpr int KINDS = 2;  // okuri-nasi, other
+constexpr int GROUPS_OF_ROW = KINDS * (CAPPED_CHARACTERS + 1);
+constexpr int GROUPS = ROW_COUNT * GROUPS_OF_ROW;
+
+// An entry in a group, with what its sort needs.
+struct Ranked {
+    std::uint32_t index;
+    std::uint32_t words;
+    std::uint32_t bytes;
+};
+
+bool ranks_before(const Ranked& a, const Ranked& b)
+{
+    if (a.words == b.words) {  // the common case, one or a few words
+        if (a.bytes != b.bytes)
+            return a.bytes < b.bytes;
+        return a.index < b.index;
+    }
+    std::uint64_t a_density = std::uint64_t{a.words} * b.bytes, b_density = std::uint64_t{b.words} * a.bytes;
+    if (a_density != b_density)
+        return a_density > b_density;
+    return a.words > b.words;
+}
+
+// The group of the entry, of a row over its limit, within its source.
+std::uint16_t rank_group(const EntryStore& store, const StoredEntry& entry)
+{
+    std::string_view reading = reading_of(store, entry);
+    int other = okuri_nasi_reading(reading) ? 0 : 1;
+    int group = entry.row * GROUPS_OF_ROW + other * (CAPPED_CHARACTERS + 1) + capped_characters(reading);
+    return static_cast<std::uint16_t>(group);
+}
+
+// Makes each row over its limit fit: its entries taken by rank, each kept
+// while it fits in the room left and passed over (to dropped) when not,
+// so that smaller ones after it may still be kept.
+void fit_rows(const EntryStore& store, DictionaryPlan& plan, MadeDictionary& made)
+{
+    static_assert(GROUPS < 0x10000);
+    bool over[ROW_COUNT] = {};
+    std::int64_t room[ROW_COUNT];
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
+        room[row] = ROW_SIZE_LIMIT;
+    }
+    constexpr std::uint16_t NOT_RANKED = 0xFFFF;
+    std::vector<std::uint16_t> groups;
+    std::vector<Ranked> ranked;
+    std::vector<std::uint32_t> ends(GROUPS);
+    std::size_t first = 0;
+    for (std::size_t source = 0; first < store.entries.count; ++source) {
+        std::size_t end = source < store.source_ends.size() ? store.source_ends[source] : store.entries.count;
+        if (end <= first)
+            continue;
+        // The groups of the source's entries, counted; then the entries
+        // put in their place.
+        groups.assign(end - first, NOT_RANKED);
+        std::fill(ends.begin(), ends.end(), 0);
+        for (std::size_t i = first; i < end; ++i) {
+            const StoredEntry& entry = store.entries[i];
+            if (entry.word_count == 0 || !over[entry.row])
+                continue;
+            groups[i - first] = rank_group(store, entry);
+            ends[groups[i - first]] += 1;
+        }
+        std::uint32_t sum = 0;
+        for (std::uint32_t& at : ends) {
+            std::uint32_t here = at;
+            at = sum;
+            sum += here;
+        }
+        ranked.resize(sum);
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint16_t group = groups[i - first];
+            if (group != NOT_RANKED)
+                ranked[ends[group]++] = {static_cast<std::uint32_t>(i), store.entries[i].word_count, plan.bytes[i]};
+        }
+        std::uint32_t from = 0;
+        for (int group = 0; group < GROUPS; ++group) {
+            std::uint32_t to = ends[static_cast<std::size_t>(group)];
+            std::int64_t& left = room[group / GROUPS_OF_ROW];
+            // Their order matters only to a group of which some fit the
+            // room left and some do not.
+            std::int64_t total = 0, smallest = ROW_SIZE_LIMIT + 1;
+            for (std::uint32_t k = from; k < to; ++k) {
+                total += ranked[k].bytes;
+                smallest = std::min<std::int64_t>(smallest, ranked[k].bytes);
+            }
+            if (total > left && smallest <= left)
+                std::sort(ranked.begin() + from, ranked.begin() + to, ranks_before);
+            for (std::uint32_t k = from; k < to; ++k) {
+                // MANY_BYTES is more than any room.
+                if (ranked[k].bytes <= left)
+                    left -= ranked[k].bytes;
+                else
+                    plan.dropped[ranked[k].index] = 1;
+            }
+            from = to;
+        }
+        first = end;
+    }
+    // What each row left out, counted in the order of the entries.
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        if (!plan.dropped[i])
+            continue;
+        const StoredEntry& entry = store.entries[i];
+        RowFill& fill = made.rows[entry.row];
+        long words = static_cast<long>(entry.word_count);
+        std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
+        plan.dropped_bytes += bytes;
+        fill.bytes -= bytes;
+        fill.entries -= 1;
+        fill.words -= words;
+        fill.dropped_entries += 1;
+        fill.dropped_words += words;
+    }
+}
+
 }  // namespace
+
+bool okuri_ari_reading(std::string_view reading)
+{
+    if (reading.empty() || reading.back() < 'a' || reading.back() > 'z' || reading.find('>') != std::string_view::npos ||
+        reading.find('#') != std::string_view::npos)
+        return false;
+    // The character before the letter of two bytes: the reading's last
+    // character, and the one before it, found from its start.
+    std::size_t last = 0, before = 0;
+    for (std::size_t at = 0; at < reading.size(); at += character_bytes(reading[at])) {
+        before = last;
+        last = at;
+    }
+    return last == reading.size() - 1 && last >= 2 && before == last - 2 && character_bytes(reading[before]) == 2;
+}
+
+bool affix_reading(std::string_view reading)
+{
+    return reading.find('>') != std::string_view::npos;
+}
+
+bool okuri_nasi_reading(std::string_view reading)
+{
+    return !okuri_ari_reading(reading) && !affix_reading(reading);
+}
 
 DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made)
 {
@@ -219,36 +391,8 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
     if (!order.empty())
         made.last_row = store.entries[order.back()].row;
 
-    if (fit) {
-        // Each row over its limit keeps its entries by priority (their
-        // index) while they fit: one pass over the entries in that order.
-        bool over[ROW_COUNT] = {};
-        std::int64_t room[ROW_COUNT];
-        for (int row = 0; row < ROW_COUNT; ++row) {
-            over[row] = row != made.last_row && made.rows[row].bytes > ROW_SIZE_LIMIT;
-            room[row] = ROW_SIZE_LIMIT;
-        }
-        for (std::size_t i = 0; i < store.entries.count; ++i) {
-            const StoredEntry& entry = store.entries[i];
-            if (entry.word_count == 0 || !over[entry.row])
-                continue;
-            // MANY_BYTES is more than any room.
-            if (plan.bytes[i] <= room[entry.row]) {
-                room[entry.row] -= plan.bytes[i];
-                continue;
-            }
-            RowFill& fill = made.rows[entry.row];
-            long words = static_cast<long>(entry.word_count);
-            dropped[i] = 1;
-            std::int64_t bytes = entry_bytes(store, plan, static_cast<std::uint32_t>(i));
-            plan.dropped_bytes += bytes;
-            fill.bytes -= bytes;
-            fill.entries -= 1;
-            fill.words -= words;
-            fill.dropped_entries += 1;
-            fill.dropped_words += words;
-        }
-    }
+    if (fit)
+        fit_rows(store, plan, made);
     // What the rows keep after the fit is what the dictionary holds.
     for (const RowFill& fill : made.rows)
         plan.kept_bytes += fill.bytes;

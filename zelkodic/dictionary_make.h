@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entry_store.h"
@@ -39,10 +40,23 @@ struct Removed {
 // Takes the words of removals' entries out of store's entries.
 Removed remove_pairs(EntryStore& store, const EntryStore& removals);
 
+// The kinds of SKK readings. Okuri-ari: kana and then the Latin letter of
+// the kana that follows it ("おくr"), with neither '>' nor '#'. Affix: a
+// '>' before or after the stem. Okuri-nasi: neither, numeric ones ('#')
+// among them, the readings a person types whole.
+bool okuri_ari_reading(std::string_view reading);
+bool affix_reading(std::string_view reading);
+bool okuri_nasi_reading(std::string_view reading);
+
 // Writes the store as a dictionary. With fit, each row but the last with
-// entries keeps, of its entries by priority (the order in which their
-// readings came), those that fit under ROW_SIZE_LIMIT, passing over any
-// that does not; the others go to dropped.
+// entries keeps, of its entries by the rank of the ones a person most
+// likely types, those that fit under ROW_SIZE_LIMIT, passing over any
+// that does not; the others go to dropped. The rank: the first source
+// (as marked by end_source) that gave the entry's reading first; within
+// a source, okuri-nasi before okuri-ari and affix entries, shorter
+// readings before longer (in characters, alike past four), more words
+// for their bytes, more words, then the order of the source.
+// The dictionary stays in the order of its readings either way.
 MadeDictionary make_dictionary(const EntryStore& store, bool fit);
 
 inline constexpr std::uint32_t MANY_BYTES = 0xFFFFFFFF;  // DictionaryPlan::bytes of an entry of that many or more

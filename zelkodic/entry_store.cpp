@@ -247,6 +247,11 @@ bool add_word(EntryStore& store, std::size_t index, std::string_view word)
     return true;
 }
 
+void end_source(EntryStore& store)
+{
+    store.source_ends.push_back(static_cast<std::uint32_t>(store.entries.count));
+}
+
 long find_entry(const EntryStore& store, std::string_view reading)
 {
     if (store.by_reading.size == 0)

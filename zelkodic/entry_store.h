@@ -28,7 +28,7 @@ struct StoredWord {
     std::uint32_t entry;  // its entry; NO_ENTRY once taken out
 };
 
-// An entry's index is its priority: the order in which its reading first came.
+// An entry's index is the order in which its reading first came.
 struct StoredEntry {
     ByteRef reading_at;
     std::uint16_t reading_size;
@@ -54,6 +54,9 @@ struct EntryStore {
     GrownArray<StoredWord> words;
     SlotTable by_reading;  // the entries
     SlotTable word_sets;   // the words of the entries of many words
+    // The count of entries after each source read in, in the order read:
+    // an entry came first from the first source whose end is past its index.
+    std::vector<std::uint32_t> source_ends;
 };
 
 // The bytes that ref names, size of them.
@@ -120,6 +123,10 @@ std::size_t take_out_words(EntryStore& store, std::size_t index, Keep keep)
     }
     return taken;
 }
+
+// Marks the end of a source read into the store: the entries made since
+// the mark before came first from it.
+void end_source(EntryStore& store);
 
 // The index of the entry of reading, or -1.
 long find_entry(const EntryStore& store, std::string_view reading);

@@ -587,4 +587,5 @@ void read_source(const SourceKind& kind, const char* bytes, std::size_t size, En
         take_line(context, length, work, store, counts);
     }
     put_batch(batch, store, counts);
+    end_source(store);
 }

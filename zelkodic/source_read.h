@@ -40,7 +40,7 @@ struct NoticeSink {
 
 // Reads the size bytes of a source of kind into store (every pair that
 // can be written), handing sink a notice for each reading or word that
-// cannot. Nothing is added after a Ctrl-Z in a source of this project's
-// format.
+// cannot, and marks the source's end in store (end_source). Nothing is
+// added after a Ctrl-Z in a source of this project's format.
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
                  SourceCounts& counts, NoticeSink& sink);

@@ -15,6 +15,7 @@
 #include "program_signals.h"
 #include "replace_file.h"
 #include "row_stats.h"
+#include "run_report.h"
 #include "run_end.h"
 #include "run_messages.h"
 #include "source_file.h"
@@ -49,10 +50,14 @@ void add_counts(SourceCounts& to, const SourceCounts& from)
     to.refused_words += from.refused_words;
 }
 
-// How the notices of a source are said.
+// How the notices of a source are said, and what they came to.
 struct NoticeTo {
-    const char* name;  // the source, as shown
-    bool skip;         // a warning of what is left out, else an error
+    const char* name;    // the source, as shown
+    bool skip;           // a warning of what is left out, else an error
+    int max_errors;      // the notices shown at most; 0: no limit
+    long shown = 0;
+    long lines = 0;      // lines with a notice
+    long last_line = 0;  // of the last notice
 };
 
 // Appends the size bytes of text at *at, moving *at past them.
@@ -78,7 +83,13 @@ void put_decimal(char** at, long number)
 // error, which holds it in its buffer until the source is read.
 void say_notice(void* context, const Notice& notice)
 {
-    const NoticeTo& to = *static_cast<const NoticeTo*>(context);
+    NoticeTo& to = *static_cast<NoticeTo*>(context);
+    // The notices come in the order of their lines.
+    to.lines += notice.line != to.last_line ? 1 : 0;
+    to.last_line = notice.line;
+    if (to.max_errors > 0 && to.shown >= to.max_errors)
+        return;
+    to.shown += 1;
     // "NAME:LINE:COL: warning: TEXT; left out" (or "error: TEXT"), put
     // together by hand, as a format would: a source may have many.
     constexpr std::size_t NAME_ROOM = 4096;
@@ -109,11 +120,14 @@ void say_notice(void* context, const Notice& notice)
     std::fwrite(said, 1, static_cast<std::size_t>(at - said), stderr);
 }
 
-// Reads one source into store, its bytes into bytes: Run if it was read,
-// else the status to end with.
-int take_source(const char* name, const GivenKind& given, SourceBytes& bytes, EntryStore& store, Totals* totals,
-                bool skip)
+// Reads one source into store, its bytes into bytes, as the command line
+// asks: WRITTEN if it was read, else the status to end with. With --stats
+// what cannot be written is a warning and the source is counted without it.
+int take_source(const char* name, const ZelkodicLine& line, SourceBytes& bytes, EntryStore& store, Totals* totals)
 {
+    const GivenKind& given = line.given;
+    bool stats = line.parsed.given[STATS];
+    bool skip = line.parsed.given[SKIP] || stats;
     // One source in memory at a time, each in the memory of the one before
     // where it fits.
     bool opening = false;
@@ -133,13 +147,18 @@ int take_source(const char* name, const GivenKind& given, SourceBytes& bytes, En
     }
     SourceCounts counts;
     // A list of removals says nothing: what cannot be written is in no dictionary anyway.
-    NoticeTo to{shown_name(name), skip};
+    NoticeTo to{shown_name(name), skip, line.max_errors};
     NoticeSink sink;
     if (totals != nullptr) {
         sink.say = say_notice;
         sink.context = &to;
     }
     read_source(kind, bytes.data, bytes.size, store, counts, sink);
+    if (totals != nullptr) {
+        std::fputs(hidden_notices_line(to.name, to.shown, sink.count - to.shown, skip).c_str(), stderr);
+        if (stats)
+            std::fputs(unwritable_line(PROGRAM, to.name, to.lines).c_str(), stderr);
+    }
     std::fflush(stderr);
     if (totals == nullptr)
         return WRITTEN;
@@ -155,18 +174,18 @@ struct HeaderKinds {
     long numeric = 0;    // with '#'
 };
 
-HeaderKinds header_kinds(const EntryStore& store)
+// The kinds of the headers that the dictionary of plan keeps.
+HeaderKinds header_kinds(const EntryStore& store, const DictionaryPlan& plan)
 {
     HeaderKinds kinds;
     for (std::size_t i = 0; i < store.entries.count; ++i) {
         const StoredEntry& entry = store.entries[i];
         std::string_view r = reading_of(store, entry);
-        if (entry.word_count == 0)
+        if (entry.word_count == 0 || plan.dropped[i])
             continue;
-        if (r.size() >= 3 && r.back() >= 'a' && r.back() <= 'z' && static_cast<unsigned char>(r[r.size() - 2]) >= 0x40 &&
-            r.find('>') == std::string_view::npos && r.find('#') == std::string_view::npos)
+        if (okuri_ari_reading(r))
             kinds.okuri_ari += 1;
-        if (r.find('>') != std::string_view::npos)
+        if (affix_reading(r))
             kinds.affix += 1;
         if (r.find('#') != std::string_view::npos)
             kinds.numeric += 1;
@@ -344,12 +363,12 @@ int main(int argc, char** argv)
     SourceBytes bytes;
     int status = WRITTEN;
     for (int i = parsed.first_operand; i < argc && status != TROUBLE; ++i) {
-        int taken = take_source(argv[i], line.given, bytes, store, &totals, skip);
+        int taken = take_source(argv[i], line, bytes, store, &totals);
         status = taken > status ? taken : status;
     }
     EntryStore removals;
     for (std::size_t i = 0; i < line.removes.size() && status != TROUBLE; ++i) {
-        int taken = take_source(line.removes[i], line.given, bytes, removals, nullptr, skip);
+        int taken = take_source(line.removes[i], line, bytes, removals, nullptr);
         status = taken > status ? taken : status;
     }
     release_source(bytes);
@@ -371,7 +390,7 @@ int main(int argc, char** argv)
     DictionaryPlan plan = plan_dictionary(store, fit, made);
     if (!streamed)
         hold_dictionary(store, plan, made);
-    HeaderKinds kinds = header_kinds(store);
+    HeaderKinds kinds = header_kinds(store, plan);
     std::vector<int> over = rows_over_limit(made);
 
     if (parsed.given[STATS]) {
@@ -409,27 +428,16 @@ int main(int argc, char** argv)
                                   fit ? parsed.value[DROPPED] : nullptr, &write_error))
         return finish_run(PROGRAM, REFUSED, TROUBLE);
 
-    long dropped_entries = 0, dropped_words = 0;
     for (int row = 0; row < ROW_COUNT; ++row) {
         const RowFill& fill = made.rows[row];
         if (fill.dropped_entries == 0)
             continue;
-        dropped_entries += fill.dropped_entries;
-        dropped_words += fill.dropped_words;
         std::fprintf(stderr, "%s: row %s: %ld %s with %ld %s left out to fit %lld bytes\n", PROGRAM,
                      row_head(row).c_str(), fill.dropped_entries, fill.dropped_entries == 1 ? "entry" : "entries",
                      fill.dropped_words, fill.dropped_words == 1 ? "word" : "words",
                      static_cast<long long>(ROW_SIZE_LIMIT));
     }
-    const SourceCounts& c = totals.counts;
-    std::fprintf(stderr,
-                 "%s: %ld entries, %ld words, %d rows (%ld entries split over lines); joined %ld lines, "
-                 "%ld repeated words; removed %ld words, %ld entries; skipped %ld entries, %ld words; "
-                 "left out %ld computed candidates, %ld okuri blocks, %ld annotations; kept %ld okuri-ari, "
-                 "%ld affix, %ld numeric headers; %ld CP932 codes changed; dropped %ld entries, %ld words\n",
-                 PROGRAM, made.entries, made.words, made.rows_with_entries, made.split_entries, c.joined, c.repeated,
-                 removed.words, removed.entries, skip ? c.refused_entries : 0, skip ? c.refused_words : 0, c.computed,
-                 c.okuri_blocks, c.annotations, kinds.okuri_ari, kinds.affix, kinds.numeric, c.codes_changed,
-                 dropped_entries, dropped_words);
+    RunCounts counts{totals.counts, skip, removed, kinds.okuri_ari, kinds.affix, kinds.numeric};
+    std::fputs(summary_lines(PROGRAM, made, counts).c_str(), stderr);
     return finish_run(PROGRAM, WRITTEN, TROUBLE, write_error);
 }

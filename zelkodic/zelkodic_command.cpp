@@ -3,36 +3,6 @@
 #include <cstring>
 #include <strings.h>
 
-// The values of every --remove before the operands: the parser keeps only
-// the last value of an option, and this one may be given many times.
-static std::vector<const char*> remove_values(int first_operand, char* const* argv)
-{
-    std::vector<const char*> values;
-    const char* name = ZELKODIC_OPTIONS[REMOVE].name;
-    std::size_t length = std::strlen(name);
-    for (int at = 1; at < first_operand; ++at) {
-        const char* arg = argv[at];
-        if (std::strcmp(arg, "--") == 0)
-            break;
-        if (std::strcmp(arg, name) == 0) {
-            values.push_back(argv[++at]);
-            continue;
-        }
-        if (std::strncmp(arg, name, length) == 0 && arg[length] == '=') {
-            values.push_back(arg + length + 1);
-            continue;
-        }
-        // The value of another option is passed over.
-        for (const OptionRule& rule : ZELKODIC_OPTIONS) {
-            if (rule.value_name != nullptr && std::strcmp(arg, rule.name) == 0) {
-                ++at;
-                break;
-            }
-        }
-    }
-    return values;
-}
-
 // The line refused with a problem already written.
 static ZelkodicLine wrong(ZelkodicLine line)
 {
@@ -40,7 +10,7 @@ static ZelkodicLine wrong(ZelkodicLine line)
     return line;
 }
 
-ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem)
+ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
 {
     ZelkodicLine line;
     line.parsed = parse_options(argc, argv, ZELKODIC_COMMAND, problem);
@@ -62,6 +32,11 @@ ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem)
             return wrong(line);
         }
     }
+    const char* count = parsed.value[MAX_ERRORS];
+    if (count != nullptr && !read_count(count, &line.max_errors)) {
+        refuse(problem, "--max-errors takes a number from 0 up, not \"%s\"", count);
+        return wrong(line);
+    }
     if (parsed.given[TO]) {
         SourceEncoding to = SourceEncoding::Cp932;
         if (!encoding_of_name(parsed.value[TO], &to) ||
@@ -82,7 +57,8 @@ ZelkodicLine read_zelkodic_line(int argc, char* const* argv, Problem problem)
         refuse(problem, "--stats writes no dictionary: -o has nothing to write");
         return wrong(line);
     }
-    line.removes = remove_values(parsed.first_operand, argv);
+    for (int i = 0; i < parsed.value_count[REMOVE]; ++i)
+        line.removes.push_back(argv[parsed.first_value[REMOVE] + i]);
     for (const char* file : line.removes) {
         if (std::strcmp(file, "-") == 0) {
             refuse(problem, "--remove takes a file, not standard input");
