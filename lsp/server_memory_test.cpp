@@ -69,7 +69,7 @@ namespace {
 // Bounds on a document's memory, in bytes of its text.
 constexpr double HELD_BETWEEN_MESSAGES = 3;
 constexpr double FULL_CHANGE_PEAK = 6;
-constexpr double FORMATTING_PEAK = 12;
+constexpr double FORMATTING_PEAK = 8;
 
 // A clean dictionary of about size bytes of UTF-8: every row within its
 // limit, the last one holding the rest, each reading once, one to three
