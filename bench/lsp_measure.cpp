@@ -1,10 +1,13 @@
 // The measuring program of bench/lsp-bench: opens FILE (UTF-8) in
 // zelko-language-server, then RUNS times, paired: the wall time from a
 // didChange to its publishDiagnostics, and the wall time of zelkocheck on
-// the Shift-JIS file SJIS. The change is one line, LINE, or with LINE
-// "full" the whole text sent again. Prints the median of the ratios, the
-// medians of each, and the diagnostics published.
-//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE|full RUNS
+// the Shift-JIS file SJIS. The change is one line, LINE; with "full" the
+// whole text sent with its middle line changed, as an editor that sends
+// its whole text for each change sends it; with "new" the whole text sent
+// with an empty line first and last, or without them, so that no line at
+// either end stays. Prints the median of the ratios, the medians of each,
+// and the diagnostics published.
+//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE|full|new RUNS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +105,7 @@ int main(int argc, char** argv)
     const char* zelkocheck = argv[2];
     const char* sjis = argv[3];
     bool full = std::string(argv[5]) == "full";
+    bool renewed = std::string(argv[5]) == "new";
     long line = std::atol(argv[5]);
     int runs = std::atoi(argv[6]);
     std::ifstream in(argv[4], std::ios::binary);
@@ -132,14 +136,25 @@ int main(int argc, char** argv)
 
     std::vector<double> ratios, server_times, check_times;
     long published = 0;
+    // The texts a whole change alternates with the text opened.
+    std::string other;
+    if (full) {
+        std::size_t middle = 0;
+        for (long newlines = std::count(utf8.begin(), utf8.end(), '\n') / 2; newlines > 0; --newlines)
+            middle = utf8.find('\n', middle) + 1;
+        other = utf8.substr(0, middle) + "x" + utf8.substr(middle);
+    } else if (renewed) {
+        other = "\n" + utf8 + "\n";
+    }
+    std::string whole[2] = {json_string(other), json_string(utf8)};
     for (int run = 0; run < runs; ++run) {
         // Types one character at the start of the line's first word, then
         // takes it back: each change is one line, and the file stays as it
-        // was. A full change sends the same text whole.
+        // was; a whole change so too, every second run.
         std::string head = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
                            std::to_string(run + 2) + R"(},"contentChanges":[)";
         std::string change =
-            full ? head + R"({"text":)" + json_string(utf8) + "}]}}"
+            full || renewed ? head + R"({"text":)" + whole[run % 2] + "}]}}"
                  : head + R"({"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":0},"end":{"line":)" +
                        std::to_string(line) +
                        (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");

@@ -7,11 +7,31 @@ void append_line(DocumentLines& lines, std::string_view line)
     lines.starts.push_back(static_cast<std::uint32_t>(lines.bytes.size()));
 }
 
+namespace {
+
+// Room for needed bytes of s: a sixteenth more than asked, not the double
+// that growing would take, as a document holds its lines for long.
+void make_room(std::string& s, std::size_t needed)
+{
+    if (needed <= s.capacity())
+        return;
+    std::string grown;
+    grown.reserve(needed + needed / 16);
+    grown.append(s);
+    s.swap(grown);
+}
+
+}  // namespace
+
 void replace_lines(DocumentLines& lines, std::size_t first, std::size_t removed, const DocumentLines& fresh)
 {
     assert(first + removed <= lines.size());
     std::uint32_t from = lines.starts[first];
     std::uint32_t to = lines.starts[first + removed];
+    make_room(lines.bytes, lines.bytes.size() - (to - from) + fresh.bytes.size());
+    std::size_t starts = lines.starts.size() - removed + fresh.size();
+    if (starts > lines.starts.capacity())
+        lines.starts.reserve(starts + starts / 16);
     lines.bytes.replace(from, to - from, fresh.bytes);
     assert(lines.bytes.size() <= LARGEST_LINES);
     // The starts after the change move by what it added or took.

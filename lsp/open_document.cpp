@@ -207,27 +207,69 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    // What the old text held goes before the new is made.
-    document.sjis = DocumentLines{};
-    document.kept = std::vector<KeptLine>{};
-    document.unmapped_lines = 0;
-    document.diagnosis = start_diagnosis(document.kind);
+    DocumentLines fresh;
+    std::vector<KeptLine> fresh_kept;
     std::size_t line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    // Room for Shift-JIS, which takes no more bytes than UTF-8 but for the
-    // CR of each line end and a placeholder now and then.
-    document.sjis.bytes.reserve(text.size() + 2 * line_ends + 4096);
-    document.sjis.starts.reserve(line_ends + 2);
-    std::vector<KeptLine> kept;
+    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+    // character of three or four, and one more for the CR of a line end;
+    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+    std::size_t long_characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+    fresh.bytes.reserve(text.size() - long_characters + line_ends + 4096);
+    fresh.starts.reserve(line_ends + 2);
     for_each_line(text, [&](std::string_view line, bool last) {
         if (last && line.empty())
             return;
-        add_line(document.sjis, kept, document.sjis.size(), line);
+        add_line(fresh, fresh_kept, fresh.size(), line);
     });
     document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
-    if (document.sjis.bytes.capacity() > document.sjis.bytes.size() + document.sjis.bytes.size() / 8)
-        document.sjis.bytes.shrink_to_fit();
-    replace_kept(document, 0, 0, 0, kept);
-    update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
+
+    // An editor that sends its whole text for each change changes a line
+    // or two of it: the lines alike at both ends keep their verdicts.
+    std::size_t old_lines = document.sjis.size();
+    std::size_t new_lines = fresh.size();
+    auto same = [&](std::size_t old_line, std::size_t new_line) {
+        if (document.sjis[old_line] != fresh[new_line])
+            return false;
+        const KeptLine* kept = kept_of(document, old_line);
+        auto found = std::lower_bound(fresh_kept.begin(), fresh_kept.end(), new_line,
+                                      [](const KeptLine& k, std::size_t n) { return k.line < n; });
+        const KeptLine* fresh_line = found != fresh_kept.end() && found->line == new_line ? &*found : nullptr;
+        return kept == nullptr ? fresh_line == nullptr : fresh_line != nullptr && kept->utf8 == fresh_line->utf8;
+    };
+    std::size_t before = 0;
+    while (before < old_lines && before < new_lines && same(before, before))
+        ++before;
+    std::size_t after = 0;
+    while (after < old_lines - before && after < new_lines - before && same(old_lines - 1 - after, new_lines - 1 - after))
+        ++after;
+    if (before + after == 0) {
+        // A new text: what the old held goes before the new is kept and judged.
+        document.sjis = DocumentLines{};
+        document.kept = std::vector<KeptLine>{};
+        document.unmapped_lines = 0;
+        document.diagnosis = start_diagnosis(document.kind);
+        if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)
+            fresh.bytes.shrink_to_fit();
+        document.sjis = std::move(fresh);
+        replace_kept(document, 0, 0, 0, fresh_kept);
+        update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
+        return;
+    }
+    std::size_t removed = old_lines - before - after;
+    std::size_t inserted = new_lines - before - after;
+    DocumentLines middle;
+    for (std::size_t i = before; i < before + inserted; ++i)
+        append_line(middle, fresh[i]);
+    std::vector<KeptLine> middle_kept;
+    for (KeptLine& k : fresh_kept) {
+        if (k.line >= before && k.line < before + inserted)
+            middle_kept.push_back(std::move(k));
+    }
+    fresh = DocumentLines{};
+    replace_lines(document.sjis, before, removed, middle);
+    replace_kept(document, before, removed, inserted, middle_kept);
+    update_diagnosis(document.diagnosis, document.sjis, before, removed, inserted);
 }
 
 std::string document_text(const OpenDocument& document)

@@ -69,6 +69,41 @@ TEST(OpenDocument, AChangeGivesWhatOpeningItsTextGives)
     }
 }
 
+struct ReplaceCase {
+    const char* why;
+    std::string before;
+    std::string after;
+};
+
+const ReplaceCase REPLACE_CASES[] = {
+    {"one line changed", ":ん;/x/\n:か;/蚊/\n:あ;/亜/\n", ":ん;/x/\n:か;/可/\n:あ;/亜/\n"},
+    {"a line added first", ":か;/蚊/\n:あ;/亜/\n", ":ん;/x/\n:か;/蚊/\n:あ;/亜/\n"},
+    {"a line taken last", ":か;/蚊/\n:あ;/亜/\n", ":か;/蚊/\n"},
+    {"the same lines, the last line end taken", ":か;/蚊/\n:あ;/亜/\n", ":か;/蚊/\n:あ;/亜/"},
+    {"a repeat made of lines alike", ":か;/蚊/\n:か;/蚊/\n", ":か;/蚊/\n:か;/蚊/\n:か;/蚊/\n"},
+    {"a text wholly new", ":か;/蚊/\n", ":わ;/和/\n:ん;/ん/\n"},
+    // \ and ¥ have one Shift-JIS code: alike in bytes, not as the editor has them.
+    {"a backslash become a yen sign", ":か;/a\\b/\n:あ;/亜/\n", ":か;/a¥b/\n:あ;/亜/\n"},
+    {"a yen sign become a backslash", ":か;/a¥b/\n:あ;/亜/\n", ":か;/a\\b/\n:あ;/亜/\n"},
+    {"a character code page 932 lacks put in", ":か;/吉/\n", ":か;/𠮷/\n"},
+    {"everything taken", ":か;/蚊/\n", ""},
+};
+
+TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
+{
+    for (const ReplaceCase& c : REPLACE_CASES) {
+        OpenDocument document = open_document(DocumentKind::Dictionary, c.before, 1);
+        replace_document(document, c.after);
+        OpenDocument fresh = open_document(DocumentKind::Dictionary, c.after, 1);
+        EXPECT_EQ(document_text(document), c.after) << c.why;
+        EXPECT_EQ(lines_of(document), lines_of(fresh)) << c.why;
+        EXPECT_EQ(document.sjis.bytes, fresh.sjis.bytes) << c.why;
+        EXPECT_EQ(document.kept.size(), fresh.kept.size()) << c.why;
+        EXPECT_EQ(document.unmapped_lines, fresh.unmapped_lines) << c.why;
+        EXPECT_EQ(findings_of(document), findings_of(fresh)) << c.why;
+    }
+}
+
 TEST(OpenDocument, ALineComesBackAsTheEditorSentIt)
 {
     const std::string text = ":か;/¥〜—‖/\n:が;/𠮷/\r\n:あ;/a\xFF/\n\n:ん;/ん/";

@@ -149,6 +149,13 @@ std::string opened(const std::string& uri, const std::string& text)
            R"(","languageId":"zelko-dictionary","version":1,"text":)" + json_text(text) + "}}}";
 }
 
+// A change that sends the whole text, JSON already.
+std::string changed(const std::string& text)
+{
+    return R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
+           R"({"uri":"file:///z.dic","version":2},"contentChanges":[{"text":)" + text + "}]}}";
+}
+
 TEST(ServerMemory, ALargeDocumentWithinItsBounds)
 {
     LanguageServer server;
@@ -167,12 +174,14 @@ TEST(ServerMemory, ALargeDocumentWithinItsBounds)
         double peak;  // bound, in bytes of the text
     } steps[] = {
         {"open", opened("file:///z.dic", text), FULL_CHANGE_PEAK},
-        {"a full change", R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
-                          R"({"uri":"file:///z.dic","version":2},"contentChanges":[{"text":)" + json_text(text) + "}]}}",
-         FULL_CHANGE_PEAK},
         {"formatting", R"({"jsonrpc":"2.0","id":4,"method":"textDocument/formatting","params":)"
                        R"({"textDocument":{"uri":"file:///z.dic"},"options":{}}})",
          FORMATTING_PEAK},
+        // Its middle line changed: the lines alike at both ends stay.
+        {"a full change", changed(json_text(text.substr(0, text.size() / 2) + "x" + text.substr(text.size() / 2))),
+         FULL_CHANGE_PEAK},
+        // No line alike at either end: the document is made anew.
+        {"a whole new text", changed(json_text("\n" + text + "\n")), FULL_CHANGE_PEAK},
     };
     Held held;
     for (const Step& step : steps) {
