@@ -10,6 +10,7 @@
 #include "dictionary_end.h"
 #include "entry_line.h"
 #include "kana_rows.h"
+#include "pair_report.h"
 #include "repeat_check.h"
 #include "row_order.h"
 
@@ -129,6 +130,8 @@ LineVerdict judge_line(const DocumentLines& sjis, std::size_t i)
     if (!judged.refused()) {
         verdict.row = static_cast<std::int16_t>(judged.row);
         Where where = where_of(sjis, i);
+        report_no_character_pairs(where, false, scratch);
+        take_own(verdict);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
@@ -144,6 +147,8 @@ LineVerdict judge_line(const DocumentLines& sjis, std::size_t i)
                  std::memchr(line.data(), '\0', line.size()) == nullptr)
             finding.fix = Fix::AddFinalSlash;
     }
+    report_no_character_pairs(where_of(sjis, i), true, scratch);
+    take_own(verdict);
     return verdict;
 }
 
@@ -256,8 +261,9 @@ void decide_rows(DiagnosisState& state, const DocumentLines& sjis)
         state.decided[i] = segments.at(i);
     state.row_findings.clear();
     state.file.clear();
+    // A row near its limit is told at its line, as information.
     report_rows(segments, LineReader{read_document_line, const_cast<DocumentLines*>(&sjis)}, false,
-                FindingSink{take_row_finding, &state});
+                FindingSink{take_row_finding, &state}, true);
 }
 
 // A definition, checked whole.
@@ -272,6 +278,7 @@ void check_definition(DiagnosisState& state, const DocumentLines& sjis)
             DefinitionVerdict verdict = definition_verdict(check, sjis[i].data(), sjis[i].size(), static_cast<long>(i) + 1);
             if (verdict.refused())
                 report_definition(check, verdict, where_of(sjis, i), sjis[i].size(), scratch);
+            report_no_character_pairs(where_of(sjis, i), verdict.refused(), scratch);
         }
         take_scratch(state.definition);
     }
