@@ -110,9 +110,9 @@ TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
     for (const auto& [file, targets] : by_file)
         if (file.rfind("lsp/", 0) == 0)
             for (const std::string& target : targets)
-                if (target.rfind("zelkodic/", 0) == 0)
+                if (target.rfind("wordlist/", 0) == 0)
                     engine.insert(target);
-    EXPECT_EQ(engine, (std::set<std::string>{"zelkodic/dictionary_remake.h"}));
+    EXPECT_EQ(engine, (std::set<std::string>{"wordlist/dictionary_remake.h"}));
 }
 
 }  // namespace
