@@ -21,6 +21,7 @@
 #include "source_file.h"
 #include "source_read.h"
 #include "system_io.h"
+#include "text.h"
 #include "zelkodic_command.h"
 
 namespace {
