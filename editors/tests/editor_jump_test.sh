@@ -28,25 +28,27 @@ if [ "$editor" = emacs ]; then
   # The line and the character where each error is.
   expected=$'3 /\n4 録\n5 ア\n7 わ\n'
 else
-  # Row ん within 5 % of its limit, whose note comes before every error,
-  # and a line of UTF-8, whose bytes are kept as they are.
+  # Row ん within 5 % of its limit, whose note (one for the whole file,
+  # left out of the list; at the row's line with --room) comes before
+  # every error, and a line of UTF-8, whose bytes are kept as they are.
   for i in $(seq 1000 2229); do printf ':\x82\xf1;/w%s/\r\n' "$i"; done > zelko.dic
   printf ':か;/蚊/\r\n' >> zelko.dic
   slips >> zelko.dic
   cp zelko.dic original.dic
-  # The line and the character of each error, then of the note: the
-  # first is the first error, where :make lands. The UTF-8 line reads as
-  # the CP932 character of its first two bytes.
-  expected=$'1231 縺\n1233 /\n1234 録\n1235 ア\n1237 わ\n1 ん\n'
+  # The line and the character of each error, then with --room of the
+  # note: the first is the first error, where :make lands. The UTF-8 line
+  # reads as the CP932 character of its first two bytes.
+  expected=$'1231 縺\n1233 /\n1234 録\n1235 ア\n1237 わ\n'
+  expected_room=$expected$'1 ん\n'
 fi
 
 # Vim: :make where the file was opened before the compiler was loaded (as
 # the README has it), with and without filetype detection, and where the
 # compiler was loaded first; then :w, which must write the file as it was.
 vim_jumps() {
-  local before=$1 after=$2
+  local before=$1 after=$2 make=${3:-make}
   PATH="$(dirname "$zelkocheck"):$PATH" timeout 60 vim -N -u NONE -i NONE -n -es --cmd "set rtp^=$editors/vim" \
-    --cmd 'set encoding=utf-8' --cmd "$before" zelko.dic -c "$after" -c 'silent make' \
+    --cmd 'set encoding=utf-8' --cmd "$before" zelko.dic -c "$after" -c "silent $make" \
     -c 'let out = [line(".") . " " . matchstr(getline("."), "\\%" . col(".") . "c.")]' \
     -c 'for n in range(2, len(getqflist())) | if getqflist()[n - 1].valid && getqflist()[n - 1].lnum > 0 | execute "cc" n | call add(out, line(".") . " " . matchstr(getline("."), "\\%" . col(".") . "c.")) | endif | endfor' \
     -c 'call writefile(out, "jumps.txt")' -c 'w' -c 'qa!' < /dev/null > vim.log 2>&1 || { cat vim.log; echo "vim failed"; exit 1; }
@@ -71,6 +73,9 @@ case $editor in
       check_jumps "vim with $order"
       rm jumps.txt
     done
+    expected=$expected_room
+    vim_jumps 'set nocp' 'compiler zelkocheck' 'make --room'
+    check_jumps "vim with :make --room"
     echo "every jump of vim lands on its character, the first on the first error"
     exit 0
     ;;
