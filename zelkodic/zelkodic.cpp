@@ -7,10 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "dictionary_make.h"
+#include "dictionary_output.h"
+#include "grown_array.h"
 #include "index_format.h"
 #include "program_signals.h"
 #include "replace_file.h"
@@ -124,7 +128,10 @@ void say_notice(void* context, const Notice& notice)
 // Reads one source into store, its bytes into bytes, as the command line
 // asks: WRITTEN if it was read, else the status to end with. With --stats
 // what cannot be written is a warning and the source is counted without it.
-int take_source(const char* name, const ZelkodicLine& line, SourceBytes& bytes, EntryStore& store, Totals* totals)
+// Its notices are said and counted in totals, and, unless it is a list of
+// removals, its counts.
+int take_source(const char* name, const ZelkodicLine& line, SourceBytes& bytes, EntryStore& store, Totals* totals,
+                bool removals)
 {
     const GivenKind& given = line.given;
     bool stats = line.parsed.given[STATS];
@@ -147,24 +154,19 @@ int take_source(const char* name, const ZelkodicLine& line, SourceBytes& bytes, 
         return REFUSED;
     }
     SourceCounts counts;
-    // A list of removals says nothing: what cannot be written is in no dictionary anyway.
+    // A line of removals that cannot be read would leave its words in.
     NoticeTo to{shown_name(name), skip, line.max_errors};
     NoticeSink sink;
-    if (totals != nullptr) {
-        sink.say = say_notice;
-        sink.context = &to;
-    }
+    sink.say = say_notice;
+    sink.context = &to;
     read_source(kind, bytes.data, bytes.size, store, counts, sink);
-    if (totals != nullptr) {
-        std::fputs(hidden_notices_line(to.name, to.shown, sink.count - to.shown, skip).c_str(), stderr);
-        if (stats)
-            std::fputs(unwritable_line(PROGRAM, to.name, to.lines).c_str(), stderr);
-    }
+    std::fputs(hidden_notices_line(to.name, to.shown, sink.count - to.shown, skip).c_str(), stderr);
+    if (stats && !removals)
+        std::fputs(unwritable_line(PROGRAM, to.name, to.lines).c_str(), stderr);
     std::fflush(stderr);
-    if (totals == nullptr)
-        return WRITTEN;
     (skip ? totals->warnings : totals->errors) += sink.count;
-    add_counts(totals->counts, counts);
+    if (!removals)
+        add_counts(totals->counts, counts);
     return WRITTEN;
 }
 
@@ -194,25 +196,15 @@ HeaderKinds header_kinds(const EntryStore& store, const DictionaryPlan& plan)
     return kinds;
 }
 
-// The UTF-8 form, with LF line ends, of a dictionary in Shift-JIS with CR LF.
-bool to_utf8(const std::string& sjis, std::string& utf8)
+// Ends the run when memory runs out (operator new's handler, and that of
+// the store's mappings), with what standard error holds and a message.
+// No file is replaced: the temporary ones are renamed only at the end.
+[[noreturn]] void end_out_of_memory()
 {
-    utf8.resize(sjis.size() * 2 + 16);
-    std::size_t written = 0;
-    std::size_t at = 0;
-    while (at < sjis.size()) {
-        std::size_t end = sjis.find("\r\n", at);
-        if (end == std::string::npos)
-            return false;
-        Converted converted = convert_to_utf8(sjis.data() + at, end - at, utf8.data() + written, utf8.size() - written);
-        if (converted.fault != TextFault::None)
-            return false;
-        written += converted.written;
-        utf8[written++] = '\n';
-        at = end + 2;
-    }
-    utf8.resize(written);
-    return true;
+    std::fflush(stderr);
+    static const char SAID[] = "zelkodic: out of memory; nothing written\n";
+    [[maybe_unused]] bool said = write_all(2, SAID, sizeof SAID - 1);
+    _exit(TROUBLE);
 }
 
 // Says that the shared judge refused what zelkodic made, which it must not.
@@ -231,115 +223,30 @@ void say_not_replaced(const char* name, ReplaceResult result, int error)
     say_file_problem(PROGRAM, name, problem);
 }
 
-// Writes bytes to the file name, replacing it as dicrows replaces its
-// index; says why not and returns false if it cannot.
-bool write_file(const char* name, const std::string& bytes)
+// Says why what was made was not written, if it was not: true if it was.
+bool say_written(const Written& written)
 {
-    ReplaceResult result = replace_file(name, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    if (result == ReplaceResult::Replaced)
+    switch (written.kind) {
+    case Written::Kind::Files:
         return true;
-    say_not_replaced(name, result, errno);
+    case Written::Kind::JudgeRefused:
+        say_judge_refused();
+        return false;
+    case Written::Kind::NotUtf8:
+        std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
+        return false;
+    case Written::Kind::NotReplaced:
+        say_not_replaced(written.file, written.result, written.error);
+        return false;
+    case Written::Kind::OneReplaced: {
+        char problem[PROBLEM_ROOM];
+        std::snprintf(problem, sizeof problem, "cannot write: %s; %s is new, %s is as it was",
+                      std::strerror(written.error), written.replaced, written.file);
+        say_file_problem(PROGRAM, written.file, problem);
+        return false;
+    }
+    }
     return false;
-}
-
-// Where the lines of one of the files written by pieces go: judged, and
-// written to file (none for the dropped entries of a run without --fit,
-// which has none).
-struct PieceTo {
-    ReplacingFile* file;
-    PieceJudge judge;
-};
-
-void take_piece(void* context, const char* bytes, std::size_t size)
-{
-    PieceTo& to = *static_cast<PieceTo*>(context);
-    judge_piece(to.judge, bytes, size);
-    if (to.file != nullptr)
-        write_replacing(to.file, bytes, size);
-}
-
-enum class Streamed { Written, Refused, NotBegun };
-
-// Writes the dictionary of plan to the file output and, with fit, its
-// dropped entries to the file dropped, as they are made, each replaced
-// as write_file replaces it and with the same messages, in the same
-// order, the judge seeing every line before either is renamed. NotBegun,
-// with nothing said or changed, if a temporary file cannot be made: the
-// caller writes them whole, which says why.
-Streamed write_streamed(const EntryStore& store, const DictionaryPlan& plan, MadeDictionary& made,
-                        const char* output, const char* dropped, bool fit)
-{
-    static ReplacingFile output_file, dropped_file;
-    HeldSignals held;
-    hold_ending_signals(&held);
-    bool dropped_begun = fit && begin_replacing(dropped, &dropped_file) == ReplaceResult::Replaced;
-    if ((fit && !dropped_begun) || begin_replacing(output, &output_file) != ReplaceResult::Replaced) {
-        if (dropped_begun)
-            finish_replacing(&dropped_file, held, false);
-        release_ending_signals(held);
-        return Streamed::NotBegun;
-    }
-    PieceTo kept_to{&output_file, {}};
-    kept_to.judge.limited = true;
-    PieceTo dropped_to{fit ? &dropped_file : nullptr, {}};
-    write_dictionary(store, plan, made, LineSink{take_piece, &kept_to}, LineSink{take_piece, &dropped_to});
-    if (kept_to.judge.failed || dropped_to.judge.failed) {
-        finish_replacing(&output_file, held, false);
-        if (fit)
-            finish_replacing(&dropped_file, held, false);
-        release_ending_signals(held);
-        say_judge_refused();
-        return Streamed::Refused;
-    }
-    // The dropped entries first, as write_file writes them.
-    const char* failed = nullptr;
-    ReplaceResult result = ReplaceResult::Replaced;
-    if (fit && (result = finish_replacing(&dropped_file, held, true)) != ReplaceResult::Replaced) {
-        failed = dropped;
-        int error = errno;
-        finish_replacing(&output_file, held, false);
-        errno = error;
-    } else if ((result = finish_replacing(&output_file, held, true)) != ReplaceResult::Replaced) {
-        failed = output;
-    }
-    int error = errno;
-    release_ending_signals(held);
-    if (failed == nullptr)
-        return Streamed::Written;
-    say_not_replaced(failed, result, error);
-    return Streamed::Refused;
-}
-
-// Writes the dictionary made, held whole (in UTF-8 with utf8): its
-// dropped entries to the file dropped (none for nullptr) first, then the
-// dictionary to the file output, or to standard output for nullptr. What
-// is written is what dicrows reads: the shared judge sees every line.
-// False, said, if nothing may be written or a file cannot be replaced; a
-// failed write of standard output is left in *write_error.
-bool write_whole(MadeDictionary& made, bool utf8, const char* output, const char* dropped, int* write_error)
-{
-    if (!passes_the_judge(made.bytes, true) || !passes_the_judge(made.dropped, false)) {
-        say_judge_refused();
-        return false;
-    }
-    std::string dictionary, dropped_bytes;
-    if (utf8) {
-        if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped_bytes)) {
-            std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
-            return false;
-        }
-    } else {
-        dictionary.swap(made.bytes);
-        dropped_bytes.swap(made.dropped);
-    }
-    if (dropped != nullptr && !write_file(dropped, dropped_bytes))
-        return false;
-    if (output != nullptr)
-        return write_file(output, dictionary);
-    std::fflush(stderr);
-    if (!write_all(1, dictionary.data(), dictionary.size()))
-        *write_error = errno;
-    return true;
 }
 
 }  // namespace
@@ -347,6 +254,7 @@ bool write_whole(MadeDictionary& made, bool utf8, const char* output, const char
 int main(int argc, char** argv)
 {
     set_program_signals();
+    std::set_new_handler(end_out_of_memory);
     // Standard error holds what it is given until flushed: after each
     // source, and before the dictionary goes to standard output.
     static char error_buffer[1 << 16];
@@ -364,12 +272,12 @@ int main(int argc, char** argv)
     SourceBytes bytes;
     int status = WRITTEN;
     for (int i = parsed.first_operand; i < argc && status != TROUBLE; ++i) {
-        int taken = take_source(argv[i], line, bytes, store, &totals);
+        int taken = take_source(argv[i], line, bytes, store, &totals, false);
         status = taken > status ? taken : status;
     }
     EntryStore removals;
     for (std::size_t i = 0; i < line.removes.size() && status != TROUBLE; ++i) {
-        int taken = take_source(line.removes[i], line, bytes, removals, nullptr);
+        int taken = take_source(line.removes[i], line, bytes, removals, &totals, true);
         status = taken > status ? taken : status;
     }
     release_source(bytes);
@@ -410,24 +318,32 @@ int main(int argc, char** argv)
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
     std::size_t dictionary_bytes = static_cast<std::size_t>(plan.kept_bytes);
-    if (static_cast<std::int64_t>(dictionary_bytes) > INDEX_OFFSET_LIMIT) {
-        std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
-                     PROGRAM, dictionary_bytes, static_cast<long long>(INDEX_OFFSET_LIMIT));
+    if (static_cast<std::int64_t>(dictionary_bytes) > LARGEST_DICTIONARY) {
+        std::fprintf(stderr,
+                     "%s: the dictionary would hold %zu bytes; an index describes at most %lld bytes; nothing written\n",
+                     PROGRAM, dictionary_bytes, static_cast<long long>(LARGEST_DICTIONARY));
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
+    // No entry is what sources of no entry line give; from entry lines it
+    // comes of a misread or a mistake, and must replace no dictionary.
+    long entry_lines = totals.counts.lines + totals.counts.refused_entries;
+    if (plan.order.empty() && entry_lines > 0) {
+        std::fprintf(stderr, "%s: no entry is left of the %ld entry %s read; nothing written\n", PROGRAM, entry_lines,
+                     entry_lines == 1 ? "line" : "lines");
+        return finish_run(PROGRAM, REFUSED, TROUBLE);
+    }
+    if (plan.order.empty())
+        std::fprintf(stderr, "%s: the sources hold no entry line: the dictionary is empty\n", PROGRAM);
+    const char* dropped = fit ? parsed.value[DROPPED] : nullptr;
+    Written written;
     if (streamed) {
-        Streamed written = write_streamed(store, plan, made, parsed.value[OUTPUT], parsed.value[DROPPED], fit);
-        if (written == Streamed::Refused)
-            return finish_run(PROGRAM, REFUSED, TROUBLE);
-        // Without a temporary file, the whole path says why.
-        streamed = written == Streamed::Written;
-        if (!streamed)
-            hold_dictionary(store, plan, made);
+        written = write_streamed(store, plan, made, parsed.value[OUTPUT], dropped);
+    } else {
+        written = write_whole(made, line.utf8_output, parsed.given[OUTPUT] ? parsed.value[OUTPUT] : nullptr, dropped);
     }
-    int write_error = 0;
-    if (!streamed && !write_whole(made, line.utf8_output, parsed.given[OUTPUT] ? parsed.value[OUTPUT] : nullptr,
-                                  fit ? parsed.value[DROPPED] : nullptr, &write_error))
+    if (!say_written(written))
         return finish_run(PROGRAM, REFUSED, TROUBLE);
+    int write_error = written.write_error;
 
     for (int row = 0; row < ROW_COUNT; ++row) {
         const RowFill& fill = made.rows[row];
