@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // The language server's input: any byte stream of protocol messages. The
 // first byte splits the rest into pieces, as a pipe hands them over; the
 // server must answer or pass over everything, and never fail.
