@@ -376,16 +376,20 @@ constexpr WordList WORD_LISTS[] = {
      "\u306B\u3085\u3046\u308A\u3087\u304F /\u5165\u529B/\n"
      "\u304B\u3044# /#1\u56DE/\n"
      "\u3042> /\u4E9C/\n"},
-    // An entry on more lines than one, and words of half-width katakana:
-    // a step from a reading too long for a line, and from a line whose
-    // UTF-8 outgrows twice its Shift-JIS.
-    {"skk-long-and-half-width", 1,
+    // An entry on more lines than one: a step from a reading too long for
+    // a line.
+    {"skk-long", 1,
      ";; long lines\n"
      "\u304B\u3093\u3058 /"
      LONG_WORDS
      "\n"
-     "\u3042 /\uFF71\uFF72/\u30A2/\n"
-     "\u304B /\uFF76\uFF85a/\n"},
+     "\u3042 /\u30A2/\n"},
+    // Words of half-width katakana, as many as a line holds without its
+    // UTF-8 passing twice its Shift-JIS: a step from a dictionary that does.
+    {"skk-half-width", 1,
+     ";; half-width katakana\n"
+     "\u3042 /\uFF71\uFF72\uFF73\uFF74/\n"
+     "\u304B /\uFF76\uFF85/a/\n"},
     {"tab", 2,
      "# reading, word, part of speech\n"
      "\u304B\u3093\u3058\t\u6F22\u5B57\t\u540D\u8A5E\n"
@@ -476,7 +480,7 @@ void zelkodic_seeds()
                     false);
     // The tab list without the words of the SKK list, the second half of
     // the input: blank lines make the halves as long.
-    std::string source = WORD_LISTS[3].text;
+    std::string source = WORD_LISTS[4].text;
     std::string removals = WORD_LISTS[1].text;
     std::size_t half = source.size() > removals.size() ? source.size() : removals.size();
     source.resize(half, '\n');

@@ -1,4 +1,4 @@
-// fuzz input layout: 1
+// fuzz input layout: 2
 // A word list through zelkodic, as the program takes it: the source is
 // recognised (or its kind given), read into the store, a second source
 // taken out of it as removals, the dictionary made, and written to a pair
