@@ -12,6 +12,7 @@
 #include "kana_rows.h"
 #include "entry_line.h"
 #include "source_line.h"
+#include "text.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <strings.h>
 
+#include "text.h"
+
 namespace {
 
 constexpr std::size_t SAMPLE_BYTES = 64 * 1024;

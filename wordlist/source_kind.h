@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "text.h"
+#include "source_text.h"
 
 enum class SourceFormat {
     Zelko,  // this project's entry lines, ":reading;/word/.../"
