@@ -26,7 +26,7 @@ Json action_json(const std::string& uri, const char* title, Json edits, const Js
 void add_fix(const LanguageServer& server, const std::string& uri, const OpenDocument& document,
              const LineFinding& finding, Json& actions)
 {
-    const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
+    std::string text = line_text(document, static_cast<std::size_t>(finding.line));
     Json diagnostic = diagnostic_json(server, document, finding);
     char title[128];
     switch (finding.fix) {

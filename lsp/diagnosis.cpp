@@ -6,6 +6,7 @@
 
 #include "dictionary_end.h"
 #include "entry_line.h"
+#include "kana_rows.h"
 #include "line_check.h"
 #include "row_order.h"
 
@@ -16,13 +17,14 @@ namespace {
 // blocks it touched (or shifted).
 constexpr std::size_t STRIDE = 4096;
 
+// Kept for every line, so small: most lines have no finding of their own.
 struct OwnVerdict {
-    std::uint32_t length = 0;  // bytes, CR LF included
-    int row = NOT_AN_ENTRY;    // the row of an entry that passed the line rules
     EntryKeys keys;            // an entry's, for its repeats
+    std::unique_ptr<std::vector<LineFinding>> own;
+    std::int16_t row = NOT_AN_ENTRY;  // the row of an entry that passed the line rules
     bool repeated_word = false;  // an entry that holds a word twice
-    std::vector<LineFinding> own;
 };
+static_assert(ROW_COUNT <= INT16_MAX && NOT_AN_ENTRY >= INT16_MIN && NOT_AN_ENTRY <= INT16_MAX);
 
 // Lines [first, first + lines) of one row (or NOT_AN_ENTRY), bytes in all.
 struct LineRun {
@@ -73,7 +75,7 @@ void take_scratch(std::vector<LineFinding>& into)
 }
 
 // The bytes of line i without its CR LF, as zelkocheck's Where.
-Where where_of(const std::vector<std::string>& sjis, std::size_t i, long column = 1)
+Where where_of(const DocumentLines& sjis, std::size_t i, long column = 1)
 {
     assert(sjis[i].size() >= 2);
     return Where{static_cast<long>(i) + 1, column, sjis[i].data(), sjis[i].size() - 2};
@@ -81,7 +83,7 @@ Where where_of(const std::vector<std::string>& sjis, std::size_t i, long column 
 
 // Line i of the document as the checks read it: an editor's line has its
 // CR LF, and one too long is measured whole.
-ReadLine read_of(const std::vector<std::string>& sjis, std::size_t i)
+ReadLine read_of(const DocumentLines& sjis, std::size_t i)
 {
     Where where = where_of(sjis, i);
     bool too_long = where.text_length > LONGEST_LINE_TEXT;
@@ -93,7 +95,7 @@ struct CheckedLine {
     LineVerdict verdict;
     LineTaken taken;
 };
-CheckedLine check_document_line(LineCheck& check, const std::vector<std::string>& sjis, std::size_t i)
+CheckedLine check_document_line(LineCheck& check, const DocumentLines& sjis, std::size_t i)
 {
     ReadLine read = read_of(sjis, i);
     CheckedLine checked;
@@ -102,31 +104,39 @@ CheckedLine check_document_line(LineCheck& check, const std::vector<std::string>
     return checked;
 }
 
+// The findings of scratch as the own ones of a verdict.
+void take_own(OwnVerdict& verdict)
+{
+    if (scratch.count == 0)
+        return;
+    if (!verdict.own)
+        verdict.own = std::make_unique<std::vector<LineFinding>>();
+    take_scratch(*verdict.own);
+}
+
 // The own verdict of dictionary line i, which depends on its bytes alone.
 // It runs on every line of a document opened, so its calls are made in
 // place, as those of find_repeats are.
-[[gnu::flatten]] OwnVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
+[[gnu::flatten]] OwnVerdict judge_line(const DocumentLines& sjis, std::size_t i)
 {
     OwnVerdict verdict;
-    const std::string& line = sjis[i];
-    verdict.length = static_cast<std::uint32_t>(line.size());
+    std::string_view line = sjis[i];
     // The repeats are found over the whole document, after the lines.
     LineCheck check{FileKind::Dictionary, "dicrows", nullptr, nullptr, &scratch};
     CheckedLine checked = check_document_line(check, sjis, i);
+    // A sure fix of the first rule the line breaks (a cut line breaks none).
+    int rule_finding = checked.taken.rules_at;
+    bool has_rule_finding = checked.taken.row < 0 && scratch.count > rule_finding;
+    take_own(verdict);
     if (checked.taken.row >= 0) {
-        take_scratch(verdict.own);
-        verdict.row = checked.taken.row;
+        verdict.row = static_cast<std::int16_t>(checked.taken.row);
         Where where = where_of(sjis, i);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
-    // A sure fix of the first rule the line breaks (a cut line breaks none).
-    std::size_t rule_finding = static_cast<std::size_t>(checked.taken.rules_at);
-    bool has_rule_finding = scratch.count > checked.taken.rules_at;
-    take_scratch(verdict.own);
     if (has_rule_finding) {
-        LineFinding& finding = verdict.own[rule_finding];
+        LineFinding& finding = (*verdict.own)[static_cast<std::size_t>(rule_finding)];
         SyntaxRule rule = checked.verdict.entry.rule;
         if (rule == SyntaxRule::EmptyWord)
             finding.fix = Fix::DropEmptyWord;
@@ -138,7 +148,7 @@ CheckedLine check_document_line(LineCheck& check, const std::vector<std::string>
 }
 
 // The runs of lines of block k, and how many of them have own findings.
-void make_block(DiagnosisState& state, std::size_t k)
+void make_block(DiagnosisState& state, const DocumentLines& sjis, std::size_t k)
 {
     std::vector<LineRun>& runs = state.runs[k];
     runs.clear();
@@ -146,21 +156,21 @@ void make_block(DiagnosisState& state, std::size_t k)
     std::size_t end = std::min(state.lines.size(), (k + 1) * STRIDE);
     for (std::size_t i = k * STRIDE; i < end; ++i) {
         const OwnVerdict& verdict = state.lines[i];
-        state.block_own[k] += verdict.own.empty() ? 0 : 1;
+        state.block_own[k] += verdict.own ? 1 : 0;
         if (runs.empty() || runs.back().row != verdict.row)
             runs.push_back(LineRun{static_cast<std::uint32_t>(i), 0, 0, verdict.row});
         runs.back().lines += 1;
-        runs.back().bytes += verdict.length;
+        runs.back().bytes += sjis[i].size();
     }
 }
 
 // zelkocheck's reading again of a line of the document, by its number.
 FileLine read_document_line(void* context, std::uint64_t, std::uint64_t, bool, long line_number)
 {
-    const std::vector<std::string>& sjis = *static_cast<const std::vector<std::string>*>(context);
+    const DocumentLines& sjis = *static_cast<const DocumentLines*>(context);
     FileLine line;
     assert(line_number >= 1 && static_cast<std::size_t>(line_number) <= sjis.size());
-    const std::string& bytes = sjis[static_cast<std::size_t>(line_number - 1)];
+    std::string_view bytes = sjis[static_cast<std::size_t>(line_number - 1)];
     line.text_length = std::min(bytes.size() - 2, sizeof line.text);
     std::memcpy(line.text, bytes.data(), line.text_length);
     line.length = bytes.size();
@@ -196,7 +206,7 @@ constexpr std::uint32_t EDITOR_ROW_ENTRIES = 8192;
 // over whole, its first line noted. It runs over every entry on every
 // change, so its calls are made in place (the compiler does not choose to
 // once the checks' other callers of them are linked into the server too).
-[[gnu::flatten]] void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
+[[gnu::flatten]] void find_repeats(DiagnosisState& state, const DocumentLines& sjis)
 {
     static RepeatTable table;
     start_repeats(table, EDITOR_ROW_ENTRIES);
@@ -235,7 +245,7 @@ SegmentStore segments;
 
 // zelkocheck's decision of the rows over the runs, and its findings of the
 // rows and of the whole file.
-void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
+void decide_rows(DiagnosisState& state, const DocumentLines& sjis)
 {
     clear_segments(segments);
     for (const std::vector<LineRun>& runs : state.runs) {
@@ -249,12 +259,12 @@ void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
     state.row_findings.clear();
     state.file.clear();
     // A row near its limit is told at its line, as information.
-    report_rows(segments, LineReader{read_document_line, const_cast<std::vector<std::string>*>(&sjis)}, false,
+    report_rows(segments, LineReader{read_document_line, const_cast<DocumentLines*>(&sjis)}, false,
                 FindingSink{take_row_finding, &state}, true);
 }
 
 // A definition, checked whole.
-void check_definition(DiagnosisState& state, const std::vector<std::string>& sjis)
+void check_definition(DiagnosisState& state, const DocumentLines& sjis)
 {
     static DefinitionCheck definition;
     start_definition(definition);
@@ -276,7 +286,7 @@ Diagnosis start_diagnosis(DocumentKind kind)
     return diagnosis;
 }
 
-void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis, std::size_t first,
+void update_diagnosis(Diagnosis& diagnosis, const DocumentLines& sjis, std::size_t first,
                       std::size_t removed, std::size_t inserted)
 {
     DiagnosisState& state = *diagnosis.state;
@@ -287,7 +297,12 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
     assert(first + removed <= state.lines.size());
     assert(state.lines.size() - removed + inserted == sjis.size());
     auto at = state.lines.begin() + static_cast<std::ptrdiff_t>(first);
-    if (removed == inserted) {
+    if (state.lines.empty()) {
+        // A whole text: its verdicts go straight where they are kept.
+        state.lines.reserve(inserted);
+        for (std::size_t i = 0; i < inserted; ++i)
+            state.lines.push_back(judge_line(sjis, i));
+    } else if (removed == inserted) {
         for (std::size_t i = 0; i < inserted; ++i)
             state.lines[first + i] = judge_line(sjis, first + i);
     } else {
@@ -305,7 +320,7 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
     state.runs.resize(blocks);
     state.block_own.resize(blocks);
     for (std::size_t k = from; k < std::min(to, blocks); ++k)
-        make_block(state, k);
+        make_block(state, sjis, k);
     find_repeats(state, sjis);
     decide_rows(state, sjis);
 }
@@ -321,7 +336,9 @@ std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
             i += STRIDE - 1;
             continue;
         }
-        for (const LineFinding& finding : state.lines[i].own) {
+        if (!state.lines[i].own)
+            continue;
+        for (const LineFinding& finding : *state.lines[i].own) {
             all.push_back(finding);
             all.back().line = static_cast<long>(i);
         }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "diagnostic_text.h"
 #include "server_messages.h"
 
 namespace {
@@ -10,70 +11,66 @@ constexpr int SEVERITY_ERROR = 1;
 constexpr int SEVERITY_WARNING = 2;
 constexpr int SEVERITY_INFORMATION = 3;  // zelkocheck's notes
 
+int severity_of(FindingLevel level)
+{
+    return level == FindingLevel::Error ? SEVERITY_ERROR : level == FindingLevel::Warning ? SEVERITY_WARNING
+                                                                                         : SEVERITY_INFORMATION;
+}
+
 }  // namespace
 
-// A finding as a diagnostic: from zelkocheck's column over that character,
-// to the line's end for one of order or rows, 0:0 for the whole file.
 Json diagnostic_json(const LanguageServer& server, const OpenDocument& document, const LineFinding& finding)
 {
-    Json range;
-    if (finding.line < 0) {
-        range = Json{{"start", position_json(0, 0)}, {"end", position_json(0, 0)}};
-    } else {
-        const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
-        // An editor jumps to a range's start: zelkocheck's column, always.
-        std::size_t from = utf8_offset_of_column(text, finding.column);
-        std::size_t to = finding.whole_line ? text.size() : from + utf8_length_at(text, from);
-        range = range_json(server, document, finding.line, from, to);
-    }
-    return Json{{"range", range},
-                {"severity", finding.level == FindingLevel::Error     ? SEVERITY_ERROR
-                             : finding.level == FindingLevel::Warning ? SEVERITY_WARNING
-                                                                      : SEVERITY_INFORMATION},
+    return Json{{"range", span_json(finding_span(document, finding, server.units))},
+                {"severity", severity_of(finding.level)},
                 {"source", "zelkocheck"},
                 {"message", finding.message}};
 }
 
 namespace {
 
-// The characters that code page 932 does not hold, one error per line.
-void add_unmapped(const LanguageServer& server, const OpenDocument& document, std::size_t line, Json& diagnostics)
+// The character of the line that code page 932 does not hold, as an error.
+void add_unmapped(const LanguageServer& server, const KeptLine& kept, std::string& out)
 {
-    const Unmapped& unmapped = document.unmapped[line];
-    if (unmapped.offset < 0)
-        return;
-    const std::string& text = document.text[line];
-    std::size_t from = static_cast<std::size_t>(unmapped.offset);
+    const std::string& text = kept.utf8;
+    std::size_t from = static_cast<std::size_t>(kept.unmapped.offset);
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
-    if (unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(unmapped.point),
+    if (kept.unmapped.point != 0)
+        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(kept.unmapped.point),
                       text.substr(from, to - from).c_str());
     else
         std::snprintf(message, sizeof message, "%s", NOT_UTF8);
-    diagnostics.push_back(Json{{"range", range_json(server, document, static_cast<long>(line), from, to)},
-                               {"severity", SEVERITY_ERROR},
-                               {"source", "zelko-language-server"},
-                               {"message", message}});
+    if (out.back() != '[')
+        out += ',';
+    append_diagnostic(out, text_span(text, kept.line, from, to, server.units), SEVERITY_ERROR, "zelko-language-server",
+                      message);
 }
 
 void publish(std::string& out, const LanguageServer& server, const std::string& uri, const OpenDocument& document)
 {
-    Json diagnostics = Json::array();
-    // Lines before next_line have had their unmapped character told; with
-    // none in the document, none is looked for.
-    std::size_t next_line = document.unmapped_lines == 0 ? document.sjis.size() : 0;
+    std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)";
+    // The lines' unmapped characters told in the order of the lines, each
+    // before the findings of its line's successors.
+    auto next = document.kept.begin();
+    auto tell_unmapped_before = [&](std::size_t line) {
+        for (; next != document.kept.end() && next->line < line; ++next) {
+            if (next->unmapped.offset >= 0)
+                add_unmapped(server, *next, body);
+        }
+    };
     for (const LineFinding& finding : diagnosis_findings(document.diagnosis)) {
-        std::size_t upto = finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line);
-        for (; next_line < upto && next_line < document.sjis.size(); ++next_line)
-            add_unmapped(server, document, next_line, diagnostics);
-        diagnostics.push_back(diagnostic_json(server, document, finding));
+        tell_unmapped_before(finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line));
+        if (body.back() != '[')
+            body += ',';
+        append_diagnostic(body, finding_span(document, finding, server.units), severity_of(finding.level), "zelkocheck",
+                          finding.message);
     }
-    for (; next_line < document.sjis.size(); ++next_line)
-        add_unmapped(server, document, next_line, diagnostics);
-    send(out, Json{{"jsonrpc", "2.0"},
-                   {"method", "textDocument/publishDiagnostics"},
-                   {"params", {{"uri", uri}, {"version", document.version}, {"diagnostics", diagnostics}}}});
+    tell_unmapped_before(document.sjis.size());
+    body += R"(],"uri":)";
+    append_json_string(body, uri);
+    body += R"(,"version":)" + std::to_string(document.version) + "}}";
+    out += framed(body);
 }
 
 // The kind of a document by its language, else by its name.
@@ -93,9 +90,10 @@ DocumentKind kind_of(const std::string& language, const std::string& uri)
 void did_open(LanguageServer& server, const Json* params, std::string& out)
 {
     const Json* item = member(params, "textDocument");
-    std::string uri, text, language;
+    std::string uri, language;
+    std::string_view text;
     long version = 0;
-    if (!string_of(member(item, "uri"), uri) || !string_of(member(item, "text"), text))
+    if (!string_of(member(item, "uri"), uri) || !text_of(server, member(item, "text"), "/params/textDocument/text", text))
         return;
     string_of(member(item, "languageId"), language);
     number_of(member(item, "version"), version);
@@ -113,9 +111,10 @@ void did_change(LanguageServer& server, const Json* params, std::string& out)
     if (document == nullptr || changes == nullptr || !changes->is_array())
         return;
     number_of(member(member(params, "textDocument"), "version"), document->version);
-    for (const Json& change : *changes) {
-        std::string text;
-        if (!string_of(member(&change, "text"), text))
+    for (std::size_t i = 0; i < changes->size(); ++i) {
+        const Json& change = (*changes)[i];
+        std::string_view text;
+        if (!text_of(server, member(&change, "text"), "/params/contentChanges/" + std::to_string(i) + "/text", text))
             continue;
         const Json* range = member(&change, "range");
         TextPosition start, end;

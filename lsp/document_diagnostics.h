@@ -6,7 +6,7 @@
 
 #include "protocol_json.h"
 
-// A finding as a diagnostic, as it is published and as a code action names it.
+// A finding as a diagnostic, for a code action.
 Json diagnostic_json(const LanguageServer& server, const OpenDocument& document, const LineFinding& finding);
 
 void did_open(LanguageServer& server, const Json* params, std::string& out);

@@ -37,7 +37,7 @@ Json hover_of(const OpenDocument& document, std::size_t line)
         else
             std::snprintf(text, sizeof text, HOVER_ROW_OVER, head.c_str(), size, size - limit, limit);
     } else {
-        const std::string& bytes = document.sjis[line];
+        std::string_view bytes = document.sjis[line];
         DefinitionLine judged = judge_definition_line(bytes.data(), bytes.size());
         if (judged.kind != DefinitionLine::Kind::Key)
             return nullptr;

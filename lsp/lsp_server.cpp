@@ -74,8 +74,14 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
 }
 
 // One message's body.
-void handle(LanguageServer& server, std::string_view body, std::string& out)
+void handle_message(LanguageServer& server, std::string_view body, std::string& out)
 {
+    if (take_long_texts(body, server.message)) {
+        body = server.message.body;
+        // What is left of the message is in hand: its bytes go before the
+        // document is made of them.
+        drop_taken(server.reader);
+    }
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
         return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);
@@ -105,6 +111,8 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
             send_error(out, id, INVALID_REQUEST_CODE, SHUT_DOWN);
         return;
     }
+    if (request && method == "initialize" && server.initialized)
+        return send_error(out, id, INVALID_REQUEST_CODE, INITIALIZED_AGAIN);
     for (const Method& known : METHODS) {
         if (known.request == request && method == known.name)
             return known.handler(server, id, params, out);
@@ -114,25 +122,41 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
     // Any other notification (initialized, $/cancelRequest, ...) asks for nothing.
 }
 
+// One message's body; what was taken out of it is not kept after.
+void handle(LanguageServer& server, std::string_view body, std::string& out)
+{
+    handle_message(server, body, out);
+    server.message = SlimMessage{};
+}
+
 }  // namespace
 
 void serve_bytes(LanguageServer& server, const char* bytes, std::size_t count, std::string& out)
 {
+    // What a frame that is no message is told, once.
+    static constexpr struct {
+        Frame::Kind kind;
+        int code;
+        const char* message;
+    } FRAME_ERRORS[] = {
+        {Frame::Kind::NoLength, PARSE_ERROR_CODE, BAD_HEADER},
+        {Frame::Kind::BadLength, PARSE_ERROR_CODE, BAD_LENGTH},
+        {Frame::Kind::NegativeLength, PARSE_ERROR_CODE, NEGATIVE_LENGTH},
+        {Frame::Kind::TooLarge, INVALID_REQUEST_CODE, BODY_TOO_LARGE},
+        {Frame::Kind::CutShort, PARSE_ERROR_CODE, CUT_SHORT},
+    };
     add_bytes(server.reader, bytes, count);
     while (!server.exited) {
         Frame frame = next_frame(server.reader);
-        switch (frame.kind) {
-        case Frame::Kind::None:
+        if (frame.kind == Frame::Kind::None)
             return;
-        case Frame::Kind::BadHeader:
-            send_error(out, nullptr, PARSE_ERROR_CODE, BAD_HEADER);
-            break;
-        case Frame::Kind::TooLarge:
-            send_error(out, nullptr, INVALID_REQUEST_CODE, BODY_TOO_LARGE);
-            break;
-        case Frame::Kind::Message:
+        if (frame.kind == Frame::Kind::Message) {
             handle(server, frame.body, out);
-            break;
+            continue;
+        }
+        for (const auto& error : FRAME_ERRORS) {
+            if (error.kind == frame.kind)
+                send_error(out, nullptr, error.code, error.message);
         }
     }
 }

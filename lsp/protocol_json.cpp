@@ -25,7 +25,6 @@ void send_result(std::string& out, const Json& id, const Json& result)
     send(out, Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
 }
 
-// The member name of an object, or nullptr: nothing here throws.
 const Json* member(const Json* json, const char* name)
 {
     if (json == nullptr || !json->is_object())
@@ -56,6 +55,16 @@ bool number_of(const Json* json, long& out)
     return true;
 }
 
+bool text_of(const LanguageServer& server, const Json* json, const std::string& path, std::string_view& text)
+{
+    if (json == nullptr || !json->is_string())
+        return false;
+    const std::string& parsed = json->get_ref<const std::string&>();
+    const std::string* taken = parsed.empty() ? long_text_at(server.message, path) : nullptr;
+    text = taken != nullptr ? std::string_view(*taken) : std::string_view(parsed);
+    return true;
+}
+
 bool position_of(const Json* json, TextPosition& position)
 {
     return number_of(member(json, "line"), position.line) && number_of(member(json, "character"), position.character);
@@ -66,21 +75,15 @@ Json position_json(long line, long character)
     return Json{{"line", line}, {"character", character}};
 }
 
-namespace {
-
-// The units of offset in line of the document.
-long units_at(const LanguageServer& server, const OpenDocument& document, long line, std::size_t offset)
+Json span_json(Span span)
 {
-    return units_of_offset(document.text[static_cast<std::size_t>(line)], offset, server.units);
+    return Json{{"start", position_json(span.line, span.start)}, {"end", position_json(span.line, span.end)}};
 }
-
-}  // namespace
 
 Json range_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
                 std::size_t to)
 {
-    return Json{{"start", position_json(line, units_at(server, document, line, from))},
-                {"end", position_json(line, units_at(server, document, line, to))}};
+    return span_json(text_span(line_text(document, static_cast<std::size_t>(line)), line, from, to, server.units));
 }
 
 // The document a request's params name, or nullptr.

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
+#include "diagnostic_text.h"
 #include "lsp_server.h"
 
 using Json = nlohmann::json;
@@ -26,9 +28,13 @@ void send_result(std::string& out, const Json& id, const Json& result);
 const Json* member(const Json* json, const char* name);
 bool string_of(const Json* json, std::string& out);
 bool number_of(const Json* json, long& out);
+// A document's text in member "text" at path: taken out of the message
+// before it was parsed when long, else the string itself.
+bool text_of(const LanguageServer& server, const Json* json, const std::string& path, std::string_view& text);
 bool position_of(const Json* json, TextPosition& position);
 
 Json position_json(long line, long character);
+Json span_json(Span span);
 // Bytes [from, to) of line of the document, in the server's units.
 Json range_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
                 std::size_t to);

@@ -1,7 +1,8 @@
 // The project's own includes, read from its sources: no two files and no two
 // folders include each other in a loop, and no two files share a name, since
 // an include names a file alone and the include path finds it; and the
-// language server takes zelkodic's engine through one header only.
+// language server takes zelkodic's engine, wordlist/, through one header
+// only, and nothing from zelkodic/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,10 +76,6 @@ std::string joined(const std::vector<std::string>& nodes)
 // output, and uses the engines below it, never another program's insides.
 const std::set<std::string> PROGRAM_FOLDERS = {"indexer", "keymap", "dump", "zelkocheck", "zelkodic", "zelkolookup", "lsp"};
 
-// The one include of a program's headers by another that stands for now:
-// the server formats a dictionary by zelkodic's engine.
-const std::set<std::pair<std::string, std::string>> PROGRAM_INCLUDES_ALLOWED = {{"lsp", "zelkodic"}};
-
 // The first include of a header of one program folder by a file of
 // another, as "file -> header"; empty if there is none.
 std::string first_program_include(const Graph& by_file)
@@ -89,7 +86,7 @@ std::string first_program_include(const Graph& by_file)
             continue;
         for (const std::string& header : headers) {
             std::string to = fs::path(header).parent_path().string();
-            if (to != from && PROGRAM_FOLDERS.contains(to) && !PROGRAM_INCLUDES_ALLOWED.contains({from, to}))
+            if (to != from && PROGRAM_FOLDERS.contains(to))
                 return file + " -> " + header;
         }
     }
@@ -130,14 +127,19 @@ TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
     EXPECT_EQ(joined(find_loop(by_file)), "");
     EXPECT_EQ(joined(find_loop(by_folder)), "");
 
-    // The language server reaches zelkodic's engine through one header.
-    std::set<std::string> engine;
+    // The language server takes zelkodic's engine from wordlist/, through
+    // one header, and nothing from zelkodic/, a program's folder.
+    std::set<std::string> engine, program;
     for (const auto& [file, targets] : by_file)
         if (file.rfind("lsp/", 0) == 0)
-            for (const std::string& target : targets)
-                if (target.rfind("zelkodic/", 0) == 0)
+            for (const std::string& target : targets) {
+                if (target.rfind("wordlist/", 0) == 0)
                     engine.insert(target);
-    EXPECT_EQ(engine, (std::set<std::string>{"zelkodic/dictionary_remake.h"}));
+                if (target.rfind("zelkodic/", 0) == 0)
+                    program.insert(target);
+            }
+    EXPECT_EQ(engine, (std::set<std::string>{"wordlist/dictionary_remake.h"}));
+    EXPECT_EQ(program, (std::set<std::string>{}));
 
     EXPECT_EQ(first_program_include(by_file), "");
 }
