@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "translated.h"
+
 namespace zelko {
 
 zelko_status fail(zelko_error* error, zelko_status status, const char* format, ...)
@@ -12,7 +14,7 @@ zelko_status fail(zelko_error* error, zelko_status status, const char* format, .
     error->status = status;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(error->message, sizeof error->message, format, args);
+    std::vsnprintf(error->message, sizeof error->message, _(format), args);
     va_end(args);
     return status;
 }

@@ -314,6 +314,9 @@ TEST(DumpPrograms, SpeakTheLanguageOfTheLocale)
          "offsets 5100 to 5111\n",
          "idxdump: zelko.dic: 301行目 (オフセット 5100) は[る]行 (4番)のエントリーですが、[り]行 (5番)の範囲 "
          "(オフセット 5100 から 5111) にあります\n"},
+        {"the library's message", IDXDUMP_PATH, {"zelko.idx"}, {{"zelko.idx", index.substr(0, 559)}}, 1,
+         "idxdump: zelko.idx: is 559 bytes long; an index is 560 bytes\n",
+         "idxdump: zelko.idx: 長さが 559 バイトです。インデックスファイルは 560 バイトです\n"},
         {"the C library's reason, in the same language", IDXDUMP_PATH, {"absent.idx"}, {}, 2,
          "idxdump: absent.idx: cannot open: No such file or directory\n",
          "idxdump: absent.idx: 開けません: そのようなファイルやディレクトリはありません\n"},
