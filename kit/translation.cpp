@@ -27,8 +27,8 @@ void start_translation()
     // Without it the C library's own directory is searched, where an
     // installed package's catalogs lie too.
     if (!directory.empty())
-        bindtextdomain(TEXT_DOMAIN, (directory + CATALOGS_FROM_PROGRAM).c_str());
-    bind_textdomain_codeset(TEXT_DOMAIN, "UTF-8");
+        bindtextdomain(ZELKO_TEXT_DOMAIN, (directory + CATALOGS_FROM_PROGRAM).c_str());
+    bind_textdomain_codeset(ZELKO_TEXT_DOMAIN, "UTF-8");
     // The C library's own texts (strerror) come in the same language.
     bind_textdomain_codeset("libc", "UTF-8");
 }

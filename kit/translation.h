@@ -5,17 +5,7 @@
 // warning:, note:, the dumps' field names) is never marked.
 #pragma once
 
-#include <libintl.h>
-
-inline constexpr const char* TEXT_DOMAIN = "zelko";
-
-// A text looked up in the catalog.
-#define _(text) dgettext(TEXT_DOMAIN, text)
-// A text marked for the catalog where it is written, looked up where it is
-// printed: a table's entries.
-#define N_(text) text
-// A sentence that counts: the catalog's form for count.
-#define P_(one, many, count) dngettext(TEXT_DOMAIN, one, many, count)
+#include "translated.h"
 
 // The first step of a program's main, before anything is printed: the
 // messages' locale taken from the environment and nothing else (every

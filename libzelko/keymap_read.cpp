@@ -66,10 +66,9 @@ zelko_status decode_keymap(const unsigned char* bytes, std::size_t size, const c
         record.offset = at;
         if (at == size)
             return fail(error, DAMAGED,
-                        dngettext(ZELKO_TEXT_DOMAIN,
-                                  "%s: the count byte announces %d key record, but the file ends after %d, at offset %zu",
-                                  "%s: the count byte announces %d key records, but the file ends after %d, at offset %zu",
-                                  count),
+                        P_("%s: the count byte announces %d key record, but the file ends after %d, at offset %zu",
+                           "%s: the count byte announces %d key records, but the file ends after %d, at offset %zu",
+                           count),
                         name, count, r, size);
         if (size - at < 2)
             return cut_off(error, name, size, r, count);
@@ -106,10 +105,8 @@ zelko_status decode_keymap(const unsigned char* bytes, std::size_t size, const c
     }
     if (at < size)
         return fail(error, DAMAGED,
-                    dngettext(ZELKO_TEXT_DOMAIN,
-                              "%s: %zu byte at offset %zu follows the key records (the count byte announces %d)",
-                              "%s: %zu bytes at offset %zu follow the key records (the count byte announces %d)",
-                              size - at),
+                    P_("%s: %zu byte at offset %zu follows the key records (the count byte announces %d)",
+                       "%s: %zu bytes at offset %zu follow the key records (the count byte announces %d)", size - at),
                     name, size - at, at, count);
     return ZELKO_OK;
 }
