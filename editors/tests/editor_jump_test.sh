@@ -3,16 +3,22 @@
 # slips, through the project's editor file, and checks that each jump lands
 # on the line and the character that each error names.
 #
-# Usage: editor_jump_test.sh vim|emacs ZELKOCHECK EDITORS_DIR
-# Exit status 77 (skipped) when the editor is not installed.
+# Usage: editor_jump_test.sh vim|emacs ZELKOCHECK EDITORS_DIR [LOCALE]
+# With LOCALE, zelkocheck reports in its language (LANG=LOCALE), and the
+# report must hold translated texts. Exit status 77 (skipped) when the
+# editor or the locale is not installed.
 set -euo pipefail
 editor=$1
 zelkocheck=$2
 editors=$3
+language=${4:-C.UTF-8}
 case $editor in
   vim) command -v vim > /dev/null || { echo "vim is not installed"; exit 77; } ;;
   emacs) command -v emacs > /dev/null || { echo "emacs is not installed"; exit 77; } ;;
 esac
+if [ $# -ge 4 ] && ! locale -a | grep -qix "$(sed 's/UTF-8/utf-\\?8/I' <<<"$language")"; then
+  echo "the locale $language is not installed"; exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,7 +26,10 @@ cd "$work"
 # Each slip stands after a ○ (two columns, as in Shift-JIS) and a kanji.
 printf '%s\r\n' ':ん;/字/' ':わ;/○卵/' ':わに;/○鰐//' ':ろ;/○録' ':ア○;/字/' ':れ;/○列/' ':わ;/○話/' \
   | iconv -f UTF-8 -t CP932 > zelko.dic
-"$zelkocheck" zelko.dic > report.txt || true
+LC_ALL= LC_MESSAGES= LANGUAGE= LANG=$language "$zelkocheck" zelko.dic > report.txt || true
+if [ $# -ge 4 ] && ! grep -q ': error: [^ -~]' report.txt; then
+  echo "the report is not in the language of $language:"; cat report.txt; exit 1
+fi
 # The line and the character where each error is.
 expected=$'3 /\n4 録\n5 ア\n7 わ\n'
 
