@@ -1,7 +1,10 @@
 #include "translation.h"
 
+#include <cctype>
 #include <clocale>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -31,4 +34,57 @@ void start_translation()
     bind_textdomain_codeset(ZELKO_TEXT_DOMAIN, "UTF-8");
     // The C library's own texts (strerror) come in the same language.
     bind_textdomain_codeset("libc", "UTF-8");
+}
+
+// The locale of each language the catalogs hold, for a tag without a region.
+struct LanguageLocale {
+    const char* language;
+    const char* locale;
+};
+static constexpr LanguageLocale LANGUAGE_LOCALES[] = {{"ja", "ja_JP.UTF-8"}};
+
+// Letters only, from 2 to 3 of them: the language or the region of a tag.
+static bool read_subtag(const char*& at, char (&subtag)[4])
+{
+    std::size_t length = 0;
+    while (std::isalpha(static_cast<unsigned char>(at[length])) && length < sizeof subtag - 1) {
+        subtag[length] = at[length];
+        ++length;
+    }
+    subtag[length] = '\0';
+    at += length;
+    return length >= 2;
+}
+
+bool use_language(const char* tag)
+{
+    const char* at = tag;
+    char language[4], region[4] = "";
+    bool read = read_subtag(at, language);
+    if (read && (*at == '-' || *at == '_')) {
+        ++at;
+        read = read_subtag(at, region);
+    }
+    // What may follow is a character set or a modifier, which the locale
+    // chosen here fixes: UTF-8.
+    if (read && *at != '\0' && *at != '.' && *at != '@')
+        read = false;
+    if (read) {
+        for (char& c : language)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : region)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        char locale[16];
+        if (region[0] != '\0') {
+            std::snprintf(locale, sizeof locale, "%s_%s.UTF-8", language, region);
+            if (std::setlocale(LC_MESSAGES, locale))
+                return true;
+        }
+        for (const LanguageLocale& known : LANGUAGE_LOCALES) {
+            if (std::strcmp(known.language, language) == 0 && std::setlocale(LC_MESSAGES, known.locale))
+                return true;
+        }
+    }
+    std::setlocale(LC_MESSAGES, "C");
+    return false;
 }

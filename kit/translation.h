@@ -13,3 +13,9 @@
 // (BIN/../share/locale, as installed and as built), and the texts given in
 // UTF-8 whatever the locale's own character set.
 void start_translation();
+
+// For a program told its user's language by a peer (the language server's
+// client): the messages' locale of the language tag ("ja", "ja-JP"), as
+// the system has it. False, with English messages, when the tag is no tag
+// or the system has no locale of it.
+bool use_language(const char* tag);

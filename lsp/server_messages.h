@@ -1,21 +1,23 @@
 // The texts that the server itself writes, beside zelkocheck's findings:
-// UTF-8, each a printf format.
+// UTF-8, each a printf format, looked up in the catalog where it is used.
 #pragma once
 
+#include "translated.h"
+
 inline constexpr const char* NOT_IN_CODE_PAGE =
-    "\"%s\" (U+%04X) is not a character of code page 932; a Shift-JIS file cannot hold it";
-inline constexpr const char* NOT_UTF8 = "the text holds bytes that are no UTF-8";
-inline constexpr const char* HOVER_ROW = "Row %s: %lld bytes, %lld left under the limit of %lld";
-inline constexpr const char* HOVER_ROW_OVER = "Row %s: %lld bytes, %lld over the limit of %lld";
-inline constexpr const char* HOVER_LAST_ROW = "Row %s: %lld bytes; the last row with entries has no size limit";
-inline constexpr const char* HOVER_KEY = "Key %s (%s key): %s";
+    N_("\"%s\" (U+%04X) is not a character of code page 932; a Shift-JIS file cannot hold it");
+inline constexpr const char* NOT_UTF8 = N_("the text holds bytes that are no UTF-8");
+inline constexpr const char* HOVER_ROW = N_("Row %s: %lld bytes, %lld left under the limit of %lld");
+inline constexpr const char* HOVER_ROW_OVER = N_("Row %s: %lld bytes, %lld over the limit of %lld");
+inline constexpr const char* HOVER_LAST_ROW = N_("Row %s: %lld bytes; the last row with entries has no size limit");
+inline constexpr const char* HOVER_KEY = N_("Key %s (%s key): %s");
 
-inline constexpr const char* FIX_FINAL_SLASH = "Add the final \"/\"";
-inline constexpr const char* FIX_EMPTY_WORD = "Remove the empty word";
-inline constexpr const char* FIX_MOVE_LINE = "Move the line to its row (before line %ld)";
-inline constexpr const char* FIX_REPEATED_WORD = "Remove the repeated word \"%s\"";
+inline constexpr const char* FIX_FINAL_SLASH = N_("Add the final \"/\"");
+inline constexpr const char* FIX_EMPTY_WORD = N_("Remove the empty word");
+inline constexpr const char* FIX_MOVE_LINE = N_("Move the line to its row (before line %ld)");
+inline constexpr const char* FIX_REPEATED_WORD = N_("Remove the repeated word \"%s\"");
 
-// The protocol's error texts.
+// The protocol's error texts, for the client's log: in English.
 inline constexpr const char* PARSE_ERROR = "the message is no JSON";
 inline constexpr const char* BAD_HEADER = "the message header has no Content-Length";
 inline constexpr const char* BODY_TOO_LARGE = "the message is larger than the server takes";
