@@ -14,3 +14,6 @@
 #define N_(text) text
 // A sentence that counts: the catalog's form for count.
 #define P_(one, many, count) dngettext(ZELKO_TEXT_DOMAIN, one, many, count)
+// The two forms of a counted phrase marked for the catalog, looked up with
+// P_ where the count is known.
+#define NP_(one, many) one, many

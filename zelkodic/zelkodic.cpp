@@ -22,6 +22,7 @@
 #include "source_read.h"
 #include "system_io.h"
 #include "zelkodic_command.h"
+#include "translation.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void say_notice(void* context, const Notice& notice)
     if (name_size > NAME_ROOM || notice.line < 0 || notice.column < 0) {
         std::fprintf(stderr, "%s:%ld:%ld: %s: %.*s%s\n", to.name, notice.line, notice.column,
                      to.skip ? "warning" : "error", static_cast<int>(text_size), notice.text,
-                     to.skip ? "; left out" : "");
+                     to.skip ? _("; left out") : "");
         return;
     }
     char said[NAME_ROOM + NOTICE_TEXT_ROOM + 96];
@@ -113,10 +114,11 @@ void say_notice(void* context, const Notice& notice)
     else
         put_bytes(&at, ": error: ", 9);
     put_bytes(&at, notice.text, text_size);
-    if (to.skip)
-        put_bytes(&at, "; left out\n", 11);
-    else
-        put_bytes(&at, "\n", 1);
+    if (to.skip) {
+        const char* left_out = _("; left out");
+        put_bytes(&at, left_out, strnlen(left_out, 64));
+    }
+    put_bytes(&at, "\n", 1);
     std::fwrite(said, 1, static_cast<std::size_t>(at - said), stderr);
 }
 
@@ -135,7 +137,7 @@ int take_source(const char* name, const ZelkodicLine& line, SourceBytes& bytes, 
     if (error != 0) {
         release_source(bytes);
         char problem[PROBLEM_ROOM];
-        std::snprintf(problem, sizeof problem, "%s: %s", opening ? "cannot open" : "cannot read", std::strerror(error));
+        std::snprintf(problem, sizeof problem, opening ? _("cannot open: %s") : _("cannot read: %s"), std::strerror(error));
         say_file_problem(PROGRAM, shown_name(name), problem);
         return TROUBLE;
     }
@@ -217,7 +219,7 @@ bool to_utf8(const std::string& sjis, std::string& utf8)
 // Says that the shared judge refused what zelkodic made, which it must not.
 void say_judge_refused()
 {
-    std::fprintf(stderr, "%s: internal error: the dictionary made fails the rules of its lines; nothing written\n",
+    std::fprintf(stderr, _("%s: internal error: the dictionary made fails the rules of its lines; nothing written\n"),
                  PROGRAM);
 }
 
@@ -225,8 +227,8 @@ void say_judge_refused()
 void say_not_replaced(const char* name, ReplaceResult result, int error)
 {
     char problem[PROBLEM_ROOM];
-    std::snprintf(problem, sizeof problem, "%s: %s",
-                  result == ReplaceResult::CannotCreate ? "cannot replace" : "cannot write", std::strerror(error));
+    std::snprintf(problem, sizeof problem,
+                  result == ReplaceResult::CannotCreate ? _("cannot replace: %s") : _("cannot write: %s"), std::strerror(error));
     say_file_problem(PROGRAM, name, problem);
 }
 
@@ -324,7 +326,7 @@ bool write_whole(MadeDictionary& made, bool utf8, const char* output, const char
     std::string dictionary, dropped_bytes;
     if (utf8) {
         if (!to_utf8(made.bytes, dictionary) || !to_utf8(made.dropped, dropped_bytes)) {
-            std::fprintf(stderr, "%s: internal error: the dictionary made does not convert to UTF-8\n", PROGRAM);
+            std::fprintf(stderr, _("%s: internal error: the dictionary made does not convert to UTF-8\n"), PROGRAM);
             return false;
         }
     } else {
@@ -345,6 +347,7 @@ bool write_whole(MadeDictionary& made, bool utf8, const char* output, const char
 
 int main(int argc, char** argv)
 {
+    start_translation();
     set_program_signals();
     // Standard error holds what it is given until flushed: after each
     // source, and before the dictionary goes to standard output.
@@ -375,8 +378,10 @@ int main(int argc, char** argv)
     if (status != WRITTEN)
         return finish_run(PROGRAM, status, TROUBLE);
     if (totals.errors > 0) {
-        std::fprintf(stderr, "%s: %ld %s; nothing written (--skip leaves out what cannot be written)\n", PROGRAM,
-                     totals.errors, totals.errors == 1 ? "error" : "errors");
+        std::fprintf(stderr,
+                     P_("%s: %ld error; nothing written (--skip leaves out what cannot be written)\n",
+                        "%s: %ld errors; nothing written (--skip leaves out what cannot be written)\n", totals.errors),
+                     PROGRAM, totals.errors);
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
 
@@ -399,18 +404,18 @@ int main(int argc, char** argv)
         return finish_run(PROGRAM, over.empty() ? WRITTEN : REFUSED, TROUBLE);
     }
     for (int row : over) {
-        std::fprintf(stderr, "%s: row %s holds %lld bytes, %lld over its limit of %lld (--fit keeps what fits)\n",
+        std::fprintf(stderr, _("%s: row %s holds %lld bytes, %lld over its limit of %lld (--fit keeps what fits)\n"),
                      PROGRAM, row_head(row).c_str(), static_cast<long long>(made.rows[row].bytes),
                      static_cast<long long>(made.rows[row].bytes - ROW_SIZE_LIMIT),
                      static_cast<long long>(ROW_SIZE_LIMIT));
     }
     if (!over.empty()) {
-        std::fprintf(stderr, "%s: nothing written\n", PROGRAM);
+        std::fprintf(stderr, _("%s: nothing written\n"), PROGRAM);
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
     std::size_t dictionary_bytes = static_cast<std::size_t>(plan.kept_bytes);
     if (static_cast<std::int64_t>(dictionary_bytes) > INDEX_OFFSET_LIMIT) {
-        std::fprintf(stderr, "%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n",
+        std::fprintf(stderr, _("%s: the dictionary would hold %zu bytes; an index describes at most %lld; nothing written\n"),
                      PROGRAM, dictionary_bytes, static_cast<long long>(INDEX_OFFSET_LIMIT));
         return finish_run(PROGRAM, REFUSED, TROUBLE);
     }
@@ -432,10 +437,11 @@ int main(int argc, char** argv)
         const RowFill& fill = made.rows[row];
         if (fill.dropped_entries == 0)
             continue;
-        std::fprintf(stderr, "%s: row %s: %ld %s with %ld %s left out to fit %lld bytes\n", PROGRAM,
-                     row_head(row).c_str(), fill.dropped_entries, fill.dropped_entries == 1 ? "entry" : "entries",
-                     fill.dropped_words, fill.dropped_words == 1 ? "word" : "words",
-                     static_cast<long long>(ROW_SIZE_LIMIT));
+        char entries[64], words[64];
+        std::snprintf(entries, sizeof entries, P_("%ld entry", "%ld entries", fill.dropped_entries), fill.dropped_entries);
+        std::snprintf(words, sizeof words, P_("%ld word", "%ld words", fill.dropped_words), fill.dropped_words);
+        std::fprintf(stderr, _("%s: row %s: %s with %s left out to fit %lld bytes\n"), PROGRAM, row_head(row).c_str(),
+                     entries, words, static_cast<long long>(ROW_SIZE_LIMIT));
     }
     RunCounts counts{totals.counts, skip, removed, kinds.okuri_ari, kinds.affix, kinds.numeric};
     std::fputs(summary_lines(PROGRAM, made, counts).c_str(), stderr);
