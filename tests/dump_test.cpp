@@ -328,11 +328,7 @@ TEST(DumpPrograms, SpeakTheLanguageOfTheLocale)
          "kmpdump: 引数が多すぎます\n使い方: kmpdump [キーマップファイル]\n"},
     };
     for (const auto& c : cases) {
-        RunSetup english = setup_of(c.args, c.files);
-        RunSetup japanese = english;
-        japanese.environment = JAPANESE;
-        RunResult in_english = run_program(c.program, english);
-        RunResult in_japanese = run_program(c.program, japanese);
+        auto [in_english, in_japanese] = run_in_both_languages(c.program, setup_of(c.args, c.files));
         EXPECT_EQ(in_english.status, c.status) << c.why;
         EXPECT_EQ(in_japanese.status, c.status) << c.why;
         if (c.status == 0) {

@@ -306,6 +306,13 @@ bool japanese_locale_installed()
     return true;
 }
 
+InBothLanguages run_in_both_languages(const std::string& program, const RunSetup& setup)
+{
+    RunSetup japanese = setup;
+    japanese.environment.insert(japanese.environment.end(), JAPANESE.begin(), JAPANESE.end());
+    return {run_program(program, setup), run_program(program, japanese)};
+}
+
 std::string sjis(std::string_view utf8)
 {
     std::string out(utf8.size(), '\0');  // no character takes more bytes in Shift-JIS

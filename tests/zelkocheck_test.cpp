@@ -464,11 +464,7 @@ TEST(Zelkocheck, SpeaksTheLanguageOfTheLocale)
         std::vector<std::string> args;
         for (const auto& file : c.files)
             args.push_back(file.first);
-        RunSetup english = setup_of(args, c.files);
-        RunSetup japanese = english;
-        japanese.environment = JAPANESE;
-        RunResult in_english = run_program(ZELKOCHECK, english);
-        RunResult in_japanese = run_program(ZELKOCHECK, japanese);
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKOCHECK, setup_of(args, c.files));
         EXPECT_EQ(in_english.status, c.status) << c.why;
         EXPECT_EQ(in_japanese.status, c.status) << c.why;
         // The rows without entries are warned of after the first report.
@@ -478,10 +474,7 @@ TEST(Zelkocheck, SpeaksTheLanguageOfTheLocale)
         EXPECT_EQ(japanese_report, c.japanese) << c.why;
     }
     // A file that cannot be read, and the C library's reason in the same language.
-    RunSetup absent = setup_of({"absent.dic"});
-    RunResult english = run_program(ZELKOCHECK, absent);
-    absent.environment = JAPANESE;
-    RunResult japanese = run_program(ZELKOCHECK, absent);
+    auto [english, japanese] = run_in_both_languages(ZELKOCHECK, setup_of({"absent.dic"}));
     EXPECT_EQ(english.status, 2);
     EXPECT_EQ(japanese.status, 2);
     EXPECT_EQ(english.err, "zelkocheck: absent.dic: cannot open: No such file or directory\n");

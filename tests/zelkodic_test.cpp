@@ -369,11 +369,7 @@ TEST(Zelkodic, SpeaksTheLanguageOfTheLocale)
          "行      件数 バイト数     残り  使用率\n"},
     };
     for (const auto& c : cases) {
-        RunSetup english = setup_of(c.args, {{"s.skk", source}});
-        RunSetup japanese = english;
-        japanese.environment = JAPANESE;
-        RunResult in_english = run_program(ZELKODIC, english);
-        RunResult in_japanese = run_program(ZELKODIC, japanese);
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKODIC, setup_of(c.args, {{"s.skk", source}}));
         EXPECT_EQ(in_english.status, c.status) << c.why;
         EXPECT_EQ(in_japanese.status, c.status) << c.why;
         if (c.args[0] == "--stats") {

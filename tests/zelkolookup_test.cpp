@@ -125,11 +125,7 @@ TEST(Zelkolookup, SpeaksTheLanguageOfTheLocale)
          "  読みがないか - のときは、標準入力から1行に1つずつ読みを読み込みます\n"},
     };
     for (const auto& c : cases) {
-        RunSetup english = setup_of(c.args, c.files);
-        RunSetup japanese = english;
-        japanese.environment = JAPANESE;
-        RunResult in_english = run_program(ZELKOLOOKUP_PATH, english);
-        RunResult in_japanese = run_program(ZELKOLOOKUP_PATH, japanese);
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKOLOOKUP_PATH, setup_of(c.args, c.files));
         EXPECT_EQ(in_english.status, c.status) << c.why;
         EXPECT_EQ(in_japanese.status, c.status) << c.why;
         EXPECT_EQ(in_english.err, c.english) << c.why;
