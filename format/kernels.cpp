@@ -8,6 +8,7 @@
 #include "cpu_features.h"
 #include "line_shape.h"
 #include "row_proof.h"
+#include "sjis_pairs.h"
 
 namespace {
 
@@ -27,10 +28,12 @@ bool always()
 // a line is too short for wider words to pay.
 const KernelSet KERNELS[] = {
     {ByteClassKernel::Reference, "reference", always, classify_bytes_reference, prove_row_lines_reference,
-     shape_of_bytes},
+     shape_of_bytes, first_no_character_pair_reference},
 #if defined(ZELKO_X86_KERNELS)
-    {ByteClassKernel::Sse2, "sse2", always, classify_bytes_sse2, prove_row_lines_sse2, shape_of_sse2},
-    {ByteClassKernel::Avx2, "avx2", with_avx2, classify_bytes_avx2, prove_row_lines_avx2, shape_of_sse2},
+    {ByteClassKernel::Sse2, "sse2", always, classify_bytes_sse2, prove_row_lines_sse2, shape_of_sse2,
+     first_no_character_pair_reference},
+    {ByteClassKernel::Avx2, "avx2", with_avx2, classify_bytes_avx2, prove_row_lines_avx2, shape_of_sse2,
+     first_no_character_pair_avx2},
 #endif
 };
 constexpr int KERNEL_ROWS = sizeof KERNELS / sizeof KERNELS[0];

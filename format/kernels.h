@@ -25,6 +25,7 @@ struct KernelSet {
     bool (*classify)(const unsigned char* bytes, std::size_t words, const unsigned char* head, ByteClasses* out);
     RowProof (*prove)(const LineSpan& span, int row);
     LineShape (*shape)(const char* line, std::size_t length);
+    long (*first_no_character_pair)(const char* bytes, std::size_t count);  // sjis_pairs.h
 };
 
 // The chosen row; makes the choice if none was made yet.

@@ -3,8 +3,10 @@
 // dictionaries of all 70 rows whose lines and rows cross the 4096-byte
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
-// may follow it, and the inputs of the faults found so far; and small word
-// lists of each format in each encoding zelkodic reads.
+// may follow it, and the inputs of the faults found so far; small word
+// lists of each format in each encoding zelkodic reads; the language
+// server's bad frames, each before a session of good ones; and sessions of
+// the language server that format a dictionary.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
 // words, for runs that must find such lines themselves.
@@ -18,6 +20,7 @@
 #include "entry_line.h"
 #include "index_format.h"
 #include "kana_rows.h"
+#include "message_frame.h"
 
 namespace {
 
@@ -397,7 +400,78 @@ void zelkodic_seeds()
     write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals, false);
 }
 
+// ---- Frames for lsp_fuzz ----------------------------------------------------
+
+// Each shape of bad frame the reader must get past, then a short session
+// whose requests must all be answered; the first byte sets the pieces.
+void bad_frame_seeds()
+{
+    const std::string session =
+        framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///z.dic",)"
+               R"("languageId":"zelko-dictionary","version":1,"text":":\u3042;/\u4e9c/\n:\u304b;/x\n"}}})") +
+        framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///z.dic"},)"
+               R"("position":{"line":0,"character":1}}})");
+    struct Shape {
+        const char* name;
+        std::string bytes;
+    } shapes[] = {
+        {"missing", "Content-Type: x\r\n\r\n{}"},
+        {"negative", "Content-Length: -2\r\n\r\n{}"},
+        {"signed", "Content-Length: +2\r\n\r\n{}"},
+        {"19-digits", "Content-Length: 1000000000000000000\r\n\r\n{}"},
+        {"too-short", "Content-Length: 1\r\n\r\n{}"},
+        {"too-long", "Content-Length: 100\r\n\r\n{}"},
+        {"lf-only", "Content-Length: 2\n\n{}"},
+        {"2-to-the-40", "Content-Length: 1099511627776\r\n\r\n"},
+        {"no-body", "Content-Length: 58\r\n\r\n"},
+        {"no-empty-line", "Content-Length: 2\r\nX-Note: "},
+        {"content-type-junk", "Content-Type: x\r\nContent-Type: y\r\n\r\n{\"a\":1}\r\n"},
+        {"long-header", std::string(LARGEST_HEADER + 1, 'x')},
+        {"name-in-body", "Content-Length: 28\r\n\r\n{\"a\":\"Content-Length: 12\\n\"}"},
+    };
+    for (const Shape& shape : shapes) {
+        for (char piece : {'\x00', '\x06', '\xff'}) {
+            std::string name = std::string("frame-") + shape.name + "-" + std::to_string(static_cast<unsigned char>(piece) + 1);
+            write_seed("lsp_fuzz", name.c_str(), std::string(1, piece) + shape.bytes + session, false);
+        }
+    }
+}
+
 }  // namespace
+
+// ---- Sessions for lsp_fuzz -------------------------------------------------
+
+// A dictionary opened, then formatted and sorted by code action: out of
+// order with a repeat (mended), with a row over its limit, with a line
+// that is no entry line. The first byte hands the messages over whole.
+void lsp_seeds()
+{
+    std::string full;  // row か over its limit
+    for (int i = 0; i < 2500; ++i)
+        full += ":\xe3\x81\x8b;/w" + std::to_string(10000 + i) + "/\\n";
+    const struct {
+        const char* name;
+        std::string text;  // JSON-escaped UTF-8
+    } documents[] = {
+        {"lsp-unsorted", ":\xe3\x81\x8b;/\xe8\x9a\x8a/\\n:\xe3\x82\x93;/\xe3\x82\x93/\\n:\xe3\x81\x8b;/\xe5\x8f\xaf/\xe8\x9a\x8a/\\n"},
+        {"lsp-row-over", full + ":\xe3\x81\x82;/\xe4\xba\x9c/\\n"},
+        {"lsp-no-entry", ":\xe3\x82\x93;/\xe3\x82\x93/\\nhello\\n"},
+    };
+    for (const auto& document : documents) {
+        std::string session = std::string(1, '\xFF');
+        session += framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+        session += framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                               R"({"uri":"file:///w/zelko.dic","languageId":"zelko-dictionary","version":1,"text":")" +
+                               document.text + "\"}}}");
+        session += framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"options":{}}})");
+        session += framed(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"range":{"start":{"line":0,"character":0},)"
+                               R"("end":{"line":2,"character":0}},"context":{"diagnostics":[]}}})");
+        write_seed("lsp_fuzz", document.name, session, false);
+    }
+}
 
 int main(int argc, char** argv)
 {
@@ -415,5 +489,7 @@ int main(int argc, char** argv)
     generated_seeds();
     fault_seeds();
     zelkodic_seeds();
+    bad_frame_seeds();
+    lsp_seeds();
     return 0;
 }

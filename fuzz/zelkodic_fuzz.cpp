@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // A word list through zelkodic, as the program takes it, in memory: the
 // source is recognised (or its kind given), read into the store, a second
 // source taken out of it as removals, and the dictionary made. What would

@@ -49,7 +49,7 @@ const char* rule_broken(SyntaxRule rule)
     case SyntaxRule::WrongWordCount:
         return N_("has the wrong number of words");
     }
-    return "starts with no row's head";
+    return N_("starts with no row's head");
 }
 
 // The dictionary's lines cannot have made this index: says so, naming both.
@@ -161,8 +161,9 @@ zelko_status check_against_index(int fd, const zelko_dictionary& d, zelko_error*
             break;
     }
     if (status == ZELKO_OK && pass->offset >= INDEX_OFFSET_LIMIT)
-        status = stale(d, error, "its lines hold %lld bytes, more than an index can describe (%lld)",
-                       as_ll(pass->offset), as_ll(INDEX_OFFSET_LIMIT - 1));
+        status = fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: is too large for the index format: its lines hold %lld "
+                      "bytes, and an index describes at most %lld", d.path, as_ll(pass->offset),
+                      as_ll(INDEX_OFFSET_LIMIT - 1));
     finish_dictionary_pass(*pass);
     if (status == ZELKO_OK)
         status = compare_index(pass->tracker.records, d, error);
@@ -175,8 +176,10 @@ zelko_status check_against_index(int fd, const zelko_dictionary& d, zelko_error*
 zelko_status open_dictionary(const char* index_path, const char* dictionary_path, zelko_dictionary& d,
                              zelko_error* error)
 {
-    keep_path(d.index_path, index_path);
-    keep_path(d.path, dictionary_path);
+    d.index_path = copy_of(index_path);
+    d.path = copy_of(dictionary_path);
+    if (!d.index_path || !d.path)
+        return fail(error, ZELKO_OUT_OF_MEMORY, "%s: out of memory to open it", dictionary_path);
     zelko_status status = open_index(index_path, d.index, error);
     if (status == ZELKO_CANNOT_OPEN && error && access(index_path, F_OK) != 0 && errno == ENOENT) {
         std::size_t used = std::strlen(error->message);
@@ -213,7 +216,7 @@ zelko_status zelko_dictionary_open(const char* index_path, const char* dictionar
     if (status == ZELKO_OK)
         *out = dictionary;
     else
-        delete dictionary;
+        zelko_dictionary_close(dictionary);
     return status;
 }
 
@@ -222,11 +225,15 @@ zelko_status zelko_dictionary_open_in(const char* directory, zelko_dictionary** 
     if (!directory || !out)
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_dictionary_open_in: a null argument");
     *out = nullptr;
+    // The empty name is the current directory: the files' names alone.
+    std::size_t length = std::strlen(directory);
+    const char* separator = length == 0 || directory[length - 1] == '/' ? "" : "/";
     char index_path[PATH_MAX];
     char dictionary_path[PATH_MAX];
-    int index_length = std::snprintf(index_path, sizeof index_path, "%s/%s", directory, ZELKO_INDEX_FILE_NAME);
-    int dictionary_length =
-        std::snprintf(dictionary_path, sizeof dictionary_path, "%s/%s", directory, ZELKO_DICTIONARY_FILE_NAME);
+    int index_length =
+        std::snprintf(index_path, sizeof index_path, "%s%s%s", directory, separator, ZELKO_INDEX_FILE_NAME);
+    int dictionary_length = std::snprintf(dictionary_path, sizeof dictionary_path, "%s%s%s", directory, separator,
+                                          ZELKO_DICTIONARY_FILE_NAME);
     if (index_length < 0 || dictionary_length < 0 || static_cast<std::size_t>(dictionary_length) >= sizeof dictionary_path ||
         static_cast<std::size_t>(index_length) >= sizeof index_path)
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "%.*s...: the name of the directory is too long", 200, directory);
@@ -239,6 +246,8 @@ void zelko_dictionary_close(zelko_dictionary* dictionary)
         return;
     if (dictionary->fd >= 0)
         close(dictionary->fd);
+    delete[] dictionary->path;
+    delete[] dictionary->index_path;
     delete dictionary;
 }
 

@@ -9,8 +9,8 @@
 struct zelko_dictionary {
     int fd = -1;
     zelko_index index;
-    char path[zelko::PATH_SHOWN_MAX] = {};
-    char index_path[zelko::PATH_SHOWN_MAX] = {};
+    char* path = nullptr;  // whole, for delete[]
+    char* index_path = nullptr;
 };
 
 namespace zelko {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,6 +18,7 @@
 #include "dictionary_line.h"
 #include "dictionary_open.h"
 #include "entry_reader.h"
+#include "kana_rows.h"
 #include "row_proof.h"
 #include "sjis_bytes.h"
 #include "system_io.h"
@@ -56,9 +58,111 @@ int changed(zelko_lookup& lookup, zelko_error* error, std::int64_t offset, const
     return -1;
 }
 
+// The bytes after a row's end that tell whether the row still ends there:
+// the ":" and head kana that start the next row's first line or, after the
+// last row, as much as the reader needs to see the input end there.
+std::size_t row_end_probe(const zelko_lookup& lookup)
+{
+    return lookup.row == lookup.dictionary->index.last_with_entries ? LONGEST_LINE + 1 : 3;
+}
+
+// The read failed: the lookup is over.
+int cannot_read(zelko_lookup& lookup, zelko_error* error)
+{
+    lookup.done = true;
+    return fail(error, ZELKO_CANNOT_READ, "%s: cannot read: %s", lookup.dictionary->path, std::strerror(errno)), -1;
+}
+
+// Judges the bytes that follow the row's end: an edit that keeps the row's
+// lines whole but moves them leaves other bytes there. They are the size
+// bytes at after when the chunk read them (in_chunk), or else read here.
+// 1 when they are what the index says, -1 when not.
+int check_row_end(zelko_lookup& lookup, zelko_error* error, const char* after, std::size_t size, bool in_chunk)
+{
+    const zelko_dictionary& d = *lookup.dictionary;
+    const zelko_index& index = d.index;
+    char probed[LONGEST_LINE + 1];
+    if (!in_chunk) {
+        ssize_t got = read_fully_at(d.fd, probed, row_end_probe(lookup), static_cast<off_t>(lookup.row_end));
+        ++lookup.reads;
+        if (got < 0)
+            return cannot_read(lookup, error);
+        after = probed;
+        size = static_cast<std::size_t>(got);
+    }
+    char why[ROW_LABEL_SIZE + 48];
+    std::snprintf(why, sizeof why, "%s", _("the file goes on there"));
+    if (lookup.row == index.last_with_entries) {
+        // The reader ends the input at the file's end or at a Ctrl-Z before
+        // any line end; anything else is one more line.
+        if (size == 0 || find_line_end(after, size).kind == LineEnd::Kind::EndMark)
+            return 1;
+    } else {
+        int next = lookup.row + 1;
+        while (!index.rows[next].has_entries)
+            ++next;
+        if (size >= 3 && after[0] == ':' && std::memcmp(after + 1, KANA_ROWS[next], 2) == 0)
+            return 1;
+        char label[ROW_LABEL_SIZE];
+        row_label(next, label);
+        std::snprintf(why, sizeof why, _("no line of %s starts there"), label);
+    }
+    char label[ROW_LABEL_SIZE];
+    row_label(lookup.row, label);
+    lookup.done = true;
+    fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: %s puts the end of %s at offset %lld, but %s; "
+         "run dicrows again", d.path, d.index_path, label, as_ll(lookup.row_end), why);
+    return -1;
+}
+
+// Judges the two bytes before the row's start, at start in the chunk
+// unless it starts its block (then read here): they end the line before,
+// or the row starts the file. An edit that joins that line to the row's
+// first one leaves the row's bytes whole lines, but no line starts there.
+// 1 when they do, -1 when not.
+int check_row_start(zelko_lookup& lookup, zelko_error* error, const unsigned char* start)
+{
+    const zelko_dictionary& d = *lookup.dictionary;
+    std::int64_t offset = d.index.rows[lookup.row].start;
+    if (offset == 0)
+        return 1;
+    unsigned char fetched[2] = {};
+    const unsigned char* before = start - 2;
+    if (offset - lookup.data_offset < 2) {
+        ssize_t got = read_fully_at(d.fd, fetched, 2, static_cast<off_t>(offset - 2));
+        ++lookup.reads;
+        if (got < 0)
+            return cannot_read(lookup, error);
+        before = fetched;
+    }
+    if (before[0] == '\r' && before[1] == '\n')
+        return 1;
+    char label[ROW_LABEL_SIZE];
+    row_label(lookup.row, label);
+    lookup.done = true;
+    fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: %s puts the start of %s at offset %lld, but no "
+         "line ends there; run dicrows again", d.path, d.index_path, label, as_ll(offset));
+    return -1;
+}
+
+// The dictionary ends before the bytes of its rows that were asked for.
+int cut_short(zelko_lookup& lookup, zelko_error* error, std::int64_t end_read)
+{
+    const zelko_dictionary& d = *lookup.dictionary;
+    struct stat status;
+    // The read stops at the file's end, unless the file ends before the read's start.
+    std::int64_t end = fstat(d.fd, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : end_read;
+    lookup.done = true;
+    return fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: it ends at offset %lld, before the end "
+                "of its rows at offset %lld; run dicrows again", d.path, as_ll(end), as_ll(d.index.end)), -1;
+}
+
 // Reads the next chunk of the row behind the line not yet checked, which
 // moves in front of the chunk first, with a CR LF before it as the fast
-// path wants a line to have. 1 on success, -1 on a failure.
+// path wants a line to have. With the first chunk, the bytes around the
+// row are judged too: the line end before its start and the bytes after
+// its end, each in the same read when the chunk holds them, in one small
+// read of their own otherwise. 1 on success, -1 on a failure.
 int read_chunk(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
@@ -72,21 +176,22 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
     data[-carried - 1] = '\n';
 
     std::int64_t left = lookup.row_end - lookup.read_at;
-    std::size_t want = left < std::int64_t{LOOKUP_CHUNK} ? static_cast<std::size_t>(left) : LOOKUP_CHUNK;
-    ssize_t got = read_fully_at(lookup.dictionary->fd, data, want, static_cast<off_t>(lookup.read_at));
+    bool row_ends_inside = left <= std::int64_t{LOOKUP_CHUNK};
+    std::size_t want = row_ends_inside ? static_cast<std::size_t>(left) : LOOKUP_CHUNK;
+    std::size_t probe = lookup.first_chunk ? row_end_probe(lookup) : 0;
+    static_assert(LONGEST_LINE + 1 <= LOOKUP_SLACK);
+    std::size_t asked = row_ends_inside ? want + probe : want;
+    ssize_t got = read_fully_at(lookup.dictionary->fd, data, asked, static_cast<off_t>(lookup.read_at));
     if (lookup.reads++ == 0)
         lookup.read_from = lookup.read_at;
-    const zelko_dictionary& d = *lookup.dictionary;
-    if (got < 0) {
-        lookup.done = true;
-        return fail(error, ZELKO_CANNOT_READ, "%s: cannot read: %s", d.path, std::strerror(errno)), -1;
-    }
-    if (static_cast<std::size_t>(got) < want) {
-        lookup.done = true;
-        return fail(error, ZELKO_STALE_INDEX, "%s changed since it was opened: it ends at offset %lld, before the end "
-                    "of its rows at offset %lld; run dicrows again", d.path, as_ll(lookup.read_at + got),
-                    as_ll(d.index.end)), -1;
-    }
+    if (got < 0)
+        return cannot_read(lookup, error);
+    if (static_cast<std::size_t>(got) < want)
+        return cut_short(lookup, error, lookup.read_at + got);
+    if (probe > 0 && check_row_end(lookup, error, reinterpret_cast<const char*>(data + want),
+                                   static_cast<std::size_t>(got) - want, row_ends_inside) < 0)
+        return -1;
+    got = static_cast<ssize_t>(want);
     lookup.read_at += got;
     lookup.fill = static_cast<long>(got);
     // The bytes after the end that the fast path's words take in: defined,
@@ -98,6 +203,8 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
         // rows before it are passed over.
         lookup.first_chunk = false;
         long start = static_cast<long>(lookup.dictionary->index.rows[lookup.row].start - lookup.data_offset);
+        if (check_row_start(lookup, error, data + start) < 0)
+            return -1;
         lookup.checked = lookup.scan = start;
         data[start - 2] = '\r';
         data[start - 1] = '\n';
@@ -287,6 +394,8 @@ zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_
 {
     if (!lookup || (!reading && size > 0))
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_start: a null argument");
+    if (match != ZELKO_EXACT && match != ZELKO_PREFIX)
+        return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_start: %d is no zelko_match", static_cast<int>(match));
     lookup->done = true;
     lookup->header = nullptr;
     lookup->word = lookup->last_slash = nullptr;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "index_format.h"
 #include "index_test_support.h"
 #include "test_support.h"
 
@@ -273,10 +274,11 @@ TEST_F(LookupTest, ALargeLastRowIsReadAChunkAtATime)
     EXPECT_EQ(found.error, "");
     EXPECT_EQ(found.entries.size(), static_cast<std::size_t>(lines + 1));
     EXPECT_EQ(found.entries.back(), "あお=" + std::string(1013, 'y'));
-    // Block 1 onwards, where row 69 starts, to its end, in four chunks.
+    // Block 1 onwards, where row 69 starts, to its end, in four chunks, and
+    // one small read of what follows its end.
     EXPECT_EQ(lookup->read_from, 4096);
     EXPECT_EQ(lookup->read_at, static_cast<std::int64_t>(source.bytes.size()));
-    EXPECT_EQ(lookup->reads, 4);
+    EXPECT_EQ(lookup->reads, 5);
     EXPECT_EQ(look_up("あい").entries.size(), static_cast<std::size_t>(lines / 2));
 }
 
@@ -412,6 +414,75 @@ TEST(DictionaryOpen, FilesThatCannotBeRead)
     EXPECT_EQ(std::string(error.message), long_path.substr(0, ZELKO_MESSAGE_SIZE - 1));
 }
 
+TEST(DictionaryOpen, PathsAreKeptWholeAndShownOnOneLine)
+{
+    Source source = small_source();
+    // A path longer than 256 bytes, in directories of 100-byte names.
+    std::string dir = scratch();
+    for (int i = 0; i < 3; ++i) {
+        dir += "/" + std::string(100, static_cast<char>('a' + i));
+        mkdir(dir.c_str(), 0700);
+    }
+    std::ofstream(dir + "/zelko.idx", std::ios::binary | std::ios::trunc) << source.index();
+    std::ofstream(dir + "/zelko.dic", std::ios::binary | std::ios::trunc) << source.bytes;
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    ASSERT_EQ(zelko_dictionary_open_in(dir.c_str(), &dictionary, &error), ZELKO_OK) << error.message;
+    EXPECT_EQ(zelko_dictionary_path(dictionary), dir + "/zelko.dic");
+    EXPECT_EQ(zelko_dictionary_index_path(dictionary), dir + "/zelko.idx");
+    zelko_dictionary_close(dictionary);
+    ASSERT_EQ(zelko_dictionary_open_in((dir + "/").c_str(), &dictionary, &error), ZELKO_OK) << error.message;
+    EXPECT_EQ(zelko_dictionary_path(dictionary), dir + "/zelko.dic");  // no second slash
+    zelko_dictionary_close(dictionary);
+
+    // The empty name is the current directory.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    zelko_status status = zelko_dictionary_open_in("", &dictionary, &error);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(status, ZELKO_OK) << error.message;
+    EXPECT_STREQ(zelko_dictionary_path(dictionary), "zelko.dic");
+    EXPECT_STREQ(zelko_dictionary_index_path(dictionary), "zelko.idx");
+    zelko_dictionary_close(dictionary);
+
+    // Control characters of a path are shown escaped.
+    std::string odd = scratch() + "/new\nline\ttab\x1B";
+    EXPECT_EQ(zelko_dictionary_open_in(odd.c_str(), &dictionary, &error), ZELKO_CANNOT_OPEN);
+    EXPECT_EQ(std::string(error.message), scratch() + "/new\\nline\\ttab\\x1B/zelko.idx: cannot open: No such file or "
+                                                      "directory; dicrows makes it of the dictionary, in the "
+                                                      "dictionary's directory");
+}
+
+TEST(DictionaryOpen, ADictionaryTooLargeForTheIndexFormat)
+{
+    // 65536 blocks of lines of row 0: dicrows refuses it too, so the message
+    // does not send the reader to it.
+    std::FILE* file = std::fopen(DICTIONARY_PATH.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    auto line_of = [](std::size_t length) { return sjis(":ん;/") + std::string(length - 8, 'x') + "/\r\n"; };
+    const std::string longest = line_of(1023);
+    std::int64_t left = INDEX_OFFSET_LIMIT;
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += longest;
+    for (; left > static_cast<std::int64_t>(block.size() + 2 * longest.size()); left -= block.size())
+        std::fwrite(block.data(), 1, block.size(), file);
+    for (; left > static_cast<std::int64_t>(2 * longest.size()); left -= longest.size())
+        std::fwrite(longest.data(), 1, longest.size(), file);
+    std::string rest = line_of(static_cast<std::size_t>(left / 2)) + line_of(static_cast<std::size_t>(left - left / 2));
+    std::fwrite(rest.data(), 1, rest.size(), file);
+    std::fclose(file);
+    std::ofstream(INDEX_PATH, std::ios::binary | std::ios::trunc) << index_bytes(rows_ending_at({{0, 1023}}));
+    zelko_dictionary* dictionary = nullptr;
+    zelko_error error{};
+    EXPECT_EQ(zelko_dictionary_open(INDEX_PATH.c_str(), DICTIONARY_PATH.c_str(), &dictionary, &error),
+              ZELKO_DAMAGED_DICTIONARY);
+    EXPECT_EQ(std::string(error.message), DICTIONARY_PATH + ": is too large for the index format: its lines hold "
+                                          "268435456 bytes, and an index describes at most 268435455");
+    unlink(DICTIONARY_PATH.c_str());
+}
+
 TEST(DictionaryOpen, ANamedPipeIsRefusedAtOnce)
 {
     // No one writes to the pipes: an open that waited would wait for ever.
@@ -466,6 +537,170 @@ TEST_F(LookupTest, ADictionaryChangedAfterOpeningIsRefused)
     EXPECT_EQ(cut.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 50, before the end of its "
                                            "rows at offset 105; run dicrows again");
     EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪,和"});  // its row is still there
+
+    // Cut before the first block of the row looked up: the message gives the
+    // file's end, not where the read started.
+    Source long_rows;
+    for (int i = 0; long_rows.bytes.size() < 5000; ++i)
+        long_rows.add(1, ":わ;/" + std::to_string(i) + "/");
+    long_rows.add(64, ":か;/蚊/");
+    open(long_rows);
+    ASSERT_EQ(truncate(DICTIONARY_PATH.c_str(), 100), 0);
+    Found shorter = look_up("か");
+    EXPECT_EQ(shorter.error, DICTIONARY_PATH + " changed since it was opened: it ends at offset 100, before the end of "
+                             "its rows at offset " + std::to_string(long_rows.bytes.size()) + "; run dicrows again");
+}
+
+TEST_F(LookupTest, AMatchOutOfRangeIsABadArgument)
+{
+    open(small_source());
+    for (int match : {-1, 2, 1000}) {
+        zelko_error error{};
+        EXPECT_EQ(zelko_lookup_start(lookup, "\x82\xA9", 2, static_cast<zelko_match>(match), &error),
+                  ZELKO_BAD_ARGUMENT);
+        EXPECT_EQ(std::string(error.message), "zelko_lookup_start: " + std::to_string(match) + " is no zelko_match");
+        EXPECT_EQ(zelko_lookup_next(lookup, &error), 0);
+    }
+}
+
+// The entries a plain scan of the dictionary's bytes finds for the
+// Shift-JIS reading, up to a Ctrl-Z, as look_up_sjis shows them.
+std::vector<std::string> scanned(const std::string& dictionary, const std::string& reading, zelko_match match)
+{
+    std::vector<std::string> entries;
+    std::string text = dictionary.substr(0, dictionary.find('\x1A'));
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        std::string line = text.substr(at, end - at);
+        std::size_t first_slash = line.find(";/");
+        std::string header = line.substr(1, first_slash - 1);
+        if (header.compare(0, reading.size(), reading) != 0 || (match == ZELKO_EXACT && header != reading))
+            continue;
+        std::string shown = utf8_of(header.data(), header.size()) + "=";
+        for (std::size_t w = first_slash + 2; w < line.size(); w = line.find('/', w) + 1)
+            shown += (w == first_slash + 2 ? "" : ",") + utf8_of(line.data() + w, line.find('/', w) - w);
+        entries.push_back(shown);
+    }
+    return entries;
+}
+
+// Rows わ (1), か (64) and the last, あ (69); the lines of か are 12, 12 and
+// 16 bytes long, those of あ 12 and 16.
+Source edited_source()
+{
+    Source source;
+    source.add(1, ":わ;/輪/");
+    source.add(64, ":かい;/会/").add(64, ":かお;/顔/").add(64, ":かきもち;/餅/");
+    source.add(69, ":あい;/愛/").add(69, ":あおい;/葵/");
+    return source;
+}
+
+TEST_F(LookupTest, AnInsertedLineAsLongAsTheRowsLastIsAStaleIndex)
+{
+    // The row's bytes still hold whole lines of the row, the last of them
+    // pushed out past its end.
+    Source source = edited_source();
+    open(source);
+    std::string bytes = source.bytes;
+    bytes.insert(bytes.find(sjis(":かい;")), sjis(":かいこ;/蚕/\r\n"));
+    std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string error = DICTIONARY_PATH + " changed since it was opened: " + INDEX_PATH + " puts the end of row "
+                              "64 (か) at offset 50, but no line of row 69 (あ) starts there; run dicrows again";
+    for (zelko_match match : {ZELKO_EXACT, ZELKO_PREFIX}) {
+        Found found = look_up(match == ZELKO_EXACT ? "かきもち" : "か", match);
+        EXPECT_EQ(found.entries, std::vector<std::string>{}) << match;
+        EXPECT_EQ(found.status, ZELKO_STALE_INDEX) << match;
+        EXPECT_EQ(found.error, error) << match;
+    }
+    EXPECT_EQ(look_up("わ").entries, std::vector<std::string>{"わ=輪"});  // its row is as it was
+}
+
+TEST_F(LookupTest, ARowThatStartsItsBlockHasTheLineEndBeforeItReadApart)
+{
+    // Row わ fills block 0 with 256 lines of 16 bytes; row か starts block 1.
+    Source source;
+    for (int i = 0; i < 256; ++i)
+        source.add(1, ":わ;/" + std::to_string(10000000 + i) + "/");
+    source.add(64, ":か;/蚊/");
+    ASSERT_EQ(source.bytes.size(), 4096u + 10);
+    open(source);
+    EXPECT_EQ(look_up("か").entries, std::vector<std::string>{"か=蚊"});
+    EXPECT_EQ(lookup->read_from, 4096);
+    EXPECT_EQ(lookup->reads, 2);  // the row's block, and the two bytes before it
+
+    std::string joined = source.bytes;
+    joined.replace(4094, 2, "xx");
+    std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << joined;
+    Found found = look_up("か");
+    EXPECT_EQ(found.status, ZELKO_STALE_INDEX);
+    EXPECT_EQ(found.error, DICTIONARY_PATH + " changed since it was opened: " + INDEX_PATH + " puts the start of row 64 "
+                           "(か) at offset 4096, but no line ends there; run dicrows again");
+}
+
+TEST_F(LookupTest, InPlaceEditsAreRefusedOrAnsweredRight)
+{
+    Source source = edited_source();
+    auto inserted = [&](const char* before, const char* line) {
+        std::string bytes = source.bytes;
+        bytes.insert(before ? bytes.find(sjis(before)) : bytes.size(), sjis(line));
+        return bytes;
+    };
+    auto replaced = [&](const char* from, const char* to) {
+        std::string bytes = source.bytes;
+        std::string old_line = sjis(from);
+        bytes.replace(bytes.find(old_line), old_line.size(), sjis(to));
+        return bytes;
+    };
+    struct Case {
+        const char* why;
+        std::string dictionary;
+        const char* head;  // the row the edit is in
+        bool refused;
+    } cases[] = {
+        {"insert at a row's start, as long as its second line", inserted(":かい;", ":かき;/柿/\r\n"), "か", true},
+        {"insert inside a row, as long as its last line", inserted(":かお;", ":かいこ;/蚕/\r\n"), "か", true},
+        {"insert at a row's end, a line of that row", inserted(":あい;", ":かも;/鴨/\r\n"), "か", true},
+        {"insert at a row's end, a line of the next row", inserted(":あい;", ":あか;/赤/\r\n"), "あ", true},
+        {"insert at the last row's start, as long as its last line", inserted(":あい;", ":あかい;/赤/\r\n"), "あ",
+         true},
+        {"insert after the last row", inserted(nullptr, ":あき;/秋/\r\n"), "あ", true},
+        {"insert a Ctrl-Z and more after the last row", inserted(nullptr, "\x1A:あき;/秋/\r\n"), "あ", false},
+        {"delete at a row's start", replaced(":かい;/会/\r\n", ""), "か", true},
+        {"delete inside a row", replaced(":かお;/顔/\r\n", ""), "か", true},
+        {"delete at a row's end", replaced(":かきもち;/餅/\r\n", ""), "か", true},
+        {"delete the last row's last line", replaced(":あおい;/葵/\r\n", ""), "あ", true},
+        {"delete the line before a row", replaced(":わ;/輪/\r\n", ""), "か", true},
+        {"replace the line end before a row, joining its lines", replaced("/輪/\r\n", "/輪/xx"), "か", true},
+        {"replace at a row's start, as long as its last line", replaced(":かい;/会/", ":かいこ;/蚕/"), "か", true},
+        {"replace at a row's start, as long as the line", replaced(":かい;/会/", ":かに;/蟹/"), "か", false},
+        {"replace inside a row, with a line of the row before", replaced(":かお;/顔/", ":わに;/鰐/"), "か", true},
+        {"replace inside a row, as long as the line", replaced(":かお;/顔/", ":かめ;/亀/"), "か", false},
+        {"replace at a row's end, as long as its neighbour", replaced(":かきもち;/餅/", ":かた;/肩/"), "か", true},
+        {"replace at a row's end, as long as the line", replaced(":かきもち;/餅/", ":かまくら;/鎌/"), "か", false},
+        {"replace the last row's end, as long as its neighbour", replaced(":あおい;/葵/", ":あお;/青/"), "あ", true},
+    };
+    for (const auto& c : cases) {
+        open(source);
+        std::ofstream(DICTIONARY_PATH, std::ios::binary | std::ios::trunc) << c.dictionary;
+        // The row's head as a prefix, and every header of the row before
+        // and after the edit: refused, or what a plain scan of the changed
+        // bytes finds. (A lookup reads its own row alone: a line moved into
+        // another row is seen there.)
+        std::vector<std::pair<std::string, zelko_match>> readings = {{sjis(c.head), ZELKO_PREFIX}};
+        for (const std::string& bytes : {source.bytes, c.dictionary})
+            for (const std::string& entry : scanned(bytes, sjis(c.head), ZELKO_PREFIX))
+                readings.push_back({sjis(entry.substr(0, entry.find('='))), ZELKO_EXACT});
+        for (const auto& [reading, match] : readings) {
+            Found found = look_up_sjis(lookup, reading, match);
+            std::string shown = std::string(c.why) + ": " + utf8_of(reading.data(), reading.size());
+            if (found.status == ZELKO_STALE_INDEX)
+                EXPECT_EQ(found.entries, std::vector<std::string>{}) << shown;
+            else
+                EXPECT_EQ(found.entries, scanned(c.dictionary, reading, match)) << shown;
+            EXPECT_TRUE(found.status == ZELKO_OK || found.status == ZELKO_STALE_INDEX) << shown;
+        }
+        Found row = look_up(c.head, ZELKO_PREFIX);
+        EXPECT_EQ(row.status, c.refused ? ZELKO_STALE_INDEX : ZELKO_OK) << c.why << ": " << row.error;
+    }
 }
 
 TEST(Interface, KeymapsThatCannotBeRead)

@@ -50,6 +50,9 @@ enum class Message {
     RowGoesBackEmptyBeforeBelongsAfter,
     RowTooLarge,
     RowNearLimit,
+    RowNearLimitOneByte,
+    RowsNearLimit,
+    OneRowNearLimit,
     MissingRows,
 
     // What dicrows accepts but is almost surely a slip
@@ -57,6 +60,8 @@ enum class Message {
     RepeatedLine,
     SplitReading,
     RepeatsPassed,
+    NoCharacterPair,
+    NoCharacterPairs,
 
     // Definition lines
     NoKeyName,
@@ -116,12 +121,19 @@ inline constexpr MessageText MESSAGES[] = {
      N_("entry of row %s out of order, before row %s; row %s belongs after line %ld")},
     {Message::RowTooLarge, N_("row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld")},
     {Message::RowNearLimit, N_("row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left")},
+    {Message::RowNearLimitOneByte, N_("row %s holds %lld bytes, within 5%% of its limit of %lld: %lld byte of room left")},
+    {Message::RowsNearLimit, N_("%d rows are within 5%% of the limit of %lld bytes, the bytes of room left after each: %s; --room notes each at its first line")},
+    {Message::OneRowNearLimit, N_("%d row is within 5%% of the limit of %lld bytes, the bytes of room left after each: %s; --room notes each at its first line")},
     {Message::MissingRows, N_("no entries for rows %s")},
 
     {Message::RepeatedWord, N_("word %d \"%s\" is the same as word %d of the entry")},
     {Message::RepeatedLine, N_("the same entry line as line %ld")},
     {Message::SplitReading, N_("reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together")},
     {Message::RepeatsPassed, N_("row %s: this entry and those after it are not compared for repeats; the first %u entries of a row are")},
+    {Message::NoCharacterPair,
+     N_("the bytes %s name no character of code page 932; iconv and the library's conversion refuse them")},
+    {Message::NoCharacterPairs,
+     N_("the bytes %s name no character of code page 932 (%ld such pairs in the line); iconv and the library's conversion refuse them")},
 
     {Message::NoKeyName, N_("\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)")},
     {Message::DuplicateKey, N_("key %s is defined twice (first at line %ld)")},

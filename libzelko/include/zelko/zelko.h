@@ -53,14 +53,14 @@ typedef enum zelko_status {
     ZELKO_CANNOT_READ = 3,        /* reading failed */
     ZELKO_DAMAGED_INDEX = 4,      /* not 560 bytes, or rows that dicrows never writes */
     ZELKO_STALE_INDEX = 5,        /* the dictionary is not the one the index was made of: run dicrows */
-    ZELKO_DAMAGED_DICTIONARY = 6, /* a line of the dictionary breaks a rule of the entry lines */
+    ZELKO_DAMAGED_DICTIONARY = 6, /* a line breaks a rule of the entry lines, or the file is too large */
     ZELKO_DAMAGED_KEYMAP = 7,     /* bytes that are no keymap */
     ZELKO_BAD_READING = 8,        /* an empty reading, or one cut inside a double-byte character */
     ZELKO_BAD_TEXT = 9,           /* text to convert that is not what it should be */
     ZELKO_NO_ROOM = 10,           /* the result does not fit the room given */
     ZELKO_NO_CONVERTER = 11,      /* the C library has no converter for code page 932 */
     ZELKO_OUT_OF_MEMORY = 12,
-    ZELKO_BAD_ARGUMENT = 13       /* a null pointer, a row or key out of range, a name too long */
+    ZELKO_BAD_ARGUMENT = 13       /* a null pointer, a row, key or zelko_match out of range, a name too long */
 } zelko_status;
 
 /* A short name of the status, such as "stale index". */
@@ -69,7 +69,8 @@ ZELKO_API const char* zelko_status_name(zelko_status status);
 #define ZELKO_MESSAGE_SIZE 512
 
 /* What a failed call found: its status, and one line for a person (no
- * newline, NUL-terminated, cut to its room). A call that succeeds leaves
+ * newline, NUL-terminated, cut to its room; a control character of a path
+ * it quotes written as its escape, such as "\n" or "\x1B"). A call that succeeds leaves
  * it as it was. The layout of this struct stays as it is. */
 typedef struct zelko_error {
     zelko_status status;
@@ -153,14 +154,15 @@ typedef struct zelko_dictionary zelko_dictionary;
  * ZELKO_STALE_INDEX where dicrows would make another index, or refuse the
  * dictionary for the order of its rows or their size (the message says to
  * run dicrows); with ZELKO_DAMAGED_DICTIONARY where it would refuse a line
- * by a rule of the entry lines. Neither file may be a named pipe or a
+ * by a rule of the entry lines, or the dictionary as too large for the
+ * index format. Neither file may be a named pipe or a
  * device: such a file is refused at once (ZELKO_NOT_REGULAR_FILE). On
  * success *dictionary is the caller's to close. */
 ZELKO_API zelko_status zelko_dictionary_open(const char* index_path, const char* dictionary_path,
                                              zelko_dictionary** dictionary, zelko_error* error);
 
 /* zelko_dictionary_open on ZELKO_INDEX_FILE_NAME and
- * ZELKO_DICTIONARY_FILE_NAME in directory. */
+ * ZELKO_DICTIONARY_FILE_NAME in directory; "" is the current directory. */
 ZELKO_API zelko_status zelko_dictionary_open_in(const char* directory, zelko_dictionary** dictionary,
                                                 zelko_error* error);
 
@@ -170,7 +172,7 @@ ZELKO_API void zelko_dictionary_close(zelko_dictionary* dictionary);
 /* The dictionary's index, valid while it is open. */
 ZELKO_API const zelko_index* zelko_dictionary_index(const zelko_dictionary* dictionary);
 
-/* The paths the dictionary was opened with, as messages show them. */
+/* The paths the dictionary was opened with, whole, valid while it is open. */
 ZELKO_API const char* zelko_dictionary_path(const zelko_dictionary* dictionary);
 ZELKO_API const char* zelko_dictionary_index_path(const zelko_dictionary* dictionary);
 
@@ -193,15 +195,19 @@ ZELKO_API void zelko_lookup_free(zelko_lookup* lookup);
  * the entries of the row of its first character, in file order, whose
  * header-text equals it or, with ZELKO_PREFIX, starts with it. A reading
  * that no header can match finds nothing. ZELKO_BAD_READING for an empty
- * reading and for one that ends inside a double-byte character. */
+ * reading and for one that ends inside a double-byte character;
+ * ZELKO_BAD_ARGUMENT for a match that is neither ZELKO_EXACT nor ZELKO_PREFIX. */
 ZELKO_API zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_t size, zelko_match match,
                                           zelko_error* error);
 
 /* Moves to the next entry that matches: 1 when there is one, 0 when no
  * more match, -1 on a failure (error says which; the lookup is over). Only
- * the blocks of the reading's row are read; every line of the row is
- * checked as dicrows checks it, so that a dictionary changed since it was
- * opened fails with ZELKO_STALE_INDEX rather than finding the wrong lines. */
+ * the blocks of the reading's row are read, and a few bytes around it;
+ * every line of the row is checked as dicrows checks it, and before the
+ * first entry is given, the bytes around it too (a line ends just before
+ * the row, and the next row's first line starts just after it, or the
+ * input ends there), so that a dictionary changed since it was opened
+ * fails with ZELKO_STALE_INDEX rather than finding the wrong lines. */
 ZELKO_API int zelko_lookup_next(zelko_lookup* lookup, zelko_error* error);
 
 /* The entry zelko_lookup_next moved to: where its line starts in the
@@ -260,7 +266,7 @@ ZELKO_API int zelko_key_named(const char* name);
 
 /* ------------------------------------------------------------------------
  * UTF-8 and Shift-JIS (code page 932). A character that the other side does
- * not hold is an error, never a guess. */
+ * not hold is an error; zelko(3) lists the few converted one way. */
 
 /* Room that is always enough for the result of size bytes. */
 #define ZELKO_SJIS_ROOM(utf8_size) (utf8_size)
