@@ -7,6 +7,7 @@
 #include <string_view>
 #include <strings.h>
 
+#include "text.h"
 #include "translated.h"
 
 namespace {
@@ -186,6 +187,7 @@ int format_of_line(const char* line, std::size_t length)
 bool choose_format(const std::string& text, SourceKind& kind)
 {
     long first_line[3] = {0, 0, 0};
+    bool skk_comment = false, tab_comment = false;
     std::size_t at = 0;
     long line = 0;
     int looked = 0;
@@ -198,6 +200,8 @@ bool choose_format(const std::string& text, SourceKind& kind)
         if (length > 0 && text[end - 1] == '\r')
             --length;
         int format = format_of_line(text.data() + at, length);
+        skk_comment = skk_comment || (length >= 2 && text[at] == ';' && text[at + 1] == ';');
+        tab_comment = tab_comment || (length >= 1 && text[at] == '#');
         if (format >= 0) {
             ++looked;
             if (first_line[format] == 0)
@@ -213,8 +217,10 @@ bool choose_format(const std::string& text, SourceKind& kind)
         }
     }
     if (shown <= 1) {
+        // No entry to read: the comments say whose it is (an empty SKK
+        // user dictionary holds two), and blank lines read alike in any.
         if (shown == 0)
-            kind.format = SourceFormat::Zelko;  // no entry to read: any format reads it alike
+            kind.format = skk_comment ? SourceFormat::Skk : tab_comment ? SourceFormat::Tab : SourceFormat::Zelko;
         return true;
     }
     std::string lines;
@@ -230,19 +236,35 @@ bool choose_format(const std::string& text, SourceKind& kind)
     return false;
 }
 
+// The bytes of the first size that hold whole characters: up to the last
+// byte below 0x40, else (UTF-8 of no such byte) before the last lead byte.
+std::size_t whole_characters(const char* bytes, std::size_t size)
+{
+    for (std::size_t end = size; end > 0; --end) {
+        if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
+            return end;
+    }
+    std::size_t end = size;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end - 1]) & 0xC0) == 0x80)
+        --end;
+    return end > 0 ? end - 1 : size;
+}
+
 }  // namespace
 
 SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind& given)
 {
     SourceKind kind;
-    // The sample ends at a line end, so that no character is cut.
+    // The sample ends at a line end, so that no character is cut; one with
+    // none ends after its last byte below 0x40, which in every encoding
+    // read here but UTF-16 is a character of its own, never part of one.
     std::size_t sample = size;
     if (sample > SAMPLE_BYTES) {
         sample = SAMPLE_BYTES;
         while (sample > 0 && bytes[sample - 1] != '\n')
             --sample;
         if (sample == 0)
-            sample = SAMPLE_BYTES;
+            sample = whole_characters(bytes, SAMPLE_BYTES);
     }
     if (given.encoding_given) {
         kind.encoding = given.encoding;
@@ -253,6 +275,8 @@ SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind
                 return kind;
         }
     }
+    if (kind.encoding == SourceEncoding::Utf16)
+        sample -= sample % 2;  // its units whole
     if (given.format_given) {
         kind.format = given.format;
     } else {

@@ -12,6 +12,7 @@
 #include "kana_rows.h"
 #include "entry_line.h"
 #include "source_line.h"
+#include "text.h"
 #include "translated.h"
 
 namespace {
@@ -24,8 +25,12 @@ bool ends_a_line(unsigned char byte)
     return byte == '\0' || byte == '\r' || byte == '\n' || byte == END_OF_FILE_MARK;
 }
 
-// The kana that stands for a word when a reading is judged alone: あ.
-constexpr char SOME_WORD[] = "\x82\xA0";
+// The shortest word, which stands for any when a reading is judged alone.
+constexpr char SOME_WORD[] = "x";
+
+// The bytes of the longest reading that a line holds with SOME_WORD:
+// ":" reading ";/" word "/" CR LF.
+constexpr std::size_t LONGEST_READING = LONGEST_LINE - (1 + 2 + (sizeof SOME_WORD - 1) + 1 + 2);
 
 // The row that the Shift-JIS reading heads, as the judge reads its first
 // two bytes; -1 for none. A reading shorter than a row head (two bytes,
@@ -36,10 +41,14 @@ int reading_row(std::string_view reading)
     return row_of(key);
 }
 
-// What the judge says of the line ":" reading ";/" word "/" CR LF.
-DictionaryLine judge_pair(std::string_view reading, std::string_view word)
+// Puts in *judged what the judge says of the line ":" reading ";/" word
+// "/" CR LF; false, with nothing judged, if the line would be longer than
+// LONGEST_LINE.
+bool judge_pair(std::string_view reading, std::string_view word, DictionaryLine* judged)
 {
-    char line[LONGEST_LINE + 8];
+    char line[LONGEST_LINE];
+    if (reading.size() + word.size() > sizeof line - 6)
+        return false;
     std::size_t length = 0;
     line[length++] = ':';
     std::memcpy(line + length, reading.data(), reading.size());
@@ -50,7 +59,8 @@ DictionaryLine judge_pair(std::string_view reading, std::string_view word)
     length += word.size();
     std::memcpy(line + length, "/\r\n", 3);
     length += 3;
-    return judge_dictionary_line(line, length);
+    *judged = judge_dictionary_line(line, length);
+    return true;
 }
 
 static_assert([] {
@@ -175,13 +185,29 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
                N_("the reading holds %s, which an entry line may not hold there"), forbidden);
         return false;
     }
-    DictionaryLine judged = judge_pair(reading, SOME_WORD);
+    DictionaryLine judged;
+    if (!judge_pair(reading, SOME_WORD, &judged)) {
+        notice(context, piece.at, N_("the reading is too long: with a word it does not fit a line of %s bytes"), "1023");
+        return false;
+    }
     if (judged.rule != SyntaxRule::None) {
         notice(context, piece.at, N_("the reading breaks the syntax of an entry line"));
         return false;
     }
     if (judged.row < 0) {
-        notice(context, piece.at, N_("the reading's first character heads no row"));
+        // Its character is named in the source's UTF-8: a line converted
+        // straight is taken again so.
+        if (context.stopped != nullptr) {
+            *context.stopped = true;
+            return false;
+        }
+        const char* first = context.line + piece.at;
+        Utf8Character c;
+        if (piece.size > 0)
+            c = decode_utf8(reinterpret_cast<const unsigned char*>(first), piece.size);
+        char character[16];
+        std::snprintf(character, sizeof character, "%.*s", static_cast<int>(c.length), first);
+        notice(context, piece.at, N_("the reading's first character \"%s\" heads no row"), character);
         return false;
     }
     return true;
@@ -283,9 +309,10 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     bool refused = !convert_piece(context, cut.reading, "reading", work.reading, &reading);
     if (!refused) {
         row = reading_row(reading);
-        if (row < 0 || forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr) {
+        if (row < 0 || reading.size() > LONGEST_READING ||
+            forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr) {
             [[maybe_unused]] bool fits = reading_fits(context, cut.reading, reading);
-            assert(!fits);  // the judge finds the row of the same two bytes
+            assert(!fits);  // the judge finds the row of the same two bytes, and the line too long
             refused = true;
         }
     }

@@ -230,6 +230,9 @@ SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::ui
     std::size_t first = low[k] + 1;
     if (first >= length || line[first] != '/' || line[length - 1] != '/' || length == first + 1)
         return SkkLineCheck::Declined;
+    // A reading too long for a line with any word is for take_line to refuse.
+    if (1 + (first - 1) + 2 + 1 + 1 + 2 > LONGEST_LINE)
+        return SkkLineCheck::Declined;
     k += 2;  // the space and the slash
     *cut = CheckedSkkLine{};
     cut->reading = {0, first - 1};
