@@ -154,15 +154,28 @@ std::vector<std::string> pairs_of(const std::string& bytes)
     return pairs;
 }
 
-// A directory of this process for the files written, made once.
+const char* const WRITTEN_NAMES[] = {"zelko.dic", "dropped.dic"};
+
+// A directory of this process for the files written, made once and
+// removed, with them, when the process ends.
 const std::string& scratch_directory()
 {
+    // Plain bytes, which outlive the strings when the process ends.
+    static char made[64];
     static std::string directory = [] {
         const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/zelkodic_fuzz.XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
+        std::snprintf(made, sizeof made, "%s/zelkodic_fuzz.XXXXXX", base);
+        if (mkdtemp(made) == nullptr)
             std::abort();
-        return pattern;
+        std::atexit([] {
+            char path[sizeof made + 16];
+            for (const char* name : WRITTEN_NAMES) {
+                std::snprintf(path, sizeof path, "%s/%s", made, name);
+                unlink(path);
+            }
+            rmdir(made);
+        });
+        return std::string(made);
     }();
     return directory;
 }
@@ -186,8 +199,8 @@ std::string file_bytes(const std::string& path)
 // what was made.
 void check_written(const EntryStore& store, bool fit, MadeDictionary& made, bool utf8)
 {
-    std::string output = scratch_directory() + "/zelko.dic";
-    std::string dropped = scratch_directory() + "/dropped.dic";
+    std::string output = scratch_directory() + "/" + WRITTEN_NAMES[0];
+    std::string dropped = scratch_directory() + "/" + WRITTEN_NAMES[1];
     std::string expected = made.bytes, expected_dropped = made.dropped;
     if (utf8) {
         std::string converted, converted_dropped;
