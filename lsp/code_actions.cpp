@@ -5,6 +5,7 @@
 #include "document_diagnostics.h"
 #include "document_format.h"
 #include "server_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
     char title[128];
     switch (finding.fix) {
     case Fix::AddFinalSlash:
-        actions.push_back(action_json(uri, FIX_FINAL_SLASH,
+        actions.push_back(action_json(uri, _(FIX_FINAL_SLASH),
                                       Json::array({edit_json(server, document, finding.line, text.size(), text.size(), "/")}),
                                       &diagnostic));
         return;
     case Fix::DropEmptyWord: {
         std::size_t at = utf8_offset_of_column(text, finding.column);
-        actions.push_back(action_json(uri, FIX_EMPTY_WORD,
+        actions.push_back(action_json(uri, _(FIX_EMPTY_WORD),
                                       Json::array({edit_json(server, document, finding.line, at, at + 1, "")}),
                                       &diagnostic));
         return;
@@ -51,7 +52,7 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
                     {"newText", ""}};
         Json insert{{"range", {{"start", position_json(target, 0)}, {"end", position_json(target, 0)}}},
                     {"newText", text + "\n"}};
-        std::snprintf(title, sizeof title, FIX_MOVE_LINE, target + 1);
+        std::snprintf(title, sizeof title, _(FIX_MOVE_LINE), target + 1);
         actions.push_back(action_json(uri, title, target < finding.line ? Json::array({insert, remove})
                                                                         : Json::array({remove, insert}),
                                       &diagnostic));
@@ -60,7 +61,7 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
     case Fix::DropRepeatedWord: {
         std::size_t from = utf8_offset_of_column(text, finding.column);
         std::size_t to = utf8_offset_of_column(text, finding.column + finding.target);
-        std::snprintf(title, sizeof title, FIX_REPEATED_WORD, text.substr(from, to - from).c_str());
+        std::snprintf(title, sizeof title, _(FIX_REPEATED_WORD), text.substr(from, to - from).c_str());
         actions.push_back(action_json(uri, title, Json::array({edit_json(server, document, finding.line, from, to + 1, "")}),
                                       &diagnostic));
         return;

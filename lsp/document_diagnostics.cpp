@@ -4,6 +4,7 @@
 
 #include "diagnostic_text.h"
 #include "server_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ void add_unmapped(const LanguageServer& server, const KeptLine& kept, std::strin
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
     if (kept.unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(kept.unmapped.point),
+        std::snprintf(message, sizeof message, _(NOT_IN_CODE_PAGE), static_cast<unsigned>(kept.unmapped.point),
                       text.substr(from, to - from).c_str());
     else
-        std::snprintf(message, sizeof message, "%s", NOT_UTF8);
+        std::snprintf(message, sizeof message, "%s", _(NOT_UTF8));
     if (out.back() != '[')
         out += ',';
     append_diagnostic(out, text_span(text, kept.line, from, to, server.units), SEVERITY_ERROR, "zelko-language-server",

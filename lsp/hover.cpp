@@ -7,6 +7,7 @@
 #include "kana_rows.h"
 #include "key_table.h"
 #include "server_messages.h"
+#include "translation.h"
 #include "text.h"
 
 namespace {
@@ -31,11 +32,11 @@ Json hover_of(const OpenDocument& document, std::size_t line)
         long long size = info.size;
         long long limit = ROW_SIZE_LIMIT;
         if (info.last)
-            std::snprintf(text, sizeof text, HOVER_LAST_ROW, head.c_str(), size);
+            std::snprintf(text, sizeof text, _(HOVER_LAST_ROW), head.c_str(), size);
         else if (size <= limit)
-            std::snprintf(text, sizeof text, HOVER_ROW, head.c_str(), size, limit - size, limit);
+            std::snprintf(text, sizeof text, _(HOVER_ROW), head.c_str(), size, limit - size, limit);
         else
-            std::snprintf(text, sizeof text, HOVER_ROW_OVER, head.c_str(), size, size - limit, limit);
+            std::snprintf(text, sizeof text, _(HOVER_ROW_OVER), head.c_str(), size, size - limit, limit);
     } else {
         std::string_view bytes = document.sjis[line];
         DefinitionLine judged = judge_definition_line(bytes.data(), bytes.size());
@@ -47,7 +48,7 @@ Json hover_of(const OpenDocument& document, std::size_t line)
             words += w > 0 ? " / " : "";
             words += shown(judged.words[w].data(), judged.words[w].size());
         }
-        std::snprintf(text, sizeof text, HOVER_KEY, key.name, key.key_class == KANA_KEY ? "kana" : "alphanumeric",
+        std::snprintf(text, sizeof text, _(HOVER_KEY), key.name, key.key_class == KANA_KEY ? _("kana") : _("alphanumeric"),
                       words.c_str());
     }
     return Json{{"contents", {{"kind", "plaintext"}, {"value", text}}}};

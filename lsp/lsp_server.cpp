@@ -6,6 +6,7 @@
 #include "hover.h"
 #include "protocol_json.h"
 #include "server_messages.h"
+#include "translation.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
                 server.units = PositionUnits::Utf8;
         }
     }
+    // The client's language for what the server writes, if it says one:
+    // else the environment's, as the program started.
+    std::string language;
+    if (string_of(member(params, "locale"), language))
+        use_language(language.c_str());
     server.initialized = true;
     Json capabilities{{"positionEncoding", server.units == PositionUnits::Utf8 ? "utf-8" : "utf-16"}};
     for (const Method& method : METHODS) {
