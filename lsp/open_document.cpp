@@ -92,6 +92,24 @@ const KeptLine* kept_of(const OpenDocument& document, std::size_t line)
     return found != document.kept.end() && found->line == line ? &*found : nullptr;
 }
 
+// Whether the editor's UTF-8 line is the document's line old_line as it
+// stands, told without keeping it: scratch takes its Shift-JIS.
+bool same_line(const OpenDocument& document, std::size_t old_line, std::string_view utf8, std::string& scratch)
+{
+    if (const KeptLine* kept = kept_of(document, old_line))
+        return kept->utf8 == utf8;
+    std::string_view old = document.sjis[old_line];
+    // A line that gives its UTF-8 back takes no more bytes of Shift-JIS,
+    // CR LF aside.
+    if (old.size() - 2 > utf8.size())
+        return false;
+    scratch.clear();
+    SjisLine line = append_sjis_line(utf8, scratch);
+    if (line.unmapped >= 0 || scratch != old)
+        return false;
+    return !may_map_one_way(utf8) || utf8_of(old.substr(0, old.size() - 2)) == utf8;
+}
+
 // Replaces the kept lines of [first, first + removed) by fresh, the later
 // ones moved by the lines added or taken.
 void replace_kept(OpenDocument& document, std::size_t first, std::size_t removed, std::size_t inserted,
@@ -207,48 +225,55 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    DocumentLines fresh;
-    std::vector<KeptLine> fresh_kept;
     std::size_t line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
-    // character of three or four, and one more for the CR of a line end;
-    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
-    std::size_t long_characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
-    fresh.bytes.reserve(text.size() - long_characters + line_ends + 4096);
-    fresh.starts.reserve(line_ends + 2);
+    std::vector<std::string_view> lines;
+    lines.reserve(line_ends + 1);
     for_each_line(text, [&](std::string_view line, bool last) {
-        if (last && line.empty())
-            return;
-        add_line(fresh, fresh_kept, fresh.size(), line);
+        if (!(last && line.empty()))
+            lines.push_back(line);
     });
     document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
 
     // An editor that sends its whole text for each change changes a line
-    // or two of it: the lines alike at both ends keep their verdicts.
+    // or two of it: the lines alike at both ends keep their verdicts, and
+    // only the others are made.
     std::size_t old_lines = document.sjis.size();
-    std::size_t new_lines = fresh.size();
-    auto same = [&](std::size_t old_line, std::size_t new_line) {
-        if (document.sjis[old_line] != fresh[new_line])
-            return false;
-        const KeptLine* kept = kept_of(document, old_line);
-        auto found = std::lower_bound(fresh_kept.begin(), fresh_kept.end(), new_line,
-                                      [](const KeptLine& k, std::size_t n) { return k.line < n; });
-        const KeptLine* fresh_line = found != fresh_kept.end() && found->line == new_line ? &*found : nullptr;
-        return kept == nullptr ? fresh_line == nullptr : fresh_line != nullptr && kept->utf8 == fresh_line->utf8;
-    };
+    std::size_t new_lines = lines.size();
+    std::string scratch;
     std::size_t before = 0;
-    while (before < old_lines && before < new_lines && same(before, before))
+    while (before < old_lines && before < new_lines && same_line(document, before, lines[before], scratch))
         ++before;
     std::size_t after = 0;
-    while (after < old_lines - before && after < new_lines - before && same(old_lines - 1 - after, new_lines - 1 - after))
+    while (after < old_lines - before && after < new_lines - before &&
+           same_line(document, old_lines - 1 - after, lines[new_lines - 1 - after], scratch))
         ++after;
-    if (before + after == 0) {
-        // A new text: what the old held goes before the new is kept and judged.
+    std::size_t removed = old_lines - before - after;
+    std::size_t inserted = new_lines - before - after;
+    bool renewed = before + after == 0;
+    if (renewed) {
+        // A new text: what the old held goes before the new is made and judged.
         document.sjis = DocumentLines{};
         document.kept = std::vector<KeptLine>{};
         document.unmapped_lines = 0;
         document.diagnosis = start_diagnosis(document.kind);
+    }
+    DocumentLines fresh;
+    std::vector<KeptLine> fresh_kept;
+    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+    // character of three or four, and one more for the CR of a line end;
+    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+    std::string_view made = inserted == 0 ? std::string_view()
+                                          : std::string_view(lines[before].data(),
+                                                             static_cast<std::size_t>(lines[before + inserted - 1].end() -
+                                                                                      lines[before].begin()));
+    std::size_t long_characters = static_cast<std::size_t>(
+        std::count_if(made.begin(), made.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+    fresh.bytes.reserve(made.size() - long_characters + 2 * inserted + 4096);
+    fresh.starts.reserve(inserted + 1);
+    for (std::size_t i = before; i < before + inserted; ++i)
+        add_line(fresh, fresh_kept, i, lines[i]);
+    lines = std::vector<std::string_view>{};
+    if (renewed) {
         if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)
             fresh.bytes.shrink_to_fit();
         document.sjis = std::move(fresh);
@@ -256,19 +281,9 @@ void replace_document(OpenDocument& document, std::string_view text)
         update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
         return;
     }
-    std::size_t removed = old_lines - before - after;
-    std::size_t inserted = new_lines - before - after;
-    DocumentLines middle;
-    for (std::size_t i = before; i < before + inserted; ++i)
-        append_line(middle, fresh[i]);
-    std::vector<KeptLine> middle_kept;
-    for (KeptLine& k : fresh_kept) {
-        if (k.line >= before && k.line < before + inserted)
-            middle_kept.push_back(std::move(k));
-    }
+    replace_lines(document.sjis, before, removed, fresh);
     fresh = DocumentLines{};
-    replace_lines(document.sjis, before, removed, middle);
-    replace_kept(document, before, removed, inserted, middle_kept);
+    replace_kept(document, before, removed, inserted, fresh_kept);
     update_diagnosis(document.diagnosis, document.sjis, before, removed, inserted);
 }
 
