@@ -1,10 +1,15 @@
 #include "open_document.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
 #include "text.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,43 @@ void for_each_line(std::string_view text, Take take)
         from = end + (bytes[end] == '\r' && end + 1 < text.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     take(text.substr(from), true);
+}
+
+// The text's lines as for_each_line splits them, but without the last
+// when it is empty (no line of the file): found in one pass over the text,
+// sixteen bytes at a time where the machine has it, as a whole text has
+// many short lines and a call for each costs more than its bytes.
+std::vector<std::string_view> lines_of_text(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    const char* bytes = text.data();
+    std::size_t size = text.size();
+    std::size_t from = 0;  // where the next line starts
+    // A line end at end: its line taken, and the next starts after a CR LF whole.
+    auto take = [&](std::size_t end) {
+        if (end < from)
+            return;  // the LF of a CR LF
+        lines.emplace_back(bytes + from, end - from);
+        from = end + (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1);
+    };
+    std::size_t at = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= size; at += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
+        for (; ends != 0; ends &= ends - 1)
+            take(at + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (bytes[at] == '\n' || bytes[at] == '\r')
+            take(at);
+    }
+    if (from < size)
+        lines.emplace_back(bytes + from, size - from);
+    return lines;
 }
 
 // Whether the UTF-8 may hold one of the characters that code page 932 maps
@@ -225,13 +267,7 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    std::size_t line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    std::vector<std::string_view> lines;
-    lines.reserve(line_ends + 1);
-    for_each_line(text, [&](std::string_view line, bool last) {
-        if (!(last && line.empty()))
-            lines.push_back(line);
-    });
+    std::vector<std::string_view> lines = lines_of_text(text);
     document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
 
     // An editor that sends its whole text for each change changes a line

@@ -109,6 +109,17 @@ TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
     }
 }
 
+TEST(OpenDocument, LineEndsSplitAlikeWhereverTheyStand)
+{
+    // A CR LF, a CR and an LF before and across every place a run of
+    // sixteen bytes ends.
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string first(pad, 'a');
+        OpenDocument document = open_document(DocumentKind::Definition, first + "\r\nb\rc\n\r\n" + first + "\r", 1);
+        EXPECT_EQ(lines_of(document), (std::vector<std::string>{first, "b", "c", "", first, ""})) << pad;
+    }
+}
+
 TEST(OpenDocument, ALineComesBackAsTheEditorSentIt)
 {
     const std::string text = ":か;/¥〜—‖/\n:が;/𠮷/\r\n:あ;/a\xFF/\n\n:ん;/ん/";
