@@ -483,9 +483,11 @@ Converted convert_to_utf8(const char* sjis, std::size_t size, char* out, std::si
 
 Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::size_t room)
 {
-    if (!tables().available)
+    // Asked once: a line at a time, a text is converted in many calls.
+    static const std::uint16_t* const TABLE = tables().available ? to_sjis_table() : nullptr;
+    if (TABLE == nullptr)
         return stopped(TextFault::NoConverter, 0, 0);
-    const std::uint16_t* to_sjis = to_sjis_table();
+    const std::uint16_t* to_sjis = TABLE;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(utf8);
     std::size_t written = 0;
     std::size_t i = 0;

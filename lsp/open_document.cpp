@@ -145,9 +145,13 @@ bool same_line(const OpenDocument& document, std::size_t old_line, std::string_v
     // CR LF aside.
     if (old.size() - 2 > utf8.size())
         return false;
-    scratch.clear();
-    SjisLine line = append_sjis_line(utf8, scratch);
-    if (line.unmapped >= 0 || scratch != old)
+    // Converted straight into room for the worst: what has no code or is
+    // no UTF-8 stops it, and is then no line that gives its UTF-8 back.
+    if (scratch.size() < 2 * utf8.size())
+        scratch.resize(2 * utf8.size());
+    Converted line = convert_to_sjis(utf8.data(), utf8.size(), scratch.data(), scratch.size());
+    if (line.fault != TextFault::None || line.written != old.size() - 2 ||
+        std::memcmp(scratch.data(), old.data(), line.written) != 0)
         return false;
     return !may_map_one_way(utf8) || utf8_of(old.substr(0, old.size() - 2)) == utf8;
 }
