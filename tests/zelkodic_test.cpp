@@ -151,10 +151,10 @@ TEST(Zelkodic, RefusesWhatCannotBeWrittenWithItsSourceLineAndColumn)
 {
     const std::vector<RefusalCase> cases = {
         {"a reading that heads no row", "あ\tA\nカナ\tB\n", "a.txt",
-         "a.txt:2:1: error: the reading's first character heads no row"},
-        {"a character that code page 932 does not hold, after wide characters", "あい\t漢字\xf0\x9f\x98\x80\n", "a.txt",
+         "a.txt:2:1: error: the reading's first character \"カ\" heads no row"},
+        {"a character that code page 932 does not hold, after wide characters", "あい\t漢字\xf0\x9f\x98\x80\nう\tU\n", "a.txt",
          "a.txt:1:10: error: the word holds U+1F600 \"\xf0\x9f\x98\x80\", which code page 932 does not hold"},
-        {"a word with a character the syntax forbids", "あい\tA;B\n", "a.txt",
+        {"a word with a character the syntax forbids", "あい\tA;B\nう\tU\n", "a.txt",
          "a.txt:1:7: error: the word holds \";\", which an entry line may not hold"},
         {"an empty word", ":あ;/A//B/\n", "a.dic", "a.dic:1:8: error: an empty word"},
         {"a byte that is no character of the encoding", ":あ;/A/\n:い;/\xff/\n", "a.dic",
@@ -333,6 +333,56 @@ TEST(Zelkodic, StatsShowEachRowsRoom)
     EXPECT_EQ(run.files.size(), 1u);  // the source alone: nothing written
 }
 
+// The same runs in English and in Japanese: the same NAME:LINE:COL:, the
+// same error: and warning:, the same status and the same dictionary; the
+// notices, the summary and the table of --stats in each language.
+TEST(Zelkodic, SpeaksTheLanguageOfTheLocale)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    const std::string source = ";; -*- coding: utf-8 -*-\nかわ /川/河/\nあい /愛/哀/愛/\nてすと /𠮷/\nあ /a;注釈/\n";
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        int status;
+        std::string english;  // standard error, or the start of standard output for --stats
+        std::string japanese;
+    } cases[] = {
+        {"an error, and nothing written", {"-o", "z.dic", "s.skk"}, 1,
+         "s.skk:4:9: error: the word holds U+20BB7 \"𠮷\", which code page 932 does not hold\n"
+         "zelkodic: 1 error; nothing written (--skip leaves out what cannot be written)\n",
+         "s.skk:4:9: error: 語にコードページ 932 にない文字 U+20BB7 \"𠮷\" があります\n"
+         "zelkodic: エラー 1 個。何も書いていません (--skip で書けないものを除外します)\n"},
+        {"a warning and the summary, each count in a sentence of its line", {"--skip", "-o", "z.dic", "s.skk"}, 0,
+         "s.skk:4:9: warning: the word holds U+20BB7 \"𠮷\", which code page 932 does not hold; left out\n"
+         "zelkodic: 3 entries, 5 words in 2 rows\n"
+         "zelkodic: 1 repeated word kept once\n"
+         "zelkodic: skipped what cannot be written: 1 word\n"
+         "zelkodic: left out 1 annotation\n",
+         "s.skk:4:9: warning: 語にコードページ 932 にない文字 U+20BB7 \"𠮷\" があります。除外しました\n"
+         "zelkodic: 2 個の行にエントリー 3 個、語 5 個\n"
+         "zelkodic: 重複した語 1 個を1つにまとめました\n"
+         "zelkodic: 書けないものを除外しました: 語 1 個\n"
+         "zelkodic: 注釈 1 個を除外しました\n"},
+        {"the table a person reads", {"--stats", "s.skk"}, 0,
+         "row  entries    bytes     room  fill\n",
+         "行      件数 バイト数     残り  使用率\n"},
+    };
+    for (const auto& c : cases) {
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKODIC, setup_of(c.args, {{"s.skk", source}}));
+        EXPECT_EQ(in_english.status, c.status) << c.why;
+        EXPECT_EQ(in_japanese.status, c.status) << c.why;
+        if (c.args[0] == "--stats") {
+            EXPECT_EQ(in_english.out.substr(0, c.english.size()), c.english) << c.why;
+            EXPECT_EQ(in_japanese.out.substr(0, c.japanese.size()), c.japanese) << c.why;
+            continue;
+        }
+        EXPECT_EQ(in_english.err, c.english) << c.why;
+        EXPECT_EQ(in_japanese.err, c.japanese) << c.why;
+        EXPECT_EQ(in_japanese.files["z.dic"].content, in_english.files["z.dic"].content) << c.why;
+    }
+}
+
 TEST(Zelkodic, Utf8OutputReadsBackToTheSameShiftJis)
 {
     std::string source = "かんじ /漢字/幹事/\nあい /愛/藍/\nう /\xe2\x85\xb0/\n";  // ⅰ: held twice by code page 932
@@ -355,12 +405,14 @@ TEST(Zelkodic, RefusesToGuessAnUncertainSource)
         std::string source;
         std::string reason;
         std::vector<std::string> options;  // that settle it
+        int settled = 0;                   // the status then
     };
     const std::vector<Case> cases = {
         {"lines of two formats", "あ\tA\nい /B/\n", "cannot tell its format: line 2 reads as skk, line 1 reads as tab; give --from FORMAT",
          {"--from", "tab"}},
         {"bytes that read as EUC-JP and as CP932 alike", "\xb1\xb2\t\xb3\xb4\n",
-         "cannot tell its encoding: it reads as euc-jp and as cp932 alike; give --encoding NAME", {"--encoding", "cp932"}},
+         "cannot tell its encoding: it reads as euc-jp and as cp932 alike; give --encoding NAME", {"--encoding", "cp932"},
+         1},  // read as CP932, its half-width reading heads no row: no entry is left
         {"a coding cookie of an unknown encoding", ";; -*- coding: koi8-r -*-\nあ /A/\n",
          "its coding cookie names \"koi8-r\", which is not known here; give --encoding NAME", {"--encoding", "utf-8"}},
     };
@@ -372,7 +424,8 @@ TEST(Zelkodic, RefusesToGuessAnUncertainSource)
         args.push_back("a.txt");
         args.insert(args.begin(), "--skip");
         RunResult settled = zelkodic(args, {{"a.txt", c.source}});
-        EXPECT_EQ(settled.status, 0) << c.why << "\n" << settled.err;
+        EXPECT_EQ(settled.status, c.settled) << c.why << "\n" << settled.err;
+        EXPECT_EQ(settled.err.find("cannot tell"), std::string::npos) << c.why << "\n" << settled.err;
     }
 }
 

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <strings.h>
 
+#include "text.h"
+#include "translated.h"
+
 namespace {
 
 constexpr std::size_t SAMPLE_BYTES = 64 * 1024;
@@ -104,7 +107,7 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
         if (encoding == SourceEncoding::Utf8 && !reads_as_utf8(text.data(), text.size()))
             continue;
         ++clean;
-        names += names.empty() ? "" : " and as ";
+        names += names.empty() ? "" : _(" and as ");
         names += encoding_name(encoding);
         long score = hiragana_in(text);
         if (encoding == SourceEncoding::Utf8)
@@ -130,10 +133,10 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
     }
     if (clean == 0)
         std::snprintf(kind.reason, sizeof kind.reason,
-                      "cannot tell its encoding: it reads as none of UTF-8, EUC-JP and CP932; give --encoding NAME");
+                      "%s", _("cannot tell its encoding: it reads as none of UTF-8, EUC-JP and CP932; give --encoding NAME"));
     else
         std::snprintf(kind.reason, sizeof kind.reason,
-                      "cannot tell its encoding: it reads as %s alike; give --encoding NAME", names.c_str());
+                      _("cannot tell its encoding: it reads as %s alike; give --encoding NAME"), names.c_str());
     return false;
 }
 
@@ -156,8 +159,8 @@ bool marked_encoding(const char* bytes, std::size_t size, SourceKind& kind, bool
         return false;
     if (encoding_of_name(cookie.c_str(), &kind.encoding))
         return true;
-    std::snprintf(kind.reason, sizeof kind.reason, "its coding cookie names \"%.64s\", which is not known here; "
-                  "give --encoding NAME", cookie.c_str());
+    std::snprintf(kind.reason, sizeof kind.reason, _("its coding cookie names \"%.64s\", which is not known here; "
+                                                    "give --encoding NAME"), cookie.c_str());
     *refused = true;
     return false;
 }
@@ -184,6 +187,7 @@ int format_of_line(const char* line, std::size_t length)
 bool choose_format(const std::string& text, SourceKind& kind)
 {
     long first_line[3] = {0, 0, 0};
+    bool skk_comment = false, tab_comment = false;
     std::size_t at = 0;
     long line = 0;
     int looked = 0;
@@ -196,6 +200,8 @@ bool choose_format(const std::string& text, SourceKind& kind)
         if (length > 0 && text[end - 1] == '\r')
             --length;
         int format = format_of_line(text.data() + at, length);
+        skk_comment = skk_comment || (length >= 2 && text[at] == ';' && text[at + 1] == ';');
+        tab_comment = tab_comment || (length >= 1 && text[at] == '#');
         if (format >= 0) {
             ++looked;
             if (first_line[format] == 0)
@@ -211,8 +217,10 @@ bool choose_format(const std::string& text, SourceKind& kind)
         }
     }
     if (shown <= 1) {
+        // No entry to read: the comments say whose it is (an empty SKK
+        // user dictionary holds two), and blank lines read alike in any.
         if (shown == 0)
-            kind.format = SourceFormat::Zelko;  // no entry to read: any format reads it alike
+            kind.format = skk_comment ? SourceFormat::Skk : tab_comment ? SourceFormat::Tab : SourceFormat::Zelko;
         return true;
     }
     std::string lines;
@@ -220,12 +228,26 @@ bool choose_format(const std::string& text, SourceKind& kind)
         if (first_line[format] == 0)
             continue;
         char one[64];
-        std::snprintf(one, sizeof one, "%sline %ld reads as %s", lines.empty() ? "" : ", ", first_line[format],
+        std::snprintf(one, sizeof one, _("%sline %ld reads as %s"), lines.empty() ? "" : _(", "), first_line[format],
                       format_name(static_cast<SourceFormat>(format)));
         lines += one;
     }
-    std::snprintf(kind.reason, sizeof kind.reason, "cannot tell its format: %s; give --from FORMAT", lines.c_str());
+    std::snprintf(kind.reason, sizeof kind.reason, _("cannot tell its format: %s; give --from FORMAT"), lines.c_str());
     return false;
+}
+
+// The bytes of the first size that hold whole characters: up to the last
+// byte below 0x40, else (UTF-8 of no such byte) before the last lead byte.
+std::size_t whole_characters(const char* bytes, std::size_t size)
+{
+    for (std::size_t end = size; end > 0; --end) {
+        if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
+            return end;
+    }
+    std::size_t end = size;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end - 1]) & 0xC0) == 0x80)
+        --end;
+    return end > 0 ? end - 1 : size;
 }
 
 }  // namespace
@@ -233,14 +255,16 @@ bool choose_format(const std::string& text, SourceKind& kind)
 SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind& given)
 {
     SourceKind kind;
-    // The sample ends at a line end, so that no character is cut.
+    // The sample ends at a line end, so that no character is cut; one with
+    // none ends after its last byte below 0x40, which in every encoding
+    // read here but UTF-16 is a character of its own, never part of one.
     std::size_t sample = size;
     if (sample > SAMPLE_BYTES) {
         sample = SAMPLE_BYTES;
         while (sample > 0 && bytes[sample - 1] != '\n')
             --sample;
         if (sample == 0)
-            sample = SAMPLE_BYTES;
+            sample = whole_characters(bytes, SAMPLE_BYTES);
     }
     if (given.encoding_given) {
         kind.encoding = given.encoding;
@@ -251,6 +275,8 @@ SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind
                 return kind;
         }
     }
+    if (kind.encoding == SourceEncoding::Utf16)
+        sample -= sample % 2;  // its units whole
     if (given.format_given) {
         kind.format = given.format;
     } else {

@@ -41,6 +41,8 @@ struct NoticeSink {
 // Reads the size bytes of a source of kind into store (every pair that
 // can be written), handing sink a notice for each reading or word that
 // cannot, and marks the source's end in store (end_source). Nothing is
-// added after a Ctrl-Z in a source of this project's format.
+// added after a Ctrl-Z in a source of this project's format. What the
+// source held is added to counts, so that one SourceCounts may total
+// several sources.
 void read_source(const SourceKind& kind, const char* bytes, std::size_t size, EntryStore& store,
                  SourceCounts& counts, NoticeSink& sink);

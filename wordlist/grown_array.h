@@ -19,6 +19,11 @@ void* map_bytes(std::size_t bytes, bool populate);
 // Ends the run on no memory.
 void* grow_mapping(void* old, std::size_t old_bytes, std::size_t new_bytes);
 
+// Ends the run for memory that ran out, through the handler of a failed
+// operator new (std::set_new_handler), which a program sets to say so and
+// end with its status; with none set, aborts.
+[[noreturn]] void memory_ran_out();
+
 // Gives back what map_bytes or grow_mapping gave (null with 0 bytes: nothing).
 void unmap_bytes(void* mapped, std::size_t bytes);
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "text.h"
+#include "source_text.h"
 
 enum class SourceFormat {
     Zelko,  // this project's entry lines, ":reading;/word/.../"
@@ -33,7 +33,8 @@ struct GivenKind {
 // Recognises the size bytes of a source, looking at no more than their
 // first 64 KiB: the encoding from a byte order mark, an Emacs coding
 // cookie in the first two lines, or the one encoding that reads the bytes
-// far better than any other; the format from the shape of its lines.
+// far better than any other; the format from the shape of its lines, or
+// in a source of no entry line from its comments (";;" SKK, "#" tab).
 SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind& given);
 
 // The names of the formats and encodings, on the command line and in messages.

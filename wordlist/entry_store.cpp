@@ -107,7 +107,7 @@ ByteRef keep(EntryStore& store, std::string_view bytes)
     assert(bytes.size() <= LARGEST_PIECE);
     if (store.blocks.empty() || BLOCK_BYTES - store.block_used < bytes.size()) {
         if (store.blocks.size() == std::size_t{1} << (32 - BLOCK_SHIFT))
-            std::abort();  // 4 GiB of words: more than a reference names, as if memory had run out
+            memory_ran_out();  // 4 GiB of words: more than a reference names
         // Never freed: the run ends soon after the store is written out.
         store.blocks.push_back(static_cast<char*>(map_bytes(BLOCK_BYTES, true)));
         store.block_used = 0;

@@ -76,6 +76,14 @@ struct DictionaryPlan {
 // (its bytes, dropped and counts stay empty).
 DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary& made);
 
+// The kinds of SKK headers that the dictionary of plan keeps as they stand.
+struct HeaderKinds {
+    long okuri_ari = 0;  // okuri_ari_reading
+    long affix = 0;      // affix_reading
+    long numeric = 0;    // with '#'
+};
+HeaderKinds kept_header_kinds(const EntryStore& store, const DictionaryPlan& plan);
+
 // Receives the lines of a dictionary as they are written, a piece of
 // whole lines at a time.
 struct LineSink {

@@ -399,6 +399,24 @@ DictionaryPlan plan_dictionary(const EntryStore& store, bool fit, MadeDictionary
     return plan;
 }
 
+HeaderKinds kept_header_kinds(const EntryStore& store, const DictionaryPlan& plan)
+{
+    HeaderKinds kinds;
+    for (std::size_t i = 0; i < store.entries.count; ++i) {
+        const StoredEntry& entry = store.entries[i];
+        std::string_view r = reading_of(store, entry);
+        if (entry.word_count == 0 || plan.dropped[i])
+            continue;
+        if (okuri_ari_reading(r))
+            kinds.okuri_ari += 1;
+        if (affix_reading(r))
+            kinds.affix += 1;
+        if (r.find('#') != std::string_view::npos)
+            kinds.numeric += 1;
+    }
+    return kinds;
+}
+
 namespace {
 
 // Counts the entry, written to the dictionary kept, in made.

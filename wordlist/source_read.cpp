@@ -12,6 +12,8 @@
 #include "kana_rows.h"
 #include "entry_line.h"
 #include "source_line.h"
+#include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -23,8 +25,12 @@ bool ends_a_line(unsigned char byte)
     return byte == '\0' || byte == '\r' || byte == '\n' || byte == END_OF_FILE_MARK;
 }
 
-// The kana that stands for a word when a reading is judged alone: あ.
-constexpr char SOME_WORD[] = "\x82\xA0";
+// The shortest word, which stands for any when a reading is judged alone.
+constexpr char SOME_WORD[] = "x";
+
+// The bytes of the longest reading that a line holds with SOME_WORD:
+// ":" reading ";/" word "/" CR LF.
+constexpr std::size_t LONGEST_READING = LONGEST_LINE - (1 + 2 + (sizeof SOME_WORD - 1) + 1 + 2);
 
 // The row that the Shift-JIS reading heads, as the judge reads its first
 // two bytes; -1 for none. A reading shorter than a row head (two bytes,
@@ -35,10 +41,14 @@ int reading_row(std::string_view reading)
     return row_of(key);
 }
 
-// What the judge says of the line ":" reading ";/" word "/" CR LF.
-DictionaryLine judge_pair(std::string_view reading, std::string_view word)
+// Puts in *judged what the judge says of the line ":" reading ";/" word
+// "/" CR LF; false, with nothing judged, if the line would be longer than
+// LONGEST_LINE.
+bool judge_pair(std::string_view reading, std::string_view word, DictionaryLine* judged)
 {
-    char line[LONGEST_LINE + 8];
+    char line[LONGEST_LINE];
+    if (reading.size() + word.size() > sizeof line - 6)
+        return false;
     std::size_t length = 0;
     line[length++] = ':';
     std::memcpy(line + length, reading.data(), reading.size());
@@ -49,7 +59,8 @@ DictionaryLine judge_pair(std::string_view reading, std::string_view word)
     length += word.size();
     std::memcpy(line + length, "/\r\n", 3);
     length += 3;
-    return judge_dictionary_line(line, length);
+    *judged = judge_dictionary_line(line, length);
+    return true;
 }
 
 static_assert([] {
@@ -83,10 +94,10 @@ const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
         case ':': return "\":\"";
         case ';': return "\";\"";
         case '/': return "\"/\"";
-        case '\t': return "a TAB";
+        case '\t': return _("a TAB");
         default:
             if (ends_a_line(byte))
-                return byte == END_OF_FILE_MARK ? "a Ctrl-Z" : byte == '\0' ? "a NUL" : "a line end";
+                return byte == END_OF_FILE_MARK ? _("a Ctrl-Z") : byte == '\0' ? _("a NUL") : _("a line end");
         }
     }
     return nullptr;
@@ -116,7 +127,7 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
     Notice n;
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
-    std::snprintf(n.text, sizeof n.text, format, a, b);
+    std::snprintf(n.text, sizeof n.text, _(format), a, b);
     if (context.held != nullptr) {
         context.held->push_back(n);
         return;
@@ -144,16 +155,19 @@ bool convert_piece(const LineContext& context, Piece piece, const char* what, st
         return true;
     }
     std::size_t at = piece.at + converted.at;
+    bool reading = std::strcmp(what, "reading") == 0;
     if (converted.fault == TextFault::NoSjisCode) {
         char character[48];
         Utf8Character c = decode_utf8(reinterpret_cast<const unsigned char*>(context.line + at), piece.at + piece.size - at);
         std::snprintf(character, sizeof character, "U+%04lX \"%.*s\"", static_cast<unsigned long>(converted.point),
                       static_cast<int>(c.length), context.line + at);
-        notice(context, at, "the %s holds %s, which code page 932 does not hold", what, character);
+        notice(context, at, reading ? N_("the reading holds %s, which code page 932 does not hold")
+                                    : N_("the word holds %s, which code page 932 does not hold"), character);
     } else {
         char encoding[96];
         std::snprintf(encoding, sizeof encoding, "%s", encoding_name(context.kind->encoding));
-        notice(context, at, "the %s holds a byte that is no %s character", what, encoding);
+        notice(context, at, reading ? N_("the reading holds a byte that is no %s character")
+                                    : N_("the word holds a byte that is no %s character"), encoding);
     }
     return false;
 }
@@ -168,16 +182,32 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
         const char* source = context.line + piece.at;
         const char* found = static_cast<const char*>(std::memchr(source, reading[at], piece.size));
         notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
-               "the reading holds %s, which an entry line may not hold there", forbidden);
+               N_("the reading holds %s, which an entry line may not hold there"), forbidden);
         return false;
     }
-    DictionaryLine judged = judge_pair(reading, SOME_WORD);
+    DictionaryLine judged;
+    if (!judge_pair(reading, SOME_WORD, &judged)) {
+        notice(context, piece.at, N_("the reading is too long: with a word it does not fit a line of %s bytes"), "1023");
+        return false;
+    }
     if (judged.rule != SyntaxRule::None) {
-        notice(context, piece.at, "the reading breaks the syntax of an entry line");
+        notice(context, piece.at, N_("the reading breaks the syntax of an entry line"));
         return false;
     }
     if (judged.row < 0) {
-        notice(context, piece.at, "the reading's first character heads no row");
+        // Its character is named in the source's UTF-8: a line converted
+        // straight is taken again so.
+        if (context.stopped != nullptr) {
+            *context.stopped = true;
+            return false;
+        }
+        const char* first = context.line + piece.at;
+        Utf8Character c;
+        if (piece.size > 0)
+            c = decode_utf8(reinterpret_cast<const unsigned char*>(first), piece.size);
+        char character[16];
+        std::snprintf(character, sizeof character, "%.*s", static_cast<int>(c.length), first);
+        notice(context, piece.at, N_("the reading's first character \"%s\" heads no row"), character);
         return false;
     }
     return true;
@@ -188,7 +218,7 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
 bool word_fits(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
 {
     if (word.empty()) {
-        notice(context, piece.at, "an empty word");
+        notice(context, piece.at, N_("an empty word"));
         return false;
     }
     std::size_t at = 0;
@@ -197,11 +227,11 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
         const char* source = context.line + piece.at;
         const char* found = static_cast<const char*>(std::memchr(source, word[at], piece.size));
         notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
-               "the word holds %s, which an entry line may not hold", forbidden);
+               N_("the word holds %s, which an entry line may not hold"), forbidden);
         return false;
     }
     if (1 + reading.size() + 2 + word.size() + 1 + 2 > LONGEST_LINE) {
-        notice(context, piece.at, "the word is too long: with its reading it does not fit a line of %s bytes",
+        notice(context, piece.at, N_("the word is too long: with its reading it does not fit a line of %s bytes"),
                "1023");
         return false;
     }
@@ -259,7 +289,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     if (cut.kind == SourceLine::Kind::Blank)
         return true;
     if (cut.kind == SourceLine::Kind::Malformed) {
-        notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
+        notice(context, cut.at, N_("no %s entry: %s"), format_name(kind.format), cut.why);
         if (stops())
             return false;
         counts.refused_entries += 1;
@@ -279,9 +309,10 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     bool refused = !convert_piece(context, cut.reading, "reading", work.reading, &reading);
     if (!refused) {
         row = reading_row(reading);
-        if (row < 0 || forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr) {
+        if (row < 0 || reading.size() > LONGEST_READING ||
+            forbidden_in(reading.data(), reading.size(), &at_forbidden) != nullptr) {
             [[maybe_unused]] bool fits = reading_fits(context, cut.reading, reading);
-            assert(!fits);  // the judge finds the row of the same two bytes
+            assert(!fits);  // the judge finds the row of the same two bytes, and the line too long
             refused = true;
         }
     }
