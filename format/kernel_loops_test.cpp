@@ -1,0 +1,170 @@
+// The separators of a line and the search for a reading, on every kernel
+// that runs here: each against the cases' answers, and the wider ones
+// against the reference at every place a word's edge can fall.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernels.h"
+#include "line_separators.h"
+#include "needle_search.h"
+#include "test_support.h"
+
+namespace {
+
+const Kernel KERNELS[] = {Kernel::Reference, Kernel::Sse2, Kernel::Avx2};
+
+struct SeparatorCase {
+    std::string line;  // ends in LF
+    std::size_t semicolon;
+    int slashes;
+    std::vector<int> first_slashes;  // the places of up to the first four
+    const char* why;
+};
+
+std::string many_words(int words)
+{
+    std::string line = ":\x82\xA0;";
+    for (int w = 0; w < words; ++w)
+        line += "/w";
+    return line + "/\r\n";
+}
+
+const std::vector<SeparatorCase>& separator_cases()
+{
+    static const std::vector<SeparatorCase> cases = {
+        {":a;/b/\r\n", 2, 2, {3, 5}, "short: every byte left to the byte loop"},
+        {":abcdefghijklmn;/b/\r\n", 15, 2, {16, 18}, "the ';' at the last lane of the first sixteen"},
+        {":abcdefghijklmno;/b/\r\n", 16, 2, {17, 19}, "the ';' at the first lane of the second sixteen"},
+        {":abcdefghijklm;/\r\n;/x", 14, 1, {15}, "marks after the LF are not the line's"},
+        {":a;/x;y/\r\n", 2, 2, {3, 7}, "a later ';' is no first"},
+        {":\x82\x5E;/\x83\x5E/abcdefghij/klmn/\r\n", 3, 4, {4, 7, 18, 23}, "a '/' that is a trail byte is still counted"},
+        {many_words(70), 3, 71, {4, 6, 8, 10}, "slashes past the kept ones are counted"},
+    };
+    return cases;
+}
+
+TEST(KernelLoops, SeparatorsOfTheCases)
+{
+    for (Kernel kernel : KERNELS) {
+        if (!kernel_available(kernel))
+            continue;
+        for (const SeparatorCase& c : separator_cases()) {
+            // Room after the line so that the wide loop runs where it can.
+            std::string bytes = c.line + std::string(40, 'z');
+            LineSeparators found = kernel_set(kernel).separators(bytes.data(), bytes.data() + bytes.size());
+            std::string why = std::string(kernel_name(kernel)) + ": " + c.why;
+            EXPECT_EQ(found.lf, c.line.find('\n')) << why;
+            EXPECT_EQ(found.semicolon, c.semicolon) << why;
+            EXPECT_EQ(found.slashes, c.slashes) << why;
+            for (std::size_t s = 0; s < c.first_slashes.size(); ++s)
+                EXPECT_EQ(found.slash[s], c.first_slashes[s]) << why << ", slash " << s;
+            // With the line's end as the end of the bytes, the last lanes
+            // are taken a byte at a time.
+            LineSeparators tight = kernel_set(kernel).separators(c.line.data(), c.line.data() + c.line.find('\n') + 1);
+            EXPECT_EQ(tight.lf, found.lf) << why;
+            EXPECT_EQ(tight.slashes, found.slashes) << why;
+        }
+    }
+}
+
+TEST(KernelLoops, SeparatorsAgreeWithTheReferenceAtEveryLength)
+{
+    std::mt19937 random(7);
+    const char alphabet[] = "ab;/\r\x82\xA0:";
+    for (int round = 0; round < 2000; ++round) {
+        std::size_t length = random() % 90;
+        std::string line = ":";  // as every proven line starts
+        for (std::size_t i = 0; i < length; ++i)
+            line += alphabet[random() % (sizeof alphabet - 1)];
+        line += '\n';
+        std::string tail(random() % 20, '/');
+        std::string bytes = line + tail;
+        const char* end = bytes.data() + bytes.size();
+        LineSeparators want = separators_of_bytes(bytes.data(), end);
+        for (Kernel kernel : KERNELS) {
+            if (!kernel_available(kernel))
+                continue;
+            LineSeparators got = kernel_set(kernel).separators(bytes.data(), end);
+            std::string why = std::string(kernel_name(kernel)) + " " + escaped(bytes);
+            ASSERT_EQ(got.lf, want.lf) << why;
+            ASSERT_EQ(got.semicolon, want.semicolon) << why;
+            ASSERT_EQ(got.slashes, want.slashes) << why;
+            for (int s = 0; s < want.slashes && s < SLASHES_KEPT; ++s)
+                ASSERT_EQ(got.slash[s], want.slash[s]) << why << ", slash " << s;
+        }
+    }
+}
+
+struct NeedleCase {
+    std::string bytes;
+    std::string needle;
+    long at;  // where it is found, -1 for nowhere
+    const char* why;
+};
+
+TEST(KernelLoops, NeedlesOfTheCases)
+{
+    using namespace std::string_literals;
+    std::string lines;
+    for (int i = 0; i < 6; ++i)
+        lines += "\r\n:\x82\xA0" "a;/x/"s;
+    const NeedleCase cases[] = {
+        {"\r\n:ab;/x/", "\r\n:ab", 0, "at the very start"},
+        {"\r\n:ab;/x/", "\r\n:ab;/x/", 0, "the whole bytes"},
+        {"\r\n:ab;/x/", "\r\n:ab;/x/z", -1, "longer than the bytes"},
+        {lines + "\r\n:\x82\xA0" "b;/y/", "\r\n:\x82\xA0" "b", 60, "after many lines that share its first bytes"},
+        {lines + "\r\n:\x82\xA0" "b", "\r\n:\x82\xA0" "b", 60, "at the last place it can start"},
+        {lines + "\r\n:\x82\xA0" "", "\r\n:\x82\xA0" "b", -1, "cut before its last byte"},
+        {lines, "\r\n:\x82\xA0" "a;", 0, "the first of many"},
+        {lines, "\r\n:\x82\xA0" "c", -1, "its last byte nowhere"},
+        {std::string(30, 'x') + ":\x82\xA0" "b" + "\r\n:\x82\xA0" "b", "\r\n:\x82\xA0" "b", 34,
+         "a ':' with the right bytes after it but no CR LF before"},
+    };
+    for (Kernel kernel : KERNELS) {
+        if (!kernel_available(kernel))
+            continue;
+        for (const NeedleCase& c : cases) {
+            const char* found =
+                kernel_set(kernel).find_needle(c.bytes.data(), c.bytes.size(), c.needle.data(), c.needle.size());
+            long at = found ? found - c.bytes.data() : -1;
+            EXPECT_EQ(at, c.at) << kernel_name(kernel) << ": " << c.why;
+        }
+    }
+}
+
+TEST(KernelLoops, NeedlesAgreeWithTheReferenceAtEveryPlace)
+{
+    std::mt19937 random(11);
+    const std::string needle = "\r\n:ab";
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        std::size_t size = random() % 70;
+        const char alphabet[] = "\r\n:ab";
+        for (std::size_t i = 0; i < size; ++i)
+            bytes += alphabet[random() % 5];
+        const char* want = find_needle_bytes(bytes.data(), bytes.size(), needle.data(), needle.size());
+        for (Kernel kernel : KERNELS) {
+            if (!kernel_available(kernel))
+                continue;
+            const char* got = kernel_set(kernel).find_needle(bytes.data(), bytes.size(), needle.data(), needle.size());
+            ASSERT_EQ(got, want) << kernel_name(kernel) << " " << escaped(bytes);
+        }
+    }
+}
+
+TEST(KernelLoops, TheNamesComeFromTheTable)
+{
+    EXPECT_STREQ(kernel_name(Kernel::Reference), "reference");
+    EXPECT_STREQ(kernel_name(Kernel::Sse2), "sse2");
+    EXPECT_STREQ(kernel_name(Kernel::Avx2), "avx2");
+    for (Kernel kernel : KERNELS)
+        if (kernel_available(kernel)) {
+            EXPECT_STREQ(kernel_set(kernel).name, kernel_name(kernel));
+        }
+}
+
+}  // namespace
