@@ -14,19 +14,23 @@
 
 #include "dictionary_line.h"
 #include "dictionary_open.h"
-#include "entry_reader.h"
 #include "kana_rows.h"
+#include "read_area.h"
 #include "needle_search.h"
 #include "row_proof.h"
 #include "sjis_bytes.h"
 #include "system_io.h"
 
+unsigned char* zelko_lookup::data()
+{
+    return area->block();
+}
+
 namespace zelko {
 
-namespace {
+static_assert(LOOKUP_CHUNK == READ_BLOCK_SIZE);
 
-constexpr std::size_t AREA_SIZE = LOOKUP_CARRY + LOOKUP_CHUNK + LOOKUP_SLACK;
-static_assert(AREA_SIZE % 4096 == 0);
+namespace {
 
 // True when the text ends inside a double-byte character.
 bool ends_inside_character(const char* text, std::size_t size)
@@ -163,19 +167,16 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
     long carried = lookup.fill - lookup.checked;
-    assert(carried >= 0 && carried <= static_cast<long>(LONGEST_LINE));
-    std::memmove(data - carried, data + lookup.checked, static_cast<std::size_t>(carried));
-    lookup.checked = lookup.scan = -carried;
+    assert(carried >= 0);
+    lookup.checked = lookup.scan = carry_to_front(data, data + lookup.checked, static_cast<std::size_t>(carried));
     lookup.fill = 0;
     lookup.data_offset = lookup.read_at;
-    data[-carried - 2] = '\r';
-    data[-carried - 1] = '\n';
 
     std::int64_t left = lookup.row_end - lookup.read_at;
     bool row_ends_inside = left <= std::int64_t{LOOKUP_CHUNK};
     std::size_t want = row_ends_inside ? static_cast<std::size_t>(left) : LOOKUP_CHUNK;
     std::size_t probe = lookup.first_chunk ? row_end_probe(lookup) : 0;
-    static_assert(LONGEST_LINE + 1 <= LOOKUP_SLACK);
+    static_assert(LONGEST_LINE + 1 <= BLOCK_SLACK);
     std::size_t asked = row_ends_inside ? want + probe : want;
     ssize_t got = read_fully_at(lookup.dictionary->fd, data, asked, static_cast<off_t>(lookup.read_at));
     if (lookup.reads++ == 0)
@@ -190,10 +191,7 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
     got = static_cast<ssize_t>(want);
     lookup.read_at += got;
     lookup.fill = static_cast<long>(got);
-    // The bytes after the end that the fast path's words take in: defined,
-    // in no class.
-    std::size_t words_end = (static_cast<std::size_t>(got) + 63) / 64 * 64 + 128;
-    std::memset(data + got, ' ', words_end - static_cast<std::size_t>(got));
+    pad_block_end(data, static_cast<std::size_t>(got));
     if (lookup.first_chunk) {
         // The first chunk starts at the row's start block: the lines of the
         // rows before it are passed over.
@@ -202,29 +200,9 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
         if (check_row_start(lookup, error, data + start) < 0)
             return -1;
         lookup.checked = lookup.scan = start;
-        data[start - 2] = '\r';
-        data[start - 1] = '\n';
+        plant_line_break(data + start);
     }
     return 1;
-}
-
-// The end of the last CR LF within the next WHOLE_LINES_BYTES unchecked
-// bytes, or checked when there is none.
-long whole_lines_end(const zelko_lookup& lookup, const unsigned char* data)
-{
-    long end = lookup.fill - lookup.checked > static_cast<long>(WHOLE_LINES_BYTES)
-                   ? lookup.checked + static_cast<long>(WHOLE_LINES_BYTES)
-                   : lookup.fill;
-    while (end > lookup.checked) {
-        const void* found = memrchr(data + lookup.checked, '\n', static_cast<std::size_t>(end - lookup.checked));
-        if (!found)
-            break;
-        long at = static_cast<long>(static_cast<const unsigned char*>(found) - data);
-        if (at > lookup.checked && data[at - 1] == '\r')
-            return at + 1;
-        end = at;
-    }
-    return lookup.checked;
 }
 
 // Checks the next lines of the row: a span on the fast path and, where it
@@ -234,7 +212,7 @@ long whole_lines_end(const zelko_lookup& lookup, const unsigned char* data)
 int check_lines(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
-    long whole_end = whole_lines_end(lookup, data);
+    long whole_end = static_cast<long>(whole_lines_end(data + lookup.checked, data + lookup.fill) - data);
     if (whole_end > lookup.checked) {
         LineSpan span;
         span.bytes = reinterpret_cast<const char*>(data + lookup.checked);
@@ -330,13 +308,13 @@ zelko_status zelko_lookup_create(const zelko_dictionary* dictionary, zelko_looku
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_create: a null argument");
     *out = nullptr;
     zelko_lookup* lookup = new (std::nothrow) zelko_lookup;
-    void* area = lookup ? std::aligned_alloc(4096, zelko::AREA_SIZE) : nullptr;
+    ReadArea* area = lookup ? new (std::nothrow) ReadArea : nullptr;
     if (!area) {
         delete lookup;
         return zelko::fail(error, ZELKO_OUT_OF_MEMORY, "%s: out of memory for a lookup", dictionary->path);
     }
     lookup->dictionary = dictionary;
-    lookup->area = static_cast<unsigned char*>(area);
+    lookup->area = area;
     *out = lookup;
     return ZELKO_OK;
 }
@@ -345,7 +323,7 @@ void zelko_lookup_free(zelko_lookup* lookup)
 {
     if (!lookup)
         return;
-    std::free(lookup->area);
+    delete lookup->area;
     delete lookup;
 }
 
