@@ -2,6 +2,7 @@
 // instruction set (the portable reference, and on x86-64 SSE2 and AVX2),
 // each row the functions built for it: the byte classes (byte_classes.h),
 // the fast path's proof (row_proof.h), the shape of a line (line_shape.h),
+// the first byte pair that names no character (sjis_pairs.h),
 // the separators of a proven line (line_separators.h) and the search for a
 // reading (needle_search.h). The widest row the processor runs is chosen
 // once, at the first call that needs one; ZELKO_KERNEL=reference|sse2|avx2
@@ -28,6 +29,7 @@ struct KernelSet {
     bool (*classify)(const unsigned char* bytes, std::size_t words, const unsigned char* head, ByteClasses* out);
     RowProof (*prove)(const LineSpan& span, int row);
     LineShape (*shape)(const char* line, std::size_t length);
+    long (*first_no_character_pair)(const char* bytes, std::size_t count);  // sjis_pairs.h
     LineSeparators (*separators)(const char* line, const char* end);
     const char* (*find_needle)(const char* from, std::size_t size, const char* needle, std::size_t needle_size);
 };

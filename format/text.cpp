@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "sjis_bytes.h"
+#include "sjis_pairs.h"
 
 namespace {
 
@@ -200,6 +201,10 @@ SjisCharacter decode_with(const Tables& t, const unsigned char* bytes, std::size
     unsigned char trail = bytes[1];
     if (!is_trail_byte(trail))
         return {0, 1, SjisKind::NoCharacter};
+    // Which pairs name a character is the shared table's to say; the
+    // converter's tables give the character.
+    if (pair_names_no_character(lead, trail))
+        return {0, 2, SjisKind::NoCode};
     char16_t point = t.pairs[lead_index(lead)][trail - 0x40];
     return {point, 2, point != 0 ? SjisKind::Character : SjisKind::NoCode};
 }

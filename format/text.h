@@ -17,6 +17,8 @@
 //   gaps between characters) is a pair of bytes with no character; 0x80,
 //   0xA0, 0xFD-0xFF, a lead byte before a byte that cannot follow it, and
 //   a lead byte that ends the text are single bytes with no character.
+//   The pairs with no character are one table, sjis_pairs.h, which every
+//   program asks.
 //
 // Shown to a person (show_sjis, quote_sjis: zelkocheck and the dumps).
 // Nothing is refused: a character is written as UTF-8, but what a terminal

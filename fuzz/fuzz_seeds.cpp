@@ -4,7 +4,8 @@
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
 // may follow it, and the inputs of the faults found so far; and small word
-// lists of each format in each encoding zelkodic reads.
+// lists of each format in each encoding zelkodic reads; and sessions of the
+// language server that format a dictionary.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
 // words, for runs that must find such lines themselves.
@@ -399,6 +400,44 @@ void zelkodic_seeds()
 
 }  // namespace
 
+// ---- Sessions for lsp_fuzz -------------------------------------------------
+
+std::string lsp_message(const std::string& body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A dictionary opened, then formatted and sorted by code action: out of
+// order with a repeat (mended), with a row over its limit, with a line
+// that is no entry line. The first byte hands the messages over whole.
+void lsp_seeds()
+{
+    std::string full;  // row か over its limit
+    for (int i = 0; i < 2500; ++i)
+        full += ":\xe3\x81\x8b;/w" + std::to_string(10000 + i) + "/\\n";
+    const struct {
+        const char* name;
+        std::string text;  // JSON-escaped UTF-8
+    } documents[] = {
+        {"lsp-unsorted", ":\xe3\x81\x8b;/\xe8\x9a\x8a/\\n:\xe3\x82\x93;/\xe3\x82\x93/\\n:\xe3\x81\x8b;/\xe5\x8f\xaf/\xe8\x9a\x8a/\\n"},
+        {"lsp-row-over", full + ":\xe3\x81\x82;/\xe4\xba\x9c/\\n"},
+        {"lsp-no-entry", ":\xe3\x82\x93;/\xe3\x82\x93/\\nhello\\n"},
+    };
+    for (const auto& document : documents) {
+        std::string session = std::string(1, '\xFF');
+        session += lsp_message(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+        session += lsp_message(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                               R"({"uri":"file:///w/zelko.dic","languageId":"zelko-dictionary","version":1,"text":")" +
+                               document.text + "\"}}}");
+        session += lsp_message(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"options":{}}})");
+        session += lsp_message(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":)"
+                               R"({"textDocument":{"uri":"file:///w/zelko.dic"},"range":{"start":{"line":0,"character":0},)"
+                               R"("end":{"line":2,"character":0}},"context":{"diagnostics":[]}}})");
+        write_seed("lsp_fuzz", document.name, session, false);
+    }
+}
+
 int main(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
@@ -415,5 +454,6 @@ int main(int argc, char** argv)
     generated_seeds();
     fault_seeds();
     zelkodic_seeds();
+    lsp_seeds();
     return 0;
 }

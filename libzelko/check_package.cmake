@@ -3,7 +3,10 @@
 # through pkg-config shared and static, and through find_package(zelko),
 # and runs each on files that the installed dicrows and padgen make from
 # the examples.
-# Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCC= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -P check_package.cmake
+# The installed programs, pkg-config files and CMake package all say the
+# one release version.
+# Usage: cmake -DBUILD_DIR= -DBINDIR= -DLIBDIR= -DCC= -DGENERATOR= -DEXTRA_FLAGS= -DSOURCE_DIR= -DVERSION=
+#        -P check_package.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/check_commands.cmake)
 set(prefix ${scratch}/prefix)
@@ -11,8 +14,8 @@ set(work ${scratch}/work)
 file(MAKE_DIRECTORY ${work})
 
 run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(file include/zelko/zelko.h ${LIBDIR}/libzelko.a ${LIBDIR}/libzelko.so ${LIBDIR}/pkgconfig/zelko.pc
-             ${LIBDIR}/cmake/zelko/zelkoConfig.cmake)
+foreach(file include/zelko/zelko.h ${LIBDIR}/libzelko.a ${LIBDIR}/libzelko.so ${LIBDIR}/libzelko.so.${VERSION}
+             ${LIBDIR}/pkgconfig/zelko.pc ${LIBDIR}/pkgconfig/zelko-static.pc ${LIBDIR}/cmake/zelko/zelkoConfig.cmake)
   if(NOT EXISTS ${prefix}/${file})
     fail("${file} is not installed under ${prefix}")
   endif()
@@ -22,12 +25,26 @@ file(COPY ${SOURCE_DIR}/examples/zelko.dic ${SOURCE_DIR}/examples/keys.def DESTI
 run("dicrows" ${prefix}/${BINDIR}/dicrows)
 run("padgen" ${prefix}/${BINDIR}/padgen keys)
 
+# dicrows and padgen take no options but their own.
+foreach(program idxdump kmpdump zelkocheck zelkodic zelkolookup zelko-language-server)
+  run("${program} --version" ${prefix}/${BINDIR}/${program} --version)
+  if(NOT out STREQUAL "${program} (zelko tools) ${VERSION}\n")
+    fail("${program} --version says ${out}, not the release ${VERSION}")
+  endif()
+endforeach()
+
 set(example ${SOURCE_DIR}/examples/zelko_example.c)
 set(expected "わかる: 分かる 判る 解る\nわかれ: 別れ 分かれ\nG flag: set\nK01: あ い う え お\n")
 
 # pkg-config, with the shared library found at run time where it was
 # installed: outside the system's folders the loader needs to be told.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+foreach(pc zelko zelko-static)
+  run("pkg-config --modversion ${pc}" pkg-config --modversion ${pc})
+  if(NOT out STREQUAL "${VERSION}\n")
+    fail("${pc}.pc says version ${out}, not the release ${VERSION}")
+  endif()
+endforeach()
 run("pkg-config" pkg-config --cflags --libs zelko)
 separate_arguments(flags UNIX_COMMAND "${out} ${EXTRA_FLAGS}")
 run("building the example with pkg-config"
@@ -42,21 +59,21 @@ if(NOT out MATCHES "libzelko\\.so\\.2")
   fail("the example built with pkg-config does not load libzelko.so.2:\n${out}")
 endif()
 
-# pkg-config --static, with the archive taken in place of the shared library.
-run("pkg-config --static" pkg-config --cflags --libs --static zelko)
-string(REPLACE "-lzelko" "-Wl,-Bstatic -lzelko -Wl,-Bdynamic" out "${out}")
+# zelko-static, as its flags come: the archive, though the shared library
+# lies beside it.
+run("pkg-config zelko-static" pkg-config --cflags --libs zelko-static)
 separate_arguments(flags UNIX_COMMAND "${out} ${EXTRA_FLAGS}")
-run("building the example with pkg-config --static"
+run("building the example with zelko-static"
   ${CC} -std=c99 -Wall -Wextra -Wpedantic -Werror ${example} ${flags} -o ${work}/example_static)
 run("readelf" readelf -d ${work}/example_static)
 if(out MATCHES "libzelko")
-  fail("the example built with pkg-config --static loads libzelko:\n${out}")
+  fail("the example built with zelko-static loads libzelko:\n${out}")
 endif()
 file(RENAME ${prefix}/${LIBDIR} ${prefix}/moved)  # nothing of the prefix is needed at run time
-run("the example (static, pkg-config)" ${work}/example_static わか K01)
+run("the example (static, zelko-static)" ${work}/example_static わか K01)
 file(RENAME ${prefix}/moved ${prefix}/${LIBDIR})
 if(NOT out STREQUAL expected)
-  fail("the example built with pkg-config --static printed:\n${out}\ninstead of:\n${expected}")
+  fail("the example built with zelko-static printed:\n${out}\ninstead of:\n${expected}")
 endif()
 
 # find_package, with the static library.

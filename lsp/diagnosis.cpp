@@ -9,6 +9,7 @@
 #include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
+#include "pair_report.h"
 #include "repeat_check.h"
 #include "row_order.h"
 
@@ -118,6 +119,8 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
     if (!judged.refused()) {
         verdict.row = judged.row;
         Where where = where_of(sjis, i);
+        report_no_character_pairs(where, false, scratch);
+        take_scratch(verdict.own);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
@@ -133,6 +136,8 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
                  std::memchr(line.data(), '\0', line.size()) == nullptr)
             finding.fix = Fix::AddFinalSlash;
     }
+    report_no_character_pairs(where_of(sjis, i), true, scratch);
+    take_scratch(verdict.own);
     return verdict;
 }
 
@@ -245,8 +250,9 @@ void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
         state.decided[i] = segments.at(i);
     state.row_findings.clear();
     state.file.clear();
+    // A row near its limit is told at its line, as information.
     report_rows(segments, LineReader{read_document_line, const_cast<std::vector<std::string>*>(&sjis)}, false,
-                FindingSink{take_row_finding, &state});
+                FindingSink{take_row_finding, &state}, true);
 }
 
 // A definition, checked whole.
@@ -261,6 +267,7 @@ void check_definition(DiagnosisState& state, const std::vector<std::string>& sji
             DefinitionVerdict verdict = definition_verdict(check, sjis[i].data(), sjis[i].size(), static_cast<long>(i) + 1);
             if (verdict.refused())
                 report_definition(check, verdict, where_of(sjis, i), sjis[i].size(), scratch);
+            report_no_character_pairs(where_of(sjis, i), verdict.refused(), scratch);
         }
         take_scratch(state.definition);
     }

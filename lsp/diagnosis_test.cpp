@@ -85,6 +85,22 @@ TEST(Diagnosis, DefinitionFindings)
                                         "2:18 E 4 words; a definition line has exactly 5"}));
 }
 
+TEST(Diagnosis, PairsWithNoCharacterAsZelkocheckTellsThem)
+{
+    // か is 0x82A9; 0x8540 and 0xEB40 name no character, 0xF040 is user-defined.
+    std::vector<std::string> dictionary = {":\x82\xA9;/\x85\x40/\r\n", ":\x82\xA9\xEB\x40;/\xF0\x40/\r\n",
+                                           ":\x82\xA9;/\x85\x40\r\n"};
+    std::vector<std::string> found = texts(diagnosed(DocumentKind::Dictionary, dictionary));
+    found.pop_back();  // the rows without entries
+    const std::string NONE = " name no character of code page 932; iconv and the library's conversion refuse them";
+    EXPECT_EQ(found, (std::vector<std::string>{"0:6 W the bytes \\x85\\x40" + NONE, "1:4 W the bytes \\xEB\\x40" + NONE,
+                                               "2:6 E the entry does not end in \"/\"",
+                                               "2:6 E the bytes \\x85\\x40" + NONE}));
+    std::vector<std::string> definition = {":K01 \x85\x40;/\x82\xA0/\x82\xA2/\x82\xA4/\x82\xA6/\x82\xA8/\r\n"};
+    EXPECT_EQ(texts(diagnosed(DocumentKind::Definition, definition)),
+              (std::vector<std::string>{"0:6 W the bytes \\x85\\x40" + NONE}));
+}
+
 // Changed line by line, the diagnosis is the one a fresh start gives, over
 // many saved states of the rows.
 TEST(Diagnosis, ChangesGiveWhatAFreshStartGives)

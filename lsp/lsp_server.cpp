@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "definition_line.h"
-#include "dictionary_order.h"
+#include "document_format.h"
 #include "index_format.h"
 #include "kana_rows.h"
 #include "key_table.h"
@@ -136,8 +136,8 @@ void add_unmapped(const LanguageServer& server, const OpenDocument& document, st
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
     if (unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, text.substr(from, to - from).c_str(),
-                      static_cast<unsigned>(unmapped.point));
+        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(unmapped.point),
+                      text.substr(from, to - from).c_str());
     else
         std::snprintf(message, sizeof message, "%s", NOT_UTF8);
     diagnostics.push_back(Json{{"range", range_json(server, document, static_cast<long>(line), from, to)},
@@ -288,45 +288,6 @@ void hover(LanguageServer& server, const Json& id, const Json* params, std::stri
     send_result(out, id, hover_of(*document, static_cast<std::size_t>(position.line)));
 }
 
-// Shift-JIS bytes as UTF-8, for a text edit; false where they do not convert.
-bool utf8_of(const char* bytes, std::size_t count, std::string& text)
-{
-    text.resize(count * 3);
-    Converted converted = convert_to_utf8(bytes, count, text.data(), text.size());
-    text.resize(converted.written);
-    return converted.fault == TextFault::None;
-}
-
-void formatting(LanguageServer& server, const Json& id, const Json* params, std::string& out)
-{
-    std::string uri;
-    OpenDocument* document = document_of(server, params, uri);
-    Json edits = Json::array();
-    std::vector<std::string> ordered;
-    bool clean = document != nullptr && document->kind == DocumentKind::Dictionary &&
-                 !diagnosis_has_errors(document->diagnosis) &&
-                 std::none_of(document->unmapped.begin(), document->unmapped.end(),
-                              [](const Unmapped& u) { return u.offset >= 0; });
-    if (clean && order_dictionary(document->sjis, ordered)) {
-        std::string text;
-        bool converted = true;
-        for (const std::string& line : ordered) {
-            std::string part;
-            converted = converted && utf8_of(line.data(), line.size() - 2, part);
-            text += part;
-            text += '\n';
-        }
-        std::string now = document_text(*document);
-        if (converted && text != now) {
-            long last = static_cast<long>(document->text.size()) - 1;
-            Json range{{"start", position_json(0, 0)},
-                       {"end", position_json(last, units_at(server, *document, last, document->text.back().size()))}};
-            edits.push_back(Json{{"range", range}, {"newText", text}});
-        }
-    }
-    send_result(out, id, edits);
-}
-
 Json edit_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
                std::size_t to, const std::string& text)
 {
@@ -404,6 +365,7 @@ void code_action(LanguageServer& server, const Json& id, const Json* params, std
                 add_fix(server, uri, *document, finding, actions);
         }
     }
+    add_sort_action(server, params, actions);
     send_result(out, id, actions);
 }
 
@@ -423,7 +385,7 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
         {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
         {"hoverProvider", true},
         {"documentFormattingProvider", true},
-        {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}},
+        {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix", "source"})}}},
     };
     send_result(out, id,
                 Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "zelko-language-server"}, {"version", ZELKO_VERSION}}}});
@@ -472,7 +434,7 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
         if (method == "textDocument/hover")
             return hover(server, id, params, out);
         if (method == "textDocument/formatting")
-            return formatting(server, id, params, out);
+            return format_document(server, id, params, out);
         if (method == "textDocument/codeAction")
             return code_action(server, id, params, out);
         return send_error(out, id, METHOD_NOT_FOUND_CODE, NO_METHOD);

@@ -2,8 +2,8 @@
 // UTF-8, each a printf format.
 #pragma once
 
-inline constexpr const char* NOT_IN_CODE_PAGE =
-    "\"%s\" (U+%04X) is not a character of code page 932; a Shift-JIS file cannot hold it";
+// In zelkodic's words for the same character.
+inline constexpr const char* NOT_IN_CODE_PAGE = "the line holds U+%04X \"%s\", which code page 932 does not hold";
 inline constexpr const char* NOT_UTF8 = "the text holds bytes that are no UTF-8";
 inline constexpr const char* HOVER_ROW = "Row %s: %lld bytes, %lld left under the limit of %lld";
 inline constexpr const char* HOVER_ROW_OVER = "Row %s: %lld bytes, %lld over the limit of %lld";
@@ -14,6 +14,15 @@ inline constexpr const char* FIX_FINAL_SLASH = "Add the final \"/\"";
 inline constexpr const char* FIX_EMPTY_WORD = "Remove the empty word";
 inline constexpr const char* FIX_MOVE_LINE = "Move the line to its row (before line %ld)";
 inline constexpr const char* FIX_REPEATED_WORD = "Remove the repeated word \"%s\"";
+inline constexpr const char* SORT_DICTIONARY = "Sort the dictionary";
+
+// Why a formatting request leaves the document as it is.
+inline constexpr const char* KEPT_ROW_OVER =
+    "The dictionary is left as it is: row %s would hold %lld bytes, %lld over its limit of %lld";
+inline constexpr const char* KEPT_NOT_TAKEN =
+    "The dictionary is left as it is: line %ld is no entry line that zelkodic can take";
+inline constexpr const char* KEPT_NOT_IN_CODE_PAGE =
+    "The dictionary is left as it is: line %ld holds a character which code page 932 does not hold";
 
 // The protocol's error texts.
 inline constexpr const char* PARSE_ERROR = "the message is no JSON";

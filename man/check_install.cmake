@@ -1,5 +1,7 @@
 # Installs the build into a fresh temporary prefix and checks that the
-# programs and the manual pages are there, and that man(1) finds each page.
+# programs and the manual pages are there, that man(1) finds each page, and
+# that nothing of the Debian packages' own (their changelogs, lintian's
+# overrides) is.
 # Usage: cmake -DBUILD_DIR= -DBINDIR= -DMANDIR= -DPROGRAMS= -DPAGES= -DSOURCE_DIR= -P check_install.cmake
 
 execute_process(COMMAND mktemp -d RESULT_VARIABLE status OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -48,5 +50,11 @@ foreach(page ${PAGES})
     fail("man does not find ${name}(${section}) under ${prefix}/${MANDIR}: ${found}")
   endif()
 endforeach()
+
+file(GLOB_RECURSE debian_files LIST_DIRECTORIES false ${prefix}/*)
+list(FILTER debian_files INCLUDE REGEX "changelog\\.Debian|/lintian/")
+if(debian_files)
+  fail("an install into a prefix holds the packages' own files: ${debian_files}")
+endif()
 
 file(REMOVE_RECURSE ${prefix})

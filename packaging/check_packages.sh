@@ -3,7 +3,8 @@
 # checks them with lintian (no error allowed), installs them with dpkg,
 # uses them (the programs on the examples, the example of zelko(3) built
 # against the installed development package, shared and static) and
-# removes them again, whatever happened.
+# purges them again, whatever happened: nothing of them is left, not even
+# their configuration (no "rc" state).
 # Usage: check_packages.sh SOURCE_DIR WORK_DIR. Exit status 77 (skipped)
 # where it cannot install packages: not root, no dpkg, or the packages are
 # installed already (they are not this test's to remove).
@@ -26,7 +27,7 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 cleanup() {
-  dpkg -r "${packages[@]}" > "$work/remove.log" 2>&1 || { cat "$work/remove.log"; exit 1; }
+  dpkg --purge "${packages[@]}" > "$work/remove.log" 2>&1 || { cat "$work/remove.log"; exit 1; }
 }
 trap cleanup EXIT
 
@@ -76,20 +77,24 @@ expected=$(printf 'わかる: 分かる 判る 解る\nわかれ: 別れ 分か�
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror zelko_example.c $(pkg-config --cflags --libs zelko) -o example_shared
 [ "$(./example_shared わか K01)" = "$expected" ]
 readelf -d example_shared | grep -q 'libzelko\.so\.2'
-static_flags=$(pkg-config --cflags --libs --static zelko | sed 's/-lzelko/-Wl,-Bstatic -lzelko -Wl,-Bdynamic/')
-# shellcheck disable=SC2086
-cc -std=c99 -Wall -Wextra -Wpedantic -Werror zelko_example.c $static_flags -o example_static
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror zelko_example.c $(pkg-config --cflags --libs zelko-static) -o example_static
 [ "$(./example_static わか K01)" = "$expected" ]
-! readelf -d example_static | grep -q libzelko
+# (a "!" before a command would not stop the run under set -e)
+if readelf -d example_static | grep -q libzelko; then
+  echo "the example linked through zelko-static loads libzelko"
+  exit 1
+fi
 
-echo "== dpkg -r"
+echo "== dpkg --purge"
 trap - EXIT
 cleanup
 for p in "${packages[@]}"; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    echo "$p is still installed"
-    exit 1
-  fi
+  state=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+  case $state in
+    "" | un* | pn*) ;;
+    *) echo "$p is left in dpkg's state \"$state\" (rc: its configuration files)"; exit 1 ;;
+  esac
 done
 [ ! -e /usr/bin/dicrows ] && [ ! -e /usr/include/zelko/zelko.h ]
 echo "the packages were built, checked, installed, used and removed"

@@ -388,8 +388,8 @@ TEST(DumpPrograms, StandardInputVersionAndTheEndOfOptions)
         {"-- ends the options", KMPDUMP_PATH, {"--", "-x"}, {{"-x", keymap}}, nullptr, 0, keymap_shown.out, ""},
         {"-- twice: the second is a name", KMPDUMP_PATH, {"--", "--"}, {}, nullptr, 2, "",
          "kmpdump: --: cannot open: No such file or directory\n"},
-        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 1.0\n", ""},
-        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 1.0\n", ""},
+        {"the version", KMPDUMP_PATH, {"--version"}, {}, nullptr, 0, "kmpdump (zelko tools) 2.0.0\n", ""},
+        {"the version", IDXDUMP_PATH, {"--version", "-x"}, {}, nullptr, 0, "idxdump (zelko tools) 2.0.0\n", ""},
     };
     for (const auto& c : cases) {
         RunSetup setup;

@@ -1,6 +1,7 @@
 // The project's own includes, read from its sources: no two files and no two
 // folders include each other in a loop, and no two files share a name, since
-// an include names a file alone and the include path finds it.
+// an include names a file alone and the include path finds it; and the
+// language server takes zelkodic's engine through one header only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +104,15 @@ TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
     }
     EXPECT_EQ(joined(find_loop(by_file)), "");
     EXPECT_EQ(joined(find_loop(by_folder)), "");
+
+    // The language server reaches zelkodic's engine through one header.
+    std::set<std::string> engine;
+    for (const auto& [file, targets] : by_file)
+        if (file.rfind("lsp/", 0) == 0)
+            for (const std::string& target : targets)
+                if (target.rfind("zelkodic/", 0) == 0)
+                    engine.insert(target);
+    EXPECT_EQ(engine, (std::set<std::string>{"zelkodic/dictionary_remake.h"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <string>
@@ -175,8 +177,8 @@ TEST(LspProtocol, DiagnosticsFollowIncrementalChanges)
             utf8 ? "1:6-1:9 1 the entry does not end in \"/\"" : "1:4-1:5 1 the entry does not end in \"/\"",
             utf8 ? "4:1-4:14 1 entry of row わ out of order, after row か; row わ belongs before line 3"
                  : "4:1-4:8 1 entry of row わ out of order, after row か; row わ belongs before line 3",
-            utf8 ? "4:6-4:10 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it"
-                 : "4:4-4:6 1 \"𠮷\" (U+20BB7) is not a character of code page 932; a Shift-JIS file cannot hold it",
+            utf8 ? "4:6-4:10 1 the line holds U+20BB7 \"𠮷\", which code page 932 does not hold"
+                 : "4:4-4:6 1 the line holds U+20BB7 \"𠮷\", which code page 932 does not hold",
             utf8 ? "5:10-5:11 1 empty word (\"//\")" : "5:6-5:7 1 empty word (\"//\")",  // at the second slash
         };
         ASSERT_GE(first.size(), 5u);
@@ -210,15 +212,18 @@ TEST(LspProtocol, HoverFormattingAndCodeActions)
     send(server, request(3, "textDocument/codeAction",
                          {{"textDocument", {{"uri", URI}}}, {"range", range(0, 0, 2, 0)}, {"context", {{"diagnostics", Json::array()}}}}));
     Json actions = receive(server)["result"];
-    ASSERT_EQ(actions.size(), 2u);
+    ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(actions[0]["title"], "Move the line to its row (before line 4)");
     EXPECT_EQ(actions[0]["edit"]["changes"][URI],
               (Json{{{"range", range(0, 0, 1, 0)}, {"newText", ""}}, {{"range", range(3, 0, 3, 0)}, {"newText", ":か;/蚊/\n"}}}));
     EXPECT_EQ(actions[1]["title"], "Remove the repeated word \"可\"");
     EXPECT_EQ(actions[1]["edit"]["changes"][URI], (Json{{{"range", range(2, 8, 2, 10)}, {"newText", ""}}}));
-    // With an error the formatting changes nothing; without, it orders.
+    Json sorted{{{"range", range(0, 0, 3, 0)}, {"newText", ":ん;/ん/\n:か;/蚊/可/\n"}}};
+    EXPECT_EQ(actions[2]["title"], "Sort the dictionary");
+    EXPECT_EQ(actions[2]["edit"]["changes"][URI], sorted);
+    // The order and the repeat are what the formatting mends.
     send(server, request(4, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
-    EXPECT_EQ(receive(server)["result"], Json::array());
+    EXPECT_EQ(receive(server)["result"], sorted);
     send(server, notification("textDocument/didChange",
                               {{"textDocument", {{"uri", URI}, {"version", 2}}},
                                {"contentChanges", {{{"text", ":ん;/ん/\n:か;/蚊/\n:か;/可/蚊/\n"}}}}}));
@@ -232,6 +237,73 @@ TEST(LspProtocol, HoverFormattingAndCodeActions)
                          {{"textDocument", {{"uri", "file:///work/keys.def"}}}, {"position", {{"line", 0}, {"character", 3}}}}));
     EXPECT_EQ(receive(server)["result"]["contents"]["value"], "Key K03 (kana key): か / き / く / け / こ");
     send(server, request(7, "shutdown", nullptr));
+    receive(server);
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 0);
+}
+
+// What zelkodic writes (as UTF-8 with LF) of text, from a file.
+std::string zelkodic_of(const std::string& text)
+{
+    char name[] = "/tmp/lsp-format-XXXXXX";
+    int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    std::string made;
+    FILE* pipe = popen((std::string(ZELKODIC_PATH) + " --from zelko --encoding utf-8 --to utf-8 " + name).c_str(), "r");
+    char chunk[4096];
+    for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        made.append(chunk, got);
+    EXPECT_EQ(pclose(pipe), 0);
+    unlink(name);
+    return made;
+}
+
+TEST(LspProtocol, FormattingWritesWhatZelkodicMakes)
+{
+    Server server = initialized_server(false);
+    const std::string unsorted = ":あ;/亜/\n:か;/蚊/\n:ん;/ん/\n";
+    open(server, unsorted);
+    receive(server);
+    send(server, request(2, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+    const std::string sorted = zelkodic_of(unsorted);
+    EXPECT_EQ(receive(server)["result"], (Json{{{"range", range(0, 0, 3, 0)}, {"newText", sorted}}}));
+    // Once sorted, nothing to do, and nothing said.
+    send(server, notification("textDocument/didChange", {{"textDocument", {{"uri", URI}, {"version", 2}}},
+                                                          {"contentChanges", {{{"text", sorted}}}}}));
+    receive(server);
+    send(server, request(3, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+    EXPECT_EQ(receive(server), (Json{{"jsonrpc", "2.0"}, {"id", 3}, {"result", Json::array()}}));
+
+    std::string full;  // row か over its limit
+    for (int i = 0; i < 2500; ++i)
+        full += ":か;/w" + std::to_string(10000 + i) + "/\n";
+    const struct {
+        const char* why;
+        std::string text;
+        std::string said;  // the start of what the server says
+    } kept[] = {
+        {"a row over its limit", full + ":あ;/亜/\n", "The dictionary is left as it is: row か would hold "},
+        {"a syntax error", ":か;/蚊/\n:ん;/ん\n:あ;/亜/\n",
+         "The dictionary is left as it is: line 2 is no entry line that zelkodic can take"},
+    };
+    int id = 4;
+    for (const auto& c : kept) {
+        send(server, notification("textDocument/didChange", {{"textDocument", {{"uri", URI}, {"version", id}}},
+                                                              {"contentChanges", {{{"text", c.text}}}}}));
+        receive(server);
+        send(server, request(id, "textDocument/formatting", {{"textDocument", {{"uri", URI}}}, {"options", Json::object()}}));
+        Json said = receive(server);
+        EXPECT_EQ(said["method"], "window/showMessage") << c.why;
+        EXPECT_EQ(said["params"]["message"].get<std::string>().substr(0, c.said.size()), c.said) << c.why;
+        EXPECT_EQ(receive(server)["result"], Json::array()) << c.why;
+        send(server, request(id + 100, "textDocument/codeAction",
+                             {{"textDocument", {{"uri", URI}}}, {"range", range(0, 0, 0, 0)}, {"context", {{"diagnostics", Json::array()}}}}));
+        EXPECT_EQ(receive(server)["result"], Json::array()) << c.why;
+        ++id;
+    }
+    send(server, request(99, "shutdown", nullptr));
     receive(server);
     send(server, notification("exit", nullptr));
     EXPECT_EQ(finish(server), 0);

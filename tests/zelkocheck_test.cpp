@@ -151,46 +151,72 @@ TEST(Zelkocheck, ReportsARowTooLargeAtItsFirstLineAndGoesOn)
     EXPECT_EQ(run.status, 1);
 }
 
-// Row ん of lines of 1023 bytes, distinct, then one of length bytes (CR LF
-// included), then one entry of every other row.
+// Row head (one kana) of lines of 1023 bytes, distinct, then one of length
+// bytes (CR LF included).
+std::string large_row(const std::string& head, int full_lines, std::size_t length)
+{
+    std::string bytes;
+    for (int i = 0; i < full_lines; ++i)
+        bytes += ":" + sjis(head) + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
+    return bytes + ":" + sjis(head) + ";/" + std::string(length - 8, 'z') + "/\r\n";
+}
+
+// Row ん so, then one entry of every other row.
 std::string large_first_row(int full_lines, std::size_t length)
 {
     std::vector<std::string> lines = every_row();
-    std::string bytes;
-    for (int i = 0; i < full_lines; ++i)
-        bytes += ":" + sjis("ん") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
-    bytes += ":" + sjis("ん") + ";/" + std::string(length - 8, 'z') + "/\r\n";
-    return bytes + file_of({lines.begin() + 1, lines.end()});
+    return large_row("ん", full_lines, length) + file_of({lines.begin() + 1, lines.end()});
 }
 
-TEST(Zelkocheck, NotesARowNearItsLimitAndNamesTheLineThatPassesIt)
+TEST(Zelkocheck, NotesTheRowsNearTheirLimitAndNamesTheLineThatPassesIt)
 {
+    const std::string ONE_NOTE = "z.dic: note: 1 row is within 5% of the limit of 16383 bytes, the bytes of room left "
+                                 "after each: ";
+    const std::string AT_ROOM = "; --room notes each at its first line";
+    std::vector<std::string> lines = every_row();
     struct Case {
         const char* why;
         std::string bytes;
-        std::string first_line;  // of the report
+        std::string first_line;  // of the report with --room
+        std::string last_line;   // of the report without
         int status;
     } cases[] = {
         {"16383 bytes: the limit itself, no room left", large_first_row(16, 16383 - 16 * 1023),
-         "z.dic:1:2: note: row ん holds 16383 bytes, within 5% of its limit of 16383: 0 bytes of room left", 0},
+         "z.dic:1:2: note: row ん holds 16383 bytes, within 5% of its limit of 16383: 0 bytes of room left",
+         ONE_NOTE + "ん 0" + AT_ROOM, 0},
+        {"16382 bytes: one byte", large_first_row(16, 16382 - 16 * 1023),
+         "z.dic:1:2: note: row ん holds 16382 bytes, within 5% of its limit of 16383: 1 byte of room left",
+         ONE_NOTE + "ん 1" + AT_ROOM, 0},
         {"15564 bytes: just within 5%", large_first_row(15, 15564 - 15 * 1023),
-         "z.dic:1:2: note: row ん holds 15564 bytes, within 5% of its limit of 16383: 819 bytes of room left", 0},
-        {"15563 bytes: no note, nothing to report", large_first_row(15, 15563 - 15 * 1023), "", 0},
+         "z.dic:1:2: note: row ん holds 15564 bytes, within 5% of its limit of 16383: 819 bytes of room left",
+         ONE_NOTE + "ん 819" + AT_ROOM, 0},
+        {"two rows, in the file's order",
+         large_row("ん", 15, 16000 - 15 * 1023) + large_row("わ", 15, 16300 - 15 * 1023) +
+             file_of({lines.begin() + 2, lines.end()}),
+         "z.dic:1:2: note: row ん holds 16000 bytes, within 5% of its limit of 16383: 383 bytes of room left",
+         "z.dic: note: 2 rows are within 5% of the limit of 16383 bytes, the bytes of room left after each: ん 383, "
+         "わ 83" + AT_ROOM, 0},
+        {"15563 bytes: no note, nothing to report", large_first_row(15, 15563 - 15 * 1023), "", "", 0},
         {"16384 bytes: the line at which it passes", large_first_row(16, 16384 - 16 * 1023),
-         "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17", 1},
-        {"the last row with entries has no limit, and no note", file_of({":ん;/字/"}) + [] {
-                 std::string bytes;
-                 for (int i = 0; i < 16; ++i)
-                     bytes += ":" + sjis("あ") + ";/" + std::string(1015, static_cast<char>('a' + i)) + "/\r\n";
-                 return bytes;
-             }(),
-         "z.dic: warning: no entries for rows", 0},
+         "z.dic:1:2: error: row ん holds 16384 bytes, 1 more than 16383 (lines 1-17); it passes the limit at line 17",
+         "z.dic: 1 error, 0 warnings", 1},
+        {"the last row with entries has no limit, and no note", file_of({":ん;/字/"}) + large_row("あ", 15, 1023),
+         "z.dic: warning: no entries for rows", "z.dic: 0 errors, 1 warning", 0},
     };
     for (const auto& c : cases) {
-        RunResult run = check({{"z.dic", c.bytes}});
-        std::string first = run.out.substr(0, run.out.find('\n'));
-        EXPECT_EQ(c.first_line.empty() ? run.out : first.substr(0, c.first_line.size()), c.first_line) << c.why;
-        EXPECT_EQ(run.status, c.status) << c.why;
+        RunResult each = check({{"z.dic", c.bytes}}, {"--room", "z.dic"});
+        std::string first = each.out.substr(0, each.out.find('\n'));
+        EXPECT_EQ(c.first_line.empty() ? each.out : first.substr(0, c.first_line.size()), c.first_line) << c.why;
+        EXPECT_EQ(each.status, c.status) << c.why;
+        RunResult together = check({{"z.dic", c.bytes}});
+        std::string last = together.out.empty() ? "" : together.out.substr(0, together.out.size() - 1);
+        last = last.substr(last.rfind('\n') + 1);
+        EXPECT_EQ(last, c.last_line) << c.why;
+        EXPECT_EQ(together.status, c.status) << c.why;
+        // The one note stands alone, where --room gives three lines a row.
+        if (c.status == 0 && c.first_line.find("note") != std::string::npos) {
+            EXPECT_EQ(together.out, c.last_line + "\n") << c.why;
+        }
     }
 }
 
@@ -655,7 +681,7 @@ TEST(Zelkocheck, ExitStatusSaysWhetherEveryFileWasCleanAndReadable)
         EXPECT_EQ(run.status, c.status) << c.why;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err) << c.why;
         if (c.status == 2 && c.err.find("cannot open") == std::string::npos) {
-            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]"), std::string::npos) << c.why;
+            EXPECT_NE(run.err.find("usage: zelkocheck [--max-errors N] [--type dic|def] [--room] [FILE...]"), std::string::npos) << c.why;
         }
     }
     RunResult both = run_program(ZELKOCHECK, setup_of({"missing.dic", "b.dic"}, {{"b.dic", broken}}));
@@ -666,7 +692,7 @@ TEST(Zelkocheck, HelpAndVersionGoToStandardOutput)
 {
     for (const char* asked : {"--help", "-h"}) {
         RunResult help = run_program(ZELKOCHECK, setup_of({asked}, {}));
-        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [--type dic|def] [FILE...]")
+        EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "usage: zelkocheck [--max-errors N] [--type dic|def] [--room] [FILE...]")
             << asked;
         EXPECT_NE(help.out.find("--max-errors N  report at most N errors of a file (default 50, 0: no limit)"),
                   std::string::npos)

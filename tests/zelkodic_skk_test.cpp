@@ -1,11 +1,13 @@
 // zelkodic on real data: each SKK dictionary that Debian's skkdic and
 // skkdic-extra install, through --skip --fit --dropped. The output is
 // accepted by dicrows, and every pair that can be written is in the
-// output or in the dropped file, never in both. Skipped where the
-// packages are missing (scripts/setup installs them).
+// output or in the dropped file, never in both; zelkocheck's report of
+// such a dictionary is quiet. Skipped where the packages are missing
+// (scripts/setup installs them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <set>
@@ -216,6 +218,43 @@ TEST(ZelkodicOnSkk, FitOfTheLargeListKeepsTheCommonWords)
         EXPECT_GE(share, measure.least) << measure.name << ": " << share * 100 << " % of " << written << " pairs kept";
         std::printf("%s: %.1f %% of %zu okuri-nasi pairs kept\n", measure.name, share * 100, written);
     }
+}
+
+// How many times part stands in text.
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST(ZelkodicOnSkk, ACleanFittedDictionaryGetsAQuietReport)
+{
+    // --fit fills nearly every row to its limit: one note names them all,
+    // --room gives each its own.
+    const std::string path = SKK_DIRECTORY + "/SKK-JISYO.L";
+    if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+        std::fclose(file);
+    else
+        GTEST_SKIP() << "no " << path << " (Debian's skkdic)";
+    RunResult made = run_program(ZELKODIC_PATH, setup_of({"--skip", "--fit", "--dropped", "dropped.dic", "-o",
+                                                          "zelko.dic", path}));
+    ASSERT_EQ(made.status, 0);
+    const std::string& dictionary = made.files.at("zelko.dic").content;
+
+    RunResult quiet = run_program(ZELKOCHECK_PATH, setup_of({"zelko.dic"}, {{"zelko.dic", dictionary}}));
+    EXPECT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_LE(count_of(quiet.out, "\n"), 3u) << quiet.out;
+    const std::string NOTE = "zelko.dic: note: ";
+    ASSERT_EQ(quiet.out.rfind(NOTE, 0), 0u) << quiet.out;
+    int rows = std::atoi(quiet.out.c_str() + NOTE.size());
+    EXPECT_GT(rows, 0) << quiet.out;
+
+    RunResult each = run_program(ZELKOCHECK_PATH, setup_of({"--room", "zelko.dic"}, {{"zelko.dic", dictionary}}));
+    EXPECT_EQ(each.status, 0);
+    EXPECT_EQ(count_of(each.out, ": note: row "), static_cast<std::size_t>(rows)) << each.out;
+    EXPECT_EQ(count_of(each.out, "\n"), 3u * static_cast<std::size_t>(rows)) << "a note, its line and its caret";
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
         {"one reading", {"かわ"}, 0, "かわ\t川\t河\t皮\t革\n", ""},
         {"each reading in turn", {"わたし", "あめ"}, 0, "わたし\t私\t渡し\nあめ\t雨\t飴\n", ""},
         {"by prefix, in file order", {"-p", "わか"}, 0, "わかる\t分かる\t判る\t解る\nわかれ\t別れ\t分かれ\n", ""},
-        {"a prefix is no match without -p", {"わか"}, 1, "", ""},
-        {"a row without entries", {"ぽ"}, 1, "", ""},
-        {"one reading of two finds none", {"ぽ", "かわ"}, 1, "かわ\t川\t河\t皮\t革\n", ""},
-        {"-- ends the options", {"--", "-p"}, 1, "", ""},
+        {"a prefix is no match without -p", {"わか"}, 1, "", "zelkolookup: reading \"わか\": not found\n"},
+        {"a row without entries", {"ぽ"}, 1, "", "zelkolookup: reading \"ぽ\": not found\n"},
+        {"one reading of two finds none", {"ぽ", "かわ"}, 1, "かわ\t川\t河\t皮\t革\n", "zelkolookup: reading \"ぽ\": not found\n"},
+        {"-- ends the options", {"--", "-p"}, 1, "", "zelkolookup: reading \"-p\": not found\n"},
         {"a reading with no Shift-JIS code", {"😀", "かわ"}, 2, "かわ\t川\t河\t皮\t革\n",
          "zelkolookup: reading \"😀\": the character U+1F600 at offset 0 has no Shift-JIS code\n"},
         {"an empty reading", {""}, 2, "", "zelkolookup: reading \"\": the reading is empty\n"},
@@ -72,15 +72,15 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
          "zelkolookup: sub/zelko.idx: cannot open: No such file or directory; dicrows makes it of the dictionary, in "
          "the dictionary's directory\n"},
         {"katakana", {"カワ", "かわ"}, 1, "かわ\t川\t河\t皮\t革\n",
-         (std::string("zelkolookup: reading \"カワ\": katakana heads no row; a reading starts with one of the row heads: ") +
+         (std::string("zelkolookup: reading \"カワ\": not found: katakana heads no row; a reading starts with one of the row heads: ") +
           ROW_HEADS + "\n").c_str()},
         {"half-width katakana", {"ｶﾜ"}, 1, "",
-         (std::string("zelkolookup: reading \"ｶﾜ\": katakana heads no row; a reading starts with one of the row heads: ") +
+         (std::string("zelkolookup: reading \"ｶﾜ\": not found: katakana heads no row; a reading starts with one of the row heads: ") +
           ROW_HEADS + "\n").c_str()},
         {"a small kana first", {"ゃく"}, 1, "",
-         (std::string("zelkolookup: reading \"ゃく\": a small kana heads no row; a reading starts with one of the row "
+         (std::string("zelkolookup: reading \"ゃく\": not found: a small kana heads no row; a reading starts with one of the row "
                       "heads: ") + ROW_HEADS + "\n").c_str()},
-        {"latin letters find nothing, without a hint", {"kawa"}, 1, "", ""},
+        {"latin letters are not found, with no hint of the heads", {"kawa"}, 1, "", "zelkolookup: reading \"kawa\": not found\n"},
     };
     // Every kernel's search for the reading, the reference's scalar one too.
     for (const char* kernel : {"reference", "sse2", "avx2"}) {
@@ -105,6 +105,7 @@ TEST(Zelkolookup, ReadingsFromStandardInputOneALine)
         std::string input;
         int status;
         const char* out;
+        const char* err = "";
     } cases[] = {
         {"no reading on the command line", {}, "かわ\nわたし\n", 0, "かわ\t川\t河\t皮\t革\nわたし\t私\t渡し\n"},
         {"-", {"-"}, "かわ\n", 0, "かわ\t川\t河\t皮\t革\n"},
@@ -112,13 +113,14 @@ TEST(Zelkolookup, ReadingsFromStandardInputOneALine)
          "あめ\t雨\t飴\nかわ\t川\t河\t皮\t革\nわたし\t私\t渡し\n"},
         {"CR LF lines, an empty line, no LF at the end", {"-p"}, "わか\r\n\nかわ", 0,
          "わかる\t分かる\t判る\t解る\nわかれ\t別れ\t分かれ\nかわ\t川\t河\t皮\t革\n"},
-        {"one line finds nothing", {}, "ぽ\nかわ\n", 1, "かわ\t川\t河\t皮\t革\n"},
+        {"one line finds nothing, said for it", {}, "ぽ\nかわ\nかき\r\n", 1, "かわ\t川\t河\t皮\t革\n",
+         "zelkolookup: reading \"ぽ\": not found\nzelkolookup: reading \"かき\": not found\n"},
     };
     for (const auto& c : cases) {
         RunResult run = look_up(c.args, files, c.input);
         EXPECT_EQ(run.status, c.status) << c.why;
         EXPECT_EQ(run.out, c.out) << c.why;
-        EXPECT_EQ(run.err, "") << c.why;
+        EXPECT_EQ(run.err, c.err) << c.why;
     }
     RunResult none = look_up({}, files);  // standard input is empty
     EXPECT_EQ(none.status, 0);
@@ -135,7 +137,7 @@ TEST(Zelkolookup, CommandLine)
     } cases[] = {
         {{"--help"}, 0, USAGE, nullptr},
         {{"-h", "-x"}, 0, USAGE, nullptr},
-        {{"--version"}, 0, "zelkolookup (zelko tools) 1.0\n", nullptr},
+        {{"--version"}, 0, "zelkolookup (zelko tools) 2.0.0\n", nullptr},
         {{"-", "-"}, 2, "", "standard input (-) can be given only once"},
         {{"-x", "かわ"}, 2, "", "unknown option -x"},
         {{"-p", "--prefix", "かわ"}, 2, "", "unknown option --prefix"},
@@ -156,7 +158,6 @@ TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
     // The last line of row わ moved into row ろ, the size kept.
     std::string moved_line = EXAMPLE;
     moved_line.replace(moved_line.find(sjis(":わり")), 5, sjis(":ろり"));
-    std::string odd_word = sjis(":かい;/会/") + "\x85\x40/\r\n" + sjis(":かお;/顔/\r\n");  // 0x8540 is no character
     struct Case {
         const char* why;
         Files files;
@@ -180,9 +181,6 @@ TEST(Zelkolookup, FilesThatCannotBeUsedAreErrors)
          "index says it ends at offset 144; run dicrows again\n"},
         {"a named pipe for a dictionary", {{"zelko.idx", EXAMPLE_INDEX}}, {"かわ"}, "",
          "zelkolookup: zelko.dic: is no regular file\n"},
-        {"a word that is no text, and a good entry after it", {{"zelko.dic", odd_word}, {"zelko.idx", index_of(odd_word)}},
-         {"-p", "か"}, "かお\t顔\n",
-         "zelkolookup: zelko.dic: the entry at offset 0: the bytes 0x85 0x40 at offset 0 are no Shift-JIS character\n"},
     };
     for (const auto& c : cases) {
         RunSetup setup;

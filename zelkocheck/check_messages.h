@@ -41,6 +41,7 @@ enum class Message {
     RowGoesBackEmpty,
     RowTooLarge,
     RowNearLimit,
+    RowsNearLimit,
     MissingRows,
 
     // What dicrows accepts but is almost surely a slip
@@ -48,6 +49,8 @@ enum class Message {
     RepeatedLine,
     SplitReading,
     RepeatsPassed,
+    NoCharacterPair,
+    NoCharacterPairs,
 
     // Definition lines
     NoKeyName,
@@ -101,13 +104,18 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::RowGoesBack, "entry of row %s out of order, %s row %s; the entries of row %s stand at %s"},
     {Message::RowGoesBackEmpty, "entry of row %s out of order, %s row %s; row %s belongs %s line %ld"},
     {Message::RowTooLarge, "row %s holds %lld bytes, %lld more than %lld (%s); it passes the limit at line %ld"},
-    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld bytes of room left"},
+    {Message::RowNearLimit, "row %s holds %lld bytes, within 5%% of its limit of %lld: %lld %s of room left"},
+    {Message::RowsNearLimit, "%d %s within 5%% of the limit of %lld bytes, the bytes of room left after each: %s; --room notes each at its first line"},
     {Message::MissingRows, "no entries for rows %s"},
 
     {Message::RepeatedWord, "word %d \"%s\" is the same as word %d of the entry"},
     {Message::RepeatedLine, "the same entry line as line %ld"},
     {Message::SplitReading, "reading \"%s\" also on line %ld, not next to this one; the entries of a reading usually stand together"},
     {Message::RepeatsPassed, "row %s: this entry and those after it are not compared for repeats; the first %u entries of a row are"},
+    {Message::NoCharacterPair,
+     "the bytes %s name no character of code page 932; iconv and the library's conversion refuse them"},
+    {Message::NoCharacterPairs,
+     "the bytes %s name no character of code page 932 (%ld such pairs in the line); iconv and the library's conversion refuse them"},
 
     {Message::NoKeyName, "\"%s\" names no key (K00-K14, A00-A14) and no option line (OPT)"},
     {Message::DuplicateKey, "key %s is defined twice (first at line %ld)"},

@@ -16,6 +16,7 @@ CommandLine read_command_line(int argc, char** argv, Problem problem)
     line.parsed = parse_options(argc, argv, ZELKOCHECK_COMMAND, problem);
     if (line.parsed.action != LineAction::Run)
         return line;
+    line.room_each = line.parsed.given[ROOM];
     const char* count = line.parsed.value[MAX_ERRORS];
     if (count && !read_count(count, &line.max_errors)) {
         refuse(problem, "%s takes a number from 0 up, not \"%s\"", ZELKOCHECK_OPTIONS[MAX_ERRORS].name, count);

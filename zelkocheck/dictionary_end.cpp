@@ -143,8 +143,11 @@ struct Walk {
     bool bom;
     FindingSink sink;
     const RowsFacts& facts;
+    bool room_each;     // a note at each row near its limit, not one for them all
     int kept_row = -1;  // the row of the last kept entry before, or -1
     long home = 0;      // for the next finding emitted: the line before which it belongs
+    int near[ROW_COUNT] = {};  // without room_each: the rows near their limit, in the file's order
+    int near_count = 0;
 };
 
 void emit(Walk& walk, Severity severity, const Where& where, Message message, ...);
@@ -242,6 +245,11 @@ void report_row_size(Walk& walk, int row, std::uint64_t offset)
     const RowFacts& r = walk.facts.row[row];
     if (row == walk.facts.last_row || r.bytes < NEAR_LIMIT)
         return;
+    if (r.bytes <= ROW_SIZE_LIMIT && !walk.room_each) {
+        assert(walk.near_count < ROW_COUNT);
+        walk.near[walk.near_count++] = row;
+        return;
+    }
     const Segment& s = walk.store.at(r.first_segment);
     std::uint64_t at = offset == 0 && walk.bom ? 3 : offset;
     FileLine line = walk.lines.read(walk.lines.context, at, s.bytes - (at - offset), segment_lf_mode(s), r.first_line);
@@ -253,7 +261,31 @@ void report_row_size(Walk& walk, int row, std::uint64_t offset)
              lines_text(r.first_line, r.last_line).text, crossing_line(walk, r));
     else
         emit(walk, Severity::Note, where, Message::RowNearLimit, h.text, static_cast<long long>(r.bytes),
-             static_cast<long long>(ROW_SIZE_LIMIT), static_cast<long long>(ROW_SIZE_LIMIT - r.bytes));
+             static_cast<long long>(ROW_SIZE_LIMIT), static_cast<long long>(ROW_SIZE_LIMIT - r.bytes),
+             ROW_SIZE_LIMIT - r.bytes == 1 ? "byte" : "bytes");
+}
+
+// The rows near their limit, with their room, as one note.
+void report_rows_near_limit(Walk& walk)
+{
+    if (walk.near_count == 0)
+        return;
+    // Each "ん 819, ": a head of 3 bytes of UTF-8, at most 3 digits.
+    constexpr std::size_t ROOM_DIGITS = 3;
+    static_assert(ROW_SIZE_LIMIT - NEAR_LIMIT < 1000);
+    char rows[ROW_COUNT * (3 + 1 + ROOM_DIGITS + 2) + 1];
+    static_assert(sizeof rows + 160 <= FINDING_TEXT_SIZE);
+    std::size_t at = 0;
+    for (int i = 0; i < walk.near_count; ++i) {
+        int row = walk.near[i];
+        Head h = head(row);
+        int written = std::snprintf(rows + at, sizeof rows - at, "%s%s %lld", i > 0 ? ", " : "", h.text,
+                                    static_cast<long long>(ROW_SIZE_LIMIT - walk.facts.row[row].bytes));
+        assert(written > 0 && at + static_cast<std::size_t>(written) < sizeof rows);
+        at += static_cast<std::size_t>(written);
+    }
+    emit(walk, Severity::Note, Where{}, Message::RowsNearLimit, walk.near_count,
+         walk.near_count == 1 ? "row is" : "rows are", static_cast<long long>(ROW_SIZE_LIMIT), rows);
 }
 
 // The rows without entries, as one warning.
@@ -282,12 +314,12 @@ void report_missing_rows(Walk& walk)
 
 }  // namespace
 
-void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingSink sink)
+void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingSink sink, bool room_each)
 {
     static RowsFacts facts;
     facts = RowsFacts{};
     gather(store, bom, facts);
-    Walk walk{store, lines, bom, sink, facts};
+    Walk walk{store, lines, bom, sink, facts, room_each};
     std::uint64_t offset = 0;
     for (std::size_t i = 0; i < store.count; ++i) {
         const Segment& s = store.at(i);
@@ -307,4 +339,5 @@ void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingS
         emit(walk, Severity::Error, Where{}, Message::DictionaryTooLarge, static_cast<long long>(facts.total),
              static_cast<long long>(INDEX_OFFSET_LIMIT - 1));
     report_missing_rows(walk);
+    report_rows_near_limit(walk);
 }

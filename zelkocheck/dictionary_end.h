@@ -1,6 +1,6 @@
 // What a dictionary's rows show once the whole file is read: the lines out
 // of order (row_order.h), each row too large (at its first line, naming the
-// line at which it passes its limit), each row near its limit (a note),
+// line at which it passes its limit), the rows near their limit (notes),
 // the size of the whole dictionary and the rows without entries.
 #pragma once
 
@@ -41,5 +41,7 @@ FileLine read_file_line(void* fd, std::uint64_t offset, std::uint64_t left, bool
 // lines are read again through lines only to be shown; the file started
 // with a byte order mark (3 bytes) if bom. decide_row_order must have been
 // done. The whole-file findings come last. An order slip's finding names
-// in home the line before which it belongs.
-void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingSink sink);
+// in home the line before which it belongs. The rows near their limit are
+// one note of the whole file, or with room_each a note each at the row's
+// first line.
+void report_rows(const SegmentStore& store, LineReader lines, bool bom, FindingSink sink, bool room_each);

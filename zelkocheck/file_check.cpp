@@ -23,7 +23,9 @@
 #include "option_parse.h"
 #include "row_proof.h"
 #include "row_order.h"
+#include "sjis_pairs.h"
 #include "output.h"
+#include "pair_report.h"
 #include "proven_lines.h"
 #include "repeat_check.h"
 #include "report_print.h"
@@ -48,6 +50,7 @@ struct Run {
     int row = -1;                // the row of the last entry taken, for the fast path
     int spooled_errors = 0;      // errors of the pass held in the spool
     bool fast = true;            // the fast path is on (ZELKO_FAST_PATH=off: a test hook, as for dicrows)
+    bool room_each = false;      // a note at each row near its limit
 };
 
 // The state is large, and there is one file at a time.
@@ -211,18 +214,22 @@ bool check_piece(Run& run, Piece piece)
     if (run.kind == FileKind::Dictionary) {
         if (verdict.refused) {
             report_entry(verdict.entry, where, source.length, findings);
+            report_no_character_pairs(where, true, findings);
             if (utf8_line)
                 report_utf8_line(where, high, own_before);
         } else {
             add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
                       source.lf_mode || source.lone_lf);
             run.row = verdict.entry.row;
+            report_no_character_pairs(where, false, findings);
             take_repeats(run.row, where);
             return true;
         }
-    } else if (verdict.refused) {
-        report_definition(definition, verdict.definition, where, source.length, findings);
-        if (utf8_line)
+    } else {
+        if (verdict.refused)
+            report_definition(definition, verdict.definition, where, source.length, findings);
+        report_no_character_pairs(where, verdict.refused, findings);
+        if (verdict.refused && utf8_line)
             report_utf8_line(where, high, own_before);
     }
     return false;
@@ -262,6 +269,21 @@ void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long fi
     }
 }
 
+// The proof of the lines of span cut before the first line that holds a
+// pair with no character, which the reference path is to warn of.
+RowProof without_no_character_pairs(const LineSpan& span, RowProof proof)
+{
+    long pair = first_no_character_pair(span.bytes, proof.bytes);
+    if (pair < 0)
+        return proof;
+    const void* lf = memrchr(span.bytes, '\n', static_cast<std::size_t>(pair));
+    std::size_t start = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - span.bytes) + 1 : 0;
+    proof.bytes = start;
+    proof.lines = std::count(span.bytes, span.bytes + start, '\n');
+    proof.by_classes = false;
+    return proof;
+}
+
 // The fast path: the runs of lines of the current row that it proves are
 // taken whole from the block, as dicrows takes them. They are Shift-JIS
 // entries, and hold nothing for any other rule to remark on.
@@ -271,7 +293,7 @@ void take_proven_lines(Run& run)
         LineSpan span = whole_lines(source);
         if (span.size == 0)
             return;
-        RowProof proof = prove_row_lines(span, run.row);
+        RowProof proof = without_no_character_pairs(span, prove_row_lines(span, run.row));
         if (proof.lines == 0)
             return;
         long first = source.next_line_number;
@@ -399,8 +421,10 @@ void check_pieces(Run& run)
             add_lines(segments, NOT_AN_ENTRY, source.line_number, 1, source.consumed - source.piece_start,
                       source.lf_mode || source.lone_lf);
         print_findings(run);
-        if (run.kind == FileKind::Dictionary && run.fast)
+        if (run.kind == FileKind::Dictionary && run.fast) {
             take_proven_lines(run);
+            print_findings(run);  // the next piece starts with room for all of its own
+        }
     }
 }
 
@@ -435,7 +459,8 @@ void finish_dictionary_check(Run& run, int fd)
     if (!run.stopped) {
         decide_row_order(segments);
         Merge merge{run};
-        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge});
+        report_rows(segments, LineReader{read_file_line, &fd}, source.bom, FindingSink{take_row_finding, &merge},
+                    run.room_each);
     }
     while (const Finding* held = peek_spooled(spool)) {
         print_one(run, *held);
@@ -476,12 +501,13 @@ bool is_utf16(Run& run)
 
 }  // namespace
 
-FileOutcome check_file(const char* path, FileKind kind, int max_errors)
+FileOutcome check_file(const char* path, FileKind kind, int max_errors, bool room_each)
 {
     const char* shown = shown_name(path);
     Run run{shown, kind, kind == FileKind::Dictionary ? "dicrows" : "padgen", max_errors, {}};
     const char* fast = std::getenv("ZELKO_FAST_PATH");
     run.fast = !fast || std::strcmp(fast, "off") != 0;
+    run.room_each = room_each;
     int fd = open_input(path);
     if (fd < 0) {
         say_error(Message::CannotOpen, shown, std::strerror(errno));

@@ -10,4 +10,6 @@ struct FileOutcome {
 };
 
 // Checks the file at path; max_errors > 0 stops after that many errors.
-FileOutcome check_file(const char* path, FileKind kind, int max_errors);
+// A dictionary's rows near their limit are one note, or with room_each a
+// note each.
+FileOutcome check_file(const char* path, FileKind kind, int max_errors, bool room_each = false);

@@ -20,7 +20,7 @@ struct Where {
     std::size_t text_length = 0;
 };
 
-inline constexpr std::size_t FINDING_TEXT_SIZE = 640;
+inline constexpr std::size_t FINDING_TEXT_SIZE = 1024;  // the rows near their limit, named in one line
 
 struct Finding {
     Severity severity = Severity::Error;

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     int count = named ? line.parsed.operand_count : 1;
     int status = CLEAN;
     for (int i = 0; i < count; ++i) {
-        FileOutcome outcome = check_file(files[i], kind_of_file(line, files[i]), line.max_errors);
+        FileOutcome outcome = check_file(files[i], kind_of_file(line, files[i]), line.max_errors, line.room_each);
         if (outcome.unreadable)
             status = TROUBLE;
         else if (outcome.errors > 0 && status == CLEAN)

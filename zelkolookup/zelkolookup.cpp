@@ -10,6 +10,7 @@
 #include "option_parse.h"
 #include "run_end.h"
 #include "run_messages.h"
+#include "sjis_bytes.h"
 #include "zelko/zelko.h"
 
 namespace {
@@ -33,13 +34,43 @@ enum Status { FOUND = 0, NOT_FOUND = 1, TROUBLE = USAGE_STATUS };
 // The longest reading taken: a header-text is shorter than its line.
 constexpr std::size_t READING_MAX = 4 * ZELKO_ENTRY_LINE_MAX;
 
-// The entry's line of output: the header-text, then each word, a TAB
-// between them, in UTF-8. False with error when the entry holds bytes that
-// are no Shift-JIS character; nothing is printed then.
-bool put_entry(zelko_lookup* lookup, zelko_error& error)
+// Appends size bytes of Shift-JIS at text to line (used bytes of it, which
+// holds room) as UTF-8: each character as the library converts it, each
+// byte or pair that is no character as its bytes \xNN. Sets *escaped to
+// the first bytes escaped, as text, if it is still empty.
+std::size_t put_sjis(const char* text, std::size_t size, char* line, std::size_t used, std::size_t room,
+                     char (&escaped)[16])
 {
-    // Every byte of the line at its largest in UTF-8, and a TAB for each "/".
-    static char line[ZELKO_UTF8_ROOM(ZELKO_ENTRY_LINE_MAX) + ZELKO_ENTRY_LINE_MAX + 1];
+    std::size_t written = 0;
+    if (zelko_sjis_to_utf8(text, size, line + used, room - used, &written, nullptr) == ZELKO_OK)
+        return used + written;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < size;) {
+        // As the conversion reads the bytes: a lead byte takes a trail byte after it.
+        std::size_t length = is_lead_byte(bytes[i]) && i + 1 < size && is_trail_byte(bytes[i + 1]) ? 2 : 1;
+        if (zelko_sjis_to_utf8(text + i, length, line + used, room - used, &written, nullptr) == ZELKO_OK) {
+            used += written;
+        } else {
+            std::size_t at = used;
+            for (std::size_t k = 0; k < length; ++k)
+                used += static_cast<std::size_t>(std::snprintf(line + used, room - used, "\\x%02X", bytes[i + k]));
+            if (escaped[0] == '\0')
+                std::snprintf(escaped, sizeof escaped, "%.*s", static_cast<int>(used - at), line + at);
+        }
+        i += length;
+    }
+    return used;
+}
+
+// Prints the entry's line of output: the header-text, then each word, a
+// TAB between them, in UTF-8. What is no character is shown as its bytes;
+// then the first of them is returned in escaped, else it is left empty.
+void put_entry(zelko_lookup* lookup, char (&escaped)[16])
+{
+    // Every byte of the line at its largest in UTF-8 or as an escape, and a TAB for each "/".
+    static char line[4 * ZELKO_ENTRY_LINE_MAX + ZELKO_ENTRY_LINE_MAX + 2];
+    static_assert(4 * ZELKO_ENTRY_LINE_MAX >= ZELKO_UTF8_ROOM(ZELKO_ENTRY_LINE_MAX));
+    escaped[0] = '\0';
     std::size_t used = 0;
     std::size_t size = 0;
     const char* text = zelko_entry_header(lookup, &size);
@@ -49,14 +80,10 @@ bool put_entry(zelko_lookup* lookup, zelko_error& error)
                 break;
             line[used++] = '\t';
         }
-        std::size_t written = 0;
-        if (zelko_sjis_to_utf8(text, size, line + used, sizeof line - 1 - used, &written, &error) != ZELKO_OK)
-            return false;
-        used += written;
+        used = put_sjis(text, size, line, used, sizeof line - 1, escaped);
     }
     line[used++] = '\n';
     std::fwrite(line, 1, used, stdout);
-    return true;
 }
 
 // The first character of a UTF-8 reading, if it is katakana or a small
@@ -77,7 +104,8 @@ const char* misleading_start(const char* reading)
     return nullptr;
 }
 
-// Says that the reading starts with no row's head, and which heads there are.
+// Says that the reading is not found, as it starts with no row's head, and
+// which heads there are.
 void hint_row_heads(const char* reading, const char* why)
 {
     char heads[ZELKO_ROW_COUNT * 4 + 1];
@@ -92,8 +120,15 @@ void hint_row_heads(const char* reading, const char* why)
     }
     heads[used > 0 ? used - 1 : 0] = '\0';
     flush_standard_output();
-    std::fprintf(stderr, "zelkolookup: reading \"%s\": %s; a reading starts with one of the row heads: %s\n", reading,
-                 why, heads);
+    std::fprintf(stderr, "zelkolookup: reading \"%s\": not found: %s; a reading starts with one of the row heads: %s\n",
+                 reading, why, heads);
+}
+
+// Says that the reading has no entries.
+void say_not_found(const char* reading)
+{
+    flush_standard_output();
+    std::fprintf(stderr, "zelkolookup: reading \"%s\": not found\n", reading);
 }
 
 // Looks one UTF-8 reading (length bytes) up and prints what it finds; the
@@ -118,24 +153,32 @@ Status look_up(const zelko_dictionary* dictionary, zelko_lookup* lookup, const c
     if (zelko_row_of_reading(sjis, size) < 0) {
         if (const char* why = misleading_start(reading))
             hint_row_heads(reading, why);
+        else
+            say_not_found(reading);
         return NOT_FOUND;
     }
     Status status = NOT_FOUND;
     for (;;) {
         switch (zelko_lookup_next(lookup, &error)) {
-        case 1:
-            // An entry that cannot be shown is reported, and the others still are.
-            if (put_entry(lookup, error)) {
-                status = status == TROUBLE ? TROUBLE : FOUND;
-            } else {
+        case 1: {
+            // An entry with bytes that are no character is shown all the
+            // same, and said so; it was found.
+            char escaped[16];
+            put_entry(lookup, escaped);
+            status = FOUND;
+            if (escaped[0] != '\0') {
                 flush_standard_output();
-                std::fprintf(stderr, "zelkolookup: %s: the entry at offset %lld: %s\n",
+                std::fprintf(stderr,
+                             "zelkolookup: %s: the entry at offset %lld holds bytes that are no character of code "
+                             "page 932, shown as %s\n",
                              zelko_dictionary_path(dictionary), static_cast<long long>(zelko_entry_offset(lookup)),
-                             error.message);
-                status = TROUBLE;
+                             escaped);
             }
             break;
+        }
         case 0:
+            if (status == NOT_FOUND)
+                say_not_found(reading);
             return status;
         default:
             flush_standard_output();  // what was found stands before the failure
