@@ -76,26 +76,42 @@ TEST(KernelLoops, SeparatorsAgreeWithTheReferenceAtEveryLength)
     std::mt19937 random(7);
     const char alphabet[] = "ab;/\r\x82\xA0:";
     for (int round = 0; round < 2000; ++round) {
-        std::size_t length = random() % 90;
-        std::string line = ":";  // as every proven line starts
-        for (std::size_t i = 0; i < length; ++i)
-            line += alphabet[random() % (sizeof alphabet - 1)];
-        line += '\n';
-        std::string tail(random() % 20, '/');
-        std::string bytes = line + tail;
-        const char* end = bytes.data() + bytes.size();
-        LineSeparators want = separators_of_bytes(bytes.data(), end);
-        for (Kernel kernel : KERNELS) {
-            if (!kernel_available(kernel))
-                continue;
-            LineSeparators got = kernel_set(kernel).separators(bytes.data(), end);
-            std::string why = std::string(kernel_name(kernel)) + " " + escaped(bytes);
-            ASSERT_EQ(got.lf, want.lf) << why;
-            ASSERT_EQ(got.semicolon, want.semicolon) << why;
-            ASSERT_EQ(got.slashes, want.slashes) << why;
-            for (int s = 0; s < want.slashes && s < SLASHES_KEPT; ++s)
-                ASSERT_EQ(got.slash[s], want.slash[s]) << why << ", slash " << s;
+        // Lines of random lengths, and bytes after the last
+        // that are not the lines'.
+        std::size_t lines = 1 + random() % 6;
+        std::string bytes;
+        for (std::size_t l = 0; l < lines; ++l) {
+            bytes += ':';  // as every proven line starts
+            for (std::size_t i = random() % 90; i > 0; --i)
+                bytes += alphabet[random() % (sizeof alphabet - 1)];
+            bytes += '\n';
         }
+        std::size_t lines_end = bytes.size();
+        bytes += std::string(random() % 20, '/');
+        // The end at the last line's end, or at the end of the first.
+        const char* end = bytes.data() + lines_end;
+        if (random() % 4 == 0) {
+            end = bytes.data() + bytes.find('\n') + 1;
+            lines = 1;
+        }
+        // The lines one after the other, as a checker reads them.
+        const char* at = bytes.data();
+        for (std::size_t l = 0; l < lines; ++l) {
+            LineSeparators want = separators_of_bytes(at, end);
+            for (Kernel kernel : KERNELS) {
+                if (!kernel_available(kernel))
+                    continue;
+                LineSeparators got = kernel_set(kernel).separators(at, end);
+                std::string why = std::string(kernel_name(kernel)) + " " + escaped(bytes) + ", line " + std::to_string(l);
+                ASSERT_EQ(got.lf, want.lf) << why;
+                ASSERT_EQ(got.semicolon, want.semicolon) << why;
+                ASSERT_EQ(got.slashes, want.slashes) << why;
+                for (int s = 0; s < want.slashes && s < SLASHES_KEPT; ++s)
+                    ASSERT_EQ(got.slash[s], want.slash[s]) << why << ", slash " << s;
+            }
+            at += want.lf + 1;
+        }
+        EXPECT_EQ(at, end);
     }
 }
 

@@ -56,6 +56,7 @@ bool may_repeat_word(const char* line, const char* end, const LineSeparators& fo
 std::size_t read_proven_lines(const char* at, const char* end, ProvenLine* lines, std::size_t most,
                               const char** next)
 {
+    // The kernel chosen once: the call is made for every line.
     auto separators_of = chosen_kernel_set().separators;
     std::size_t count = 0;
     for (; count < most && at < end; ++count) {
