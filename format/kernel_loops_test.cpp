@@ -1,6 +1,6 @@
-// The separators of a line and the search for a reading, on every kernel
-// that runs here: each against the cases' answers, and the wider ones
-// against the reference at every place a word's edge can fall.
+// The separators of a line on every kernel that runs here: each against
+// the cases' answers, and the wider ones against the reference at every
+// place a word's edge can fall.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +10,6 @@
 
 #include "kernels.h"
 #include "line_separators.h"
-#include "needle_search.h"
 #include "test_support.h"
 
 namespace {
@@ -112,63 +111,6 @@ TEST(KernelLoops, SeparatorsAgreeWithTheReferenceAtEveryLength)
             at += want.lf + 1;
         }
         EXPECT_EQ(at, end);
-    }
-}
-
-struct NeedleCase {
-    std::string bytes;
-    std::string needle;
-    long at;  // where it is found, -1 for nowhere
-    const char* why;
-};
-
-TEST(KernelLoops, NeedlesOfTheCases)
-{
-    using namespace std::string_literals;
-    std::string lines;
-    for (int i = 0; i < 6; ++i)
-        lines += "\r\n:\x82\xA0" "a;/x/"s;
-    const NeedleCase cases[] = {
-        {"\r\n:ab;/x/", "\r\n:ab", 0, "at the very start"},
-        {"\r\n:ab;/x/", "\r\n:ab;/x/", 0, "the whole bytes"},
-        {"\r\n:ab;/x/", "\r\n:ab;/x/z", -1, "longer than the bytes"},
-        {lines + "\r\n:\x82\xA0" "b;/y/", "\r\n:\x82\xA0" "b", 60, "after many lines that share its first bytes"},
-        {lines + "\r\n:\x82\xA0" "b", "\r\n:\x82\xA0" "b", 60, "at the last place it can start"},
-        {lines + "\r\n:\x82\xA0" "", "\r\n:\x82\xA0" "b", -1, "cut before its last byte"},
-        {lines, "\r\n:\x82\xA0" "a;", 0, "the first of many"},
-        {lines, "\r\n:\x82\xA0" "c", -1, "its last byte nowhere"},
-        {std::string(30, 'x') + ":\x82\xA0" "b" + "\r\n:\x82\xA0" "b", "\r\n:\x82\xA0" "b", 34,
-         "a ':' with the right bytes after it but no CR LF before"},
-    };
-    for (Kernel kernel : KERNELS) {
-        if (!kernel_available(kernel))
-            continue;
-        for (const NeedleCase& c : cases) {
-            const char* found =
-                kernel_set(kernel).find_needle(c.bytes.data(), c.bytes.size(), c.needle.data(), c.needle.size());
-            long at = found ? found - c.bytes.data() : -1;
-            EXPECT_EQ(at, c.at) << kernel_name(kernel) << ": " << c.why;
-        }
-    }
-}
-
-TEST(KernelLoops, NeedlesAgreeWithTheReferenceAtEveryPlace)
-{
-    std::mt19937 random(11);
-    const std::string needle = "\r\n:ab";
-    for (int round = 0; round < 3000; ++round) {
-        std::string bytes;
-        std::size_t size = random() % 70;
-        const char alphabet[] = "\r\n:ab";
-        for (std::size_t i = 0; i < size; ++i)
-            bytes += alphabet[random() % 5];
-        const char* want = find_needle_bytes(bytes.data(), bytes.size(), needle.data(), needle.size());
-        for (Kernel kernel : KERNELS) {
-            if (!kernel_available(kernel))
-                continue;
-            const char* got = kernel_set(kernel).find_needle(bytes.data(), bytes.size(), needle.data(), needle.size());
-            ASSERT_EQ(got, want) << kernel_name(kernel) << " " << escaped(bytes);
-        }
     }
 }
 

@@ -11,12 +11,14 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictionary_line.h"
 #include "dictionary_open.h"
 #include "kana_rows.h"
 #include "read_area.h"
-#include "needle_search.h"
 #include "row_proof.h"
 #include "sjis_bytes.h"
 #include "system_io.h"
@@ -250,6 +252,41 @@ int check_lines(zelko_lookup& lookup, zelko_error* error)
     }
     lookup.checked += static_cast<long>(end.length);
     return 1;
+}
+
+// Where the needle (CR LF ":" and at least one more byte) first stands in
+// the size bytes at from, or null. Most lines of a row share their first
+// bytes with it: the bytes compared first are the ":" and its last two,
+// sixteen places at a time, and only where all three agree is the whole
+// needle compared. The bytes read stay below from + size.
+const char* find_needle(const char* from, std::size_t size, const char* needle, std::size_t needle_size)
+{
+    assert(needle_size >= 4);
+    if (size < needle_size)
+        return nullptr;
+    const char* last_start = from + (size - needle_size);  // the last place the needle can start
+    const char* at = from;
+#if defined(__SSE2__)
+    const __m128i colon = _mm_set1_epi8(needle[2]);
+    const __m128i last = _mm_set1_epi8(needle[needle_size - 1]);
+    const __m128i before_last = _mm_set1_epi8(needle[needle_size - 2]);
+    // Sixteen starts at a time, while the loads stay inside the bytes.
+    for (; at + 16 <= last_start + 1; at += 16) {
+        __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), colon);
+        __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 1)), last);
+        __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 2)), before_last);
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c)));
+        while (mask != 0) {
+            const char* start = at + __builtin_ctz(mask);
+            if (std::memcmp(start, needle, needle_size) == 0)
+                return start;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    if (at > last_start)
+        return nullptr;
+    return static_cast<const char*>(memmem(at, static_cast<std::size_t>(last_start - at) + needle_size, needle, needle_size));
 }
 
 // The first line among the checked ones not yet searched whose header-text
