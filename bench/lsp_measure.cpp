@@ -1,9 +1,13 @@
 // The measuring program of bench/lsp-bench: opens FILE (UTF-8) in
 // zelko-language-server, then RUNS times, paired: the wall time from a
-// one-line didChange of line LINE to its publishDiagnostics, and the wall
-// time of zelkocheck on the Shift-JIS file SJIS. Prints the median of the
-// ratios, then the medians of each.
-//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE RUNS
+// didChange to its publishDiagnostics, and the wall time of zelkocheck on
+// the Shift-JIS file SJIS. The change is one line, LINE; with "full" the
+// whole text sent with its middle line changed, as an editor that sends
+// its whole text for each change sends it; with "new" the whole text sent
+// with an empty line first and last, or without them, so that no line at
+// either end stays. Prints the median of the ratios, the medians of each,
+// and the diagnostics published.
+//   lsp_measure SERVER ZELKOCHECK SJIS UTF8 LINE|full|new RUNS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +34,10 @@ static void send(const std::string& body)
     }
 }
 
-// Reads messages until one holding needle.
+// Reads messages until one holding needle; the diagnostics of the last
+// publish read.
+static long diagnostics = 0;
+
 static void wait_for(const char* needle)
 {
     char chunk[1 << 16];
@@ -41,6 +48,12 @@ static void wait_for(const char* needle)
             if (pending.size() >= end + 4 + length) {
                 bool hit = pending.compare(end + 4, length, needle) != 0 &&
                            pending.substr(end + 4, length).find(needle) != std::string::npos;
+                if (hit) {
+                    diagnostics = 0;
+                    for (std::size_t at = pending.find("\"severity\"", end); at < end + 4 + length;
+                         at = pending.find("\"severity\"", at + 1))
+                        ++diagnostics;
+                }
                 pending.erase(0, end + 4 + length);
                 if (hit)
                     return;
@@ -91,6 +104,8 @@ int main(int argc, char** argv)
         return 2;
     const char* zelkocheck = argv[2];
     const char* sjis = argv[3];
+    bool full = std::string(argv[5]) == "full";
+    bool renewed = std::string(argv[5]) == "new";
     long line = std::atol(argv[5]);
     int runs = std::atoi(argv[6]);
     std::ifstream in(argv[4], std::ios::binary);
@@ -120,16 +135,33 @@ int main(int argc, char** argv)
     wait_for("publishDiagnostics");
 
     std::vector<double> ratios, server_times, check_times;
+    long published = 0;
+    // The texts a whole change alternates with the text opened.
+    std::string other;
+    if (full) {
+        std::size_t middle = 0;
+        for (long newlines = std::count(utf8.begin(), utf8.end(), '\n') / 2; newlines > 0; --newlines)
+            middle = utf8.find('\n', middle) + 1;
+        other = utf8.substr(0, middle) + "x" + utf8.substr(middle);
+    } else if (renewed) {
+        other = "\n" + utf8 + "\n";
+    }
+    std::string whole[2] = {json_string(other), json_string(utf8)};
     for (int run = 0; run < runs; ++run) {
         // Types one character at the start of the line's first word, then
-        // takes it back: each change is one line, and the file stays as it was.
-        std::string change = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
-                             std::to_string(run + 2) + R"(},"contentChanges":[{"range":{"start":{"line":)" + std::to_string(line) +
-                             R"(,"character":0},"end":{"line":)" + std::to_string(line) +
-                             (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
+        // takes it back: each change is one line, and the file stays as it
+        // was; a whole change so too, every second run.
+        std::string head = R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///bench/zelko.dic","version":)" +
+                           std::to_string(run + 2) + R"(},"contentChanges":[)";
+        std::string change =
+            full || renewed ? head + R"({"text":)" + whole[run % 2] + "}]}}"
+                 : head + R"({"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":0},"end":{"line":)" +
+                       std::to_string(line) +
+                       (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
         auto start = std::chrono::steady_clock::now();
         send(change);
         wait_for("publishDiagnostics");
+        published = diagnostics;
         double server_time = seconds_since(start);
 
         start = std::chrono::steady_clock::now();
@@ -149,6 +181,6 @@ int main(int argc, char** argv)
     send(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
     wait_for("\"id\":2");
     send(R"({"jsonrpc":"2.0","method":"exit"})");
-    std::printf("%.3f %.6f %.6f\n", median(ratios), median(server_times), median(check_times));
+    std::printf("%.3f %.6f %.6f %ld\n", median(ratios), median(server_times), median(check_times), published);
     return 0;
 }

@@ -31,12 +31,19 @@ bool may_follow_link(const struct stat& link, const struct stat& directory, uid_
 // on the way are the kernel's to resolve). A dangling link gives the name
 // that it names, which does not exist yet. Returns false if a link may not
 // be followed, the chain is too long, a name is a directory's ("", ".",
-// "..") or a directory cannot be reached; then nothing is left open.
+// "..") or a directory cannot be reached; then nothing is left open, and
+// errno says why.
 // Otherwise the caller closes path->directory.
 bool find_output_path(const char* target, OutputPath* path);
 
 // True if this process may put a new file where path lies: nothing stands
 // there, or a regular file that it may write (access(2): the real user). A
 // directory at the name itself passes too: its rename fails later and is
-// reported as a failed write.
+// reported as a failed write. False with errno set.
 bool output_may_be_replaced(const OutputPath& path);
+
+// True if the names a and b lie where the same file is replaced: the same
+// file (its device and inode) where one exists, else the same name in the
+// same directory, whatever links lead there. False if either cannot be
+// found: replacing it says why.
+bool same_output_file(const char* a, const char* b);

@@ -1,7 +1,9 @@
 #include "replace_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +31,10 @@ static bool keep_owner_and_mode(int fd, const OutputPath& path)
 }
 
 // Creates a temporary file beside path's file, named "<name>.<pid>-<N>.tmp"
-// for the first N from 0 that is free, and puts its name in temporary
-// (room bytes). Never opens what another process planted at the name, file
-// or link. Returns the descriptor, or -1 with no file left.
+// for the first N from 0 that is free, the name cut short where that would
+// pass NAME_MAX, and puts its name in temporary (room bytes). Never opens
+// what another process planted at the name, file or link. Returns the
+// descriptor, or -1 with errno set and no file left.
 static int create_temporary(const OutputPath& path, char* temporary, std::size_t room)
 {
     // mkstemp would give mode 0600; a new output file should get 0666 less
@@ -40,13 +43,23 @@ static int create_temporary(const OutputPath& path, char* temporary, std::size_t
     bool keeps_mode = path.exists && S_ISREG(path.file.st_mode);
     mode_t mode = keeps_mode ? path.file.st_mode & 0777 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int length = std::snprintf(temporary, room, "%s.%ld-%d.tmp", path.name, static_cast<long>(getpid()), attempt);
-        if (length < 0 || static_cast<std::size_t>(length) >= room)
+        // A name that fits its directory keeps a temporary name that fits.
+        char suffix[48];
+        int suffix_length = std::snprintf(suffix, sizeof suffix, ".%ld-%d.tmp", static_cast<long>(getpid()), attempt);
+        std::size_t kept = std::strlen(path.name);
+        if (kept + static_cast<std::size_t>(suffix_length) > NAME_MAX)
+            kept = NAME_MAX - static_cast<std::size_t>(suffix_length);
+        int length = std::snprintf(temporary, room, "%.*s%s", static_cast<int>(kept), path.name, suffix);
+        if (length < 0 || static_cast<std::size_t>(length) >= room) {
+            errno = ENAMETOOLONG;
             return -1;
+        }
         int fd = openat(path.directory, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 && keeps_mode && !keep_owner_and_mode(fd, path)) {
+            int error = errno;
             close(fd);
             unlinkat(path.directory, temporary, 0);
+            errno = error;
             return -1;
         }
         if (fd >= 0 || errno != EEXIST)
@@ -92,7 +105,9 @@ ReplaceResult begin_replacing(const char* target, ReplacingFile* file)
     if (output_may_be_replaced(file->path))
         file->fd = create_temporary(file->path, file->temporary, sizeof file->temporary);
     if (file->fd < 0) {
+        int error = errno;
         close(file->path.directory);
+        errno = error;
         return ReplaceResult::CannotCreate;
     }
     return ReplaceResult::Replaced;
@@ -104,11 +119,24 @@ void write_replacing(ReplacingFile* file, const void* bytes, std::size_t size)
         file->error = errno != 0 ? errno : EIO;
 }
 
+bool complete_replacing(ReplacingFile* file)
+{
+    if (file->error == 0 && fsync(file->fd) != 0)
+        file->error = errno;
+    if (close(file->fd) != 0 && file->error == 0)
+        file->error = errno != 0 ? errno : EIO;
+    file->fd = -1;
+    return file->error == 0;
+}
+
 ReplaceResult finish_replacing(ReplacingFile* file, const HeldSignals& held, bool keep)
 {
-    bool written = keep && file->error == 0 && fsync(file->fd) == 0;
-    written = close(file->fd) == 0 && written;
-    file->fd = -1;
+    bool written = keep && file->error == 0;
+    if (file->fd >= 0) {
+        written = written && fsync(file->fd) == 0;
+        written = close(file->fd) == 0 && written;
+        file->fd = -1;
+    }
     if (written && !ending_signal_waiting(held) &&
         renameat(file->path.directory, file->temporary, file->path.directory, file->path.name) == 0) {
         sync_directory(file->path.directory);

@@ -41,8 +41,15 @@ ReplaceResult begin_replacing(const char* target, ReplacingFile* file);
 // that fails is kept in file->error, and later ones do nothing.
 void write_replacing(ReplacingFile* file, const void* bytes, std::size_t size);
 
-// Ends the replacement begun in file: with keep, and if every write took,
-// syncs the temporary file and renames it over the target, unless an
+// Syncs and closes the temporary file of file (begun), leaving it for
+// finish_replacing to rename: so that of two files renamed in turn, both
+// are whole on disk before either is. False, with the errno in
+// file->error, if a write, the sync or the close failed.
+bool complete_replacing(ReplacingFile* file);
+
+// Ends the replacement begun (and perhaps completed) in file: with keep,
+// and if every write took, syncs the temporary file (unless completed)
+// and renames it over the target, unless an
 // ending signal is waiting in held (Replaced, or CannotWrite with errno
 // set and the old file as it was); without keep, removes the temporary
 // file (CannotWrite). Nothing of file is left open after.

@@ -35,6 +35,9 @@ inline constexpr std::size_t INDEX_FILE_SIZE = ROW_COUNT * INDEX_RECORD_SIZE;  /
 // The largest dictionary an index can describe: its blocks must be counted
 // in 16 bits.
 inline constexpr std::int64_t INDEX_OFFSET_LIMIT = 65536 * BLOCK_SIZE;  // 268435456
+// The most bytes a dictionary may hold: an offset of INDEX_OFFSET_LIMIT
+// is already past what the blocks count.
+inline constexpr std::int64_t LARGEST_DICTIONARY = INDEX_OFFSET_LIMIT - 1;  // 268435455
 
 // A 16-bit field of a record: put low byte first, and read back.
 inline void put_index_field(unsigned char* record, std::size_t at, std::int64_t value)

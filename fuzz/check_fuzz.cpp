@@ -1,3 +1,4 @@
+// fuzz input layout: 2
 // zelkocheck's whole pass over one file, dictionary or definition, with
 // or without --room (the first byte of the input chooses), with every
 // error reported: any bytes must give a report, never a crash or a hang.

@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // A keymap definition through the definition pass and the keymap builder,
 // as padgen takes it; the image must stay within its bounds and
 // decode as the format says.

@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // A dictionary through the dictionary pass, as dicrows takes it: every line
 // the fast path proves must be one that the reference path's judge accepts
 // in the current row, split where the line rules split it, and the records

@@ -3,12 +3,15 @@
 // dictionaries of all 70 rows whose lines and rows cross the 4096-byte
 // blocks of the index and the reader's 128 KiB block, lines of the longest
 // length and the most words, rows at the size limit, a Ctrl-Z and what
-// may follow it, and the inputs of the faults found so far; and small word
-// lists of each format in each encoding zelkodic reads; and sessions of the
-// language server that format a dictionary.
+// may follow it, and the inputs of the faults found so far; small word
+// lists of each format in each encoding zelkodic reads; the language
+// server's bad frames, each before a session of good ones; and sessions of
+// the language server that format a dictionary.
 //
 // --clean leaves out every seed with a NUL byte or a line of more than 508
-// words, for runs that must find such lines themselves.
+// words, and every word list with a reading of more than 1023 bytes in
+// Shift-JIS or a line whose UTF-8 is more than twice its Shift-JIS, for
+// runs that must find such lines themselves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "entry_line.h"
 #include "index_format.h"
 #include "kana_rows.h"
+#include "message_frame.h"
 
 namespace {
 
@@ -303,6 +307,8 @@ char32_t next_code(const std::string& text, std::size_t& at)
 
 enum class Encoding { Cp932, EucJp, EucJis2004, Utf8, Utf16 };
 
+bool half_width(char32_t code);
+
 // The UTF-8 text (of ASCII and the characters above) in encoding; UTF-16
 // little-endian with its byte order mark.
 std::string encoded(const std::string& text, Encoding encoding)
@@ -321,6 +327,12 @@ std::string encoded(const std::string& text, Encoding encoding)
             out += static_cast<char>(code);
             continue;
         }
+        if (half_width(code)) {  // one byte of CP932, after 0x8E in EUC
+            if (encoding != Encoding::Cp932)
+                out += '\x8E';
+            out += static_cast<char>(0xA1 + (code - 0xFF61));
+            continue;
+        }
         Character c = character_of(code);
         unsigned short two = encoding == Encoding::Cp932 ? c.sjis : c.euc;
         out += static_cast<char>(two >> 8);
@@ -328,6 +340,15 @@ std::string encoded(const std::string& text, Encoding encoding)
     }
     return out;
 }
+
+// Words enough for two lines: 漢字 and a number, 150 times.
+#define TEN_WORDS(n) \
+    "\u6F22\u5B57" n "0/\u6F22\u5B57" n "1/\u6F22\u5B57" n "2/\u6F22\u5B57" n "3/\u6F22\u5B57" n "4/" \
+    "\u6F22\u5B57" n "5/\u6F22\u5B57" n "6/\u6F22\u5B57" n "7/\u6F22\u5B57" n "8/\u6F22\u5B57" n "9/"
+#define LONG_WORDS \
+    TEN_WORDS("10") TEN_WORDS("11") TEN_WORDS("12") TEN_WORDS("13") TEN_WORDS("14") TEN_WORDS("15") \
+    TEN_WORDS("16") TEN_WORDS("17") TEN_WORDS("18") TEN_WORDS("19") TEN_WORDS("20") TEN_WORDS("21") \
+    TEN_WORDS("22") TEN_WORDS("23") TEN_WORDS("24")
 
 // The word lists, in UTF-8: each format with what zelkodic reads in it
 // (SKK: comments, okuri-ari and okuri-nasi entries, annotations, computed
@@ -355,6 +376,20 @@ constexpr WordList WORD_LISTS[] = {
      "\u306B\u3085\u3046\u308A\u3087\u304F /\u5165\u529B/\n"
      "\u304B\u3044# /#1\u56DE/\n"
      "\u3042> /\u4E9C/\n"},
+    // An entry on more lines than one: a step from a reading too long for
+    // a line.
+    {"skk-long", 1,
+     ";; long lines\n"
+     "\u304B\u3093\u3058 /"
+     LONG_WORDS
+     "\n"
+     "\u3042 /\u30A2/\n"},
+    // Words of half-width katakana, as many as a line holds without its
+    // UTF-8 passing twice its Shift-JIS: a step from a dictionary that does.
+    {"skk-half-width", 1,
+     ";; half-width katakana\n"
+     "\u3042 /\uFF71\uFF72\uFF73\uFF74/\n"
+     "\u304B /\uFF76\uFF85/a/\n"},
     {"tab", 2,
      "# reading, word, part of speech\n"
      "\u304B\u3093\u3058\t\u6F22\u5B57\t\u540D\u8A5E\n"
@@ -364,48 +399,143 @@ constexpr WordList WORD_LISTS[] = {
      "\u3042\t\u30A2\n"},
 };
 
+bool half_width(char32_t code)
+{
+    return code >= U'\uFF61' && code <= U'\uFF9F';
+}
+
+// Whether a word list (UTF-8) already holds a line that zelkodic's memory
+// faults so far needed: a reading (up to the first space, TAB or ';') of
+// more than 1023 bytes in Shift-JIS, or more bytes in UTF-8 than twice
+// those in Shift-JIS (half-width katakana, one byte there and three here).
+bool holds_zelkodic_fault(const std::string& utf8)
+{
+    constexpr std::size_t LONGEST_SJIS_LINE = 1023;
+    std::size_t line_utf8 = 0, line_sjis = 0, reading_sjis = 0;
+    bool in_reading = true;
+    for (std::size_t at = 0; at <= utf8.size();) {
+        if (at == utf8.size() || utf8[at] == '\n') {
+            if (reading_sjis > LONGEST_SJIS_LINE || line_utf8 > 2 * line_sjis)
+                return true;
+            line_utf8 = line_sjis = reading_sjis = 0;
+            in_reading = true;
+            ++at;
+            continue;
+        }
+        std::size_t start = at;
+        char32_t code = next_code(utf8, at);
+        std::size_t sjis = code < 0x80 || half_width(code) ? 1 : 2;
+        in_reading = in_reading && code != ' ' && code != '\t' && code != ';';
+        line_utf8 += at - start;
+        line_sjis += sjis;
+        reading_sjis += in_reading ? sjis : 0;
+    }
+    return false;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // The word lists in every encoding, read with their kind given, and
-// recognised; one with removals. Those in UTF-8 are also left as files of
+// recognised; one with removals; the inputs of zelkodic's faults so far. Those in UTF-8 are also left as files of
 // their own (DIR/zelkodic-sources/), for scripts/fuzz to make a dictionary
 // of with zelkodic.
-void zelkodic_seeds()
+// The seeds of the word list (UTF-8) in every encoding, read with their
+// kind given, and recognised; and, as_source, the list itself.
+void word_list_seeds(const std::string& list_name, unsigned format, const std::string& utf8, bool as_source)
 {
     static const char* const ENCODING_NAMES[] = {"cp932", "euc-jp", "euc-jis-2004", "utf-8", "utf-16"};
-    for (const WordList& list : WORD_LISTS) {
-        std::string utf8 = list.text;
-        for (int e = 0; e < 5; ++e) {
-            Encoding encoding = static_cast<Encoding>(e);
-            std::string text = encoded(utf8, encoding);
-            // The SKK list names its encoding in its first line.
-            if (list.format == 1)
-                text = encoded(";; -*- coding: " + std::string(ENCODING_NAMES[e]) + " -*-" +
-                                   utf8.substr(utf8.find('\n')),
-                               encoding);
-            std::string name = std::string(list.name) + "-" + ENCODING_NAMES[e];
-            char given = static_cast<char>(list.format | (e << 2));
-            write_seed("zelkodic_fuzz", name.c_str(), given + text, false);
-            write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, false);
-        }
-        write_seed("zelkodic-sources", (std::string(list.name) + ".txt").c_str(), utf8, false);
+    bool unclean = holds_zelkodic_fault(utf8);
+    for (int e = 0; e < 5; ++e) {
+        Encoding encoding = static_cast<Encoding>(e);
+        std::string text = encoded(utf8, encoding);
+        // The SKK list names its encoding in its first line.
+        if (format == 1)
+            text = encoded(";; -*- coding: " + std::string(ENCODING_NAMES[e]) + " -*-" + utf8.substr(utf8.find('\n')),
+                           encoding);
+        std::string name = list_name + "-" + ENCODING_NAMES[e];
+        char given = static_cast<char>(format | (e << 2));
+        write_seed("zelkodic_fuzz", name.c_str(), given + text, unclean);
+        write_seed("zelkodic_fuzz", (name + "-recognised").c_str(), '\x1F' + text, unclean);
     }
+    if (as_source)
+        write_seed("zelkodic-sources", (list_name + ".txt").c_str(), utf8, unclean);
+}
+
+void zelkodic_seeds()
+{
+    for (const WordList& list : WORD_LISTS)
+        word_list_seeds(list.name, list.format, list.text, true);
+    // The longest reading that a line holds with a word of one byte, and one
+    // as long that heads no row (left out, so no source to make a
+    // dictionary of): a step from readings too long.
+    word_list_seeds("skk-longest-readings", 1,
+                    ";; longest readings\n" + repeated("\u3042", 508) + " /x/\n" + repeated("\u30A2", 508) +
+                        " /x/\n\u3042\u3044 /\u611F/\n",
+                    false);
     // The tab list without the words of the SKK list, the second half of
     // the input: blank lines make the halves as long.
-    std::string source = WORD_LISTS[2].text;
+    std::string source = WORD_LISTS[4].text;
     std::string removals = WORD_LISTS[1].text;
     std::size_t half = source.size() > removals.size() ? source.size() : removals.size();
     source.resize(half, '\n');
     removals.resize(half, '\n');
-    write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals, false);
+    write_seed("zelkodic_fuzz", "tab-less-skk-removals", std::string("\x5F\x80") + source + removals,
+               holds_zelkodic_fault(source + removals));
+    // SKK in UTF-8: a reading of 1200 bytes whose first character heads no
+    // row; and, written in UTF-8 (bit 7), a line of half-width katakana.
+    std::string long_reading = "\u3042\u3044 /\u611B/\n" + repeated("\u30A2", 600) + " /x/\n";
+    std::string half_width = "\u3042" "1 /" + repeated("\uFF71", 46) + "/\n\u3042" "0 /x/\n";
+    write_seed("zelkodic_fuzz", "fault-long-reading", '\x0D' + long_reading, holds_zelkodic_fault(long_reading));
+    write_seed("zelkodic_fuzz", "fault-half-width-utf8", '\x8D' + half_width, holds_zelkodic_fault(half_width));
+}
+
+// ---- Frames for lsp_fuzz ----------------------------------------------------
+
+// Each shape of bad frame the reader must get past, then a short session
+// whose requests must all be answered; the first byte sets the pieces.
+void bad_frame_seeds()
+{
+    const std::string session =
+        framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///z.dic",)"
+               R"("languageId":"zelko-dictionary","version":1,"text":":\u3042;/\u4e9c/\n:\u304b;/x\n"}}})") +
+        framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///z.dic"},)"
+               R"("position":{"line":0,"character":1}}})");
+    struct Shape {
+        const char* name;
+        std::string bytes;
+    } shapes[] = {
+        {"missing", "Content-Type: x\r\n\r\n{}"},
+        {"negative", "Content-Length: -2\r\n\r\n{}"},
+        {"signed", "Content-Length: +2\r\n\r\n{}"},
+        {"19-digits", "Content-Length: 1000000000000000000\r\n\r\n{}"},
+        {"too-short", "Content-Length: 1\r\n\r\n{}"},
+        {"too-long", "Content-Length: 100\r\n\r\n{}"},
+        {"lf-only", "Content-Length: 2\n\n{}"},
+        {"2-to-the-40", "Content-Length: 1099511627776\r\n\r\n"},
+        {"no-body", "Content-Length: 58\r\n\r\n"},
+        {"no-empty-line", "Content-Length: 2\r\nX-Note: "},
+        {"content-type-junk", "Content-Type: x\r\nContent-Type: y\r\n\r\n{\"a\":1}\r\n"},
+        {"long-header", std::string(LARGEST_HEADER + 1, 'x')},
+        {"name-in-body", "Content-Length: 28\r\n\r\n{\"a\":\"Content-Length: 12\\n\"}"},
+    };
+    for (const Shape& shape : shapes) {
+        for (char piece : {'\x00', '\x06', '\xff'}) {
+            std::string name = std::string("frame-") + shape.name + "-" + std::to_string(static_cast<unsigned char>(piece) + 1);
+            write_seed("lsp_fuzz", name.c_str(), std::string(1, piece) + shape.bytes + session, false);
+        }
+    }
 }
 
 }  // namespace
 
 // ---- Sessions for lsp_fuzz -------------------------------------------------
-
-std::string lsp_message(const std::string& body)
-{
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 // A dictionary opened, then formatted and sorted by code action: out of
 // order with a repeat (mended), with a row over its limit, with a line
@@ -425,13 +555,13 @@ void lsp_seeds()
     };
     for (const auto& document : documents) {
         std::string session = std::string(1, '\xFF');
-        session += lsp_message(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
-        session += lsp_message(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+        session += framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
+        session += framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
                                R"({"uri":"file:///w/zelko.dic","languageId":"zelko-dictionary","version":1,"text":")" +
                                document.text + "\"}}}");
-        session += lsp_message(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":)"
+        session += framed(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/formatting","params":)"
                                R"({"textDocument":{"uri":"file:///w/zelko.dic"},"options":{}}})");
-        session += lsp_message(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":)"
+        session += framed(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":)"
                                R"({"textDocument":{"uri":"file:///w/zelko.dic"},"range":{"start":{"line":0,"character":0},)"
                                R"("end":{"line":2,"character":0}},"context":{"diagnostics":[]}}})");
         write_seed("lsp_fuzz", document.name, session, false);
@@ -454,6 +584,7 @@ int main(int argc, char** argv)
     generated_seeds();
     fault_seeds();
     zelkodic_seeds();
+    bad_frame_seeds();
     lsp_seeds();
     return 0;
 }

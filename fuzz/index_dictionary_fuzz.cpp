@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // An index and a dictionary together, as a consumer opens them. The first
 // byte of the input chooses the pair:
 //

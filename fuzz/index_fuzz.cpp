@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // An index file through the reader and the check that idxdump and the
 // library use: any bytes are either refused with a status and a message
 // or give rows whose byte ranges follow each other, read alike from a

@@ -1,3 +1,4 @@
+// fuzz input layout: 1
 // A keymap file through the decoder that kmpdump and the library use: it
 // either refuses the bytes with a status and a message or gives records
 // that hold together.

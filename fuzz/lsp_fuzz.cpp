@@ -1,8 +1,12 @@
+// fuzz input layout: 1
 // The language server's input: any byte stream of protocol messages. The
 // first byte splits the rest into pieces, as a pipe hands them over; the
-// server must answer or pass over everything, and never fail.
+// server must answer or pass over everything, and never fail. Whatever
+// came before, a good request sent after it is answered: no bad frame
+// swallows the next.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "lsp_server.h"
@@ -19,5 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         serve_bytes(server, reinterpret_cast<const char*>(data) + at, count, out);
         out.clear();
     }
+    if (server.exited)
+        return 0;
+    static const std::string last = framed(R"({"jsonrpc":"2.0","id":"last-fuzz","method":"shutdown"})");
+    serve_bytes(server, last.data(), last.size(), out);
+    if (out.find(R"("id":"last-fuzz")") == std::string::npos)
+        std::abort();
     return 0;
 }

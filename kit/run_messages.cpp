@@ -1,6 +1,7 @@
 #include "run_messages.h"
 
 #include <cassert>
+#include <cstdarg>
 #include <cstdio>
 
 #include "program_signals.h"
@@ -40,4 +41,14 @@ void say_file_problem(const char* program, const char* file, const char* problem
 {
     flush_standard_output();
     std::fprintf(stderr, "%s: %s: %s\n", program, file, problem);
+}
+
+void say_line_notice(const char* file, long line, long column, const char* severity, const char* format, ...)
+{
+    std::fprintf(stderr, "%s:%ld:%ld: %s: ", file, line, column, severity);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
 }

@@ -20,3 +20,9 @@ bool start_program(int argc, char** argv, const CommandRules& rules, int lost_st
 // Prints "PROGRAM: FILE: PROBLEM" on standard error, after what standard
 // output holds, so that the two keep their order on a terminal.
 void say_file_problem(const char* program, const char* file, const char* problem);
+
+// Prints "FILE:LINE:COLUMN: SEVERITY: " and the formatted text on one line
+// of standard error: the shape compilers use for what they say of a line
+// of a file, which editors read.
+void say_line_notice(const char* file, long line, long column, const char* severity, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));

@@ -9,6 +9,7 @@
 #include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
+#include "kana_rows.h"
 #include "pair_report.h"
 #include "repeat_check.h"
 #include "row_order.h"
@@ -20,13 +21,14 @@ namespace {
 // blocks it touched (or shifted).
 constexpr std::size_t STRIDE = 4096;
 
+// Kept for every line, so small: most lines have no finding of their own.
 struct LineVerdict {
-    std::uint32_t length = 0;  // bytes, CR LF included
-    int row = NOT_AN_ENTRY;    // the row of an entry that passed the line rules
     EntryKeys keys;            // an entry's, for its repeats
+    std::unique_ptr<std::vector<LineFinding>> own;
+    std::int16_t row = NOT_AN_ENTRY;  // the row of an entry that passed the line rules
     bool repeated_word = false;  // an entry that holds a word twice
-    std::vector<LineFinding> own;
 };
+static_assert(ROW_COUNT <= INT16_MAX && NOT_AN_ENTRY >= INT16_MIN && NOT_AN_ENTRY <= INT16_MAX);
 
 // Lines [first, first + lines) of one row (or NOT_AN_ENTRY), bytes in all.
 struct LineRun {
@@ -77,7 +79,7 @@ void take_scratch(std::vector<LineFinding>& into)
 }
 
 // The bytes of line i without its CR LF, as zelkocheck's Where.
-Where where_of(const std::vector<std::string>& sjis, std::size_t i, long column = 1)
+Where where_of(const DocumentLines& sjis, std::size_t i, long column = 1)
 {
     assert(sjis[i].size() >= 2);
     return Where{static_cast<long>(i) + 1, column, sjis[i].data(), sjis[i].size() - 2};
@@ -85,7 +87,7 @@ Where where_of(const std::vector<std::string>& sjis, std::size_t i, long column 
 
 // The reading problems that come before a line's rules: a NUL, a Ctrl-Z.
 // True when the line is too long to be judged, which is then reported.
-bool check_reading(const std::vector<std::string>& sjis, std::size_t i, const char* program)
+bool check_reading(const DocumentLines& sjis, std::size_t i, const char* program)
 {
     Where where = where_of(sjis, i);
     if (const void* nul = std::memchr(where.text, '\0', where.text_length)) {
@@ -105,31 +107,40 @@ bool check_reading(const std::vector<std::string>& sjis, std::size_t i, const ch
     return true;
 }
 
+// The findings of scratch as the own ones of a verdict.
+void take_own(LineVerdict& verdict)
+{
+    if (scratch.count == 0)
+        return;
+    if (!verdict.own)
+        verdict.own = std::make_unique<std::vector<LineFinding>>();
+    take_scratch(*verdict.own);
+}
+
 // The own verdict of dictionary line i, which depends on its bytes alone.
-LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
+LineVerdict judge_line(const DocumentLines& sjis, std::size_t i)
 {
     LineVerdict verdict;
-    const std::string& line = sjis[i];
-    verdict.length = static_cast<std::uint32_t>(line.size());
+    std::string_view line = sjis[i];
     bool too_long = check_reading(sjis, i, "dicrows");
-    take_scratch(verdict.own);
+    take_own(verdict);
     if (too_long)
         return verdict;
     DictionaryLine judged = judge_dictionary_line(line.data(), line.size());
     if (!judged.refused()) {
-        verdict.row = judged.row;
+        verdict.row = static_cast<std::int16_t>(judged.row);
         Where where = where_of(sjis, i);
         report_no_character_pairs(where, false, scratch);
-        take_scratch(verdict.own);
+        take_own(verdict);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
-    std::size_t before = verdict.own.size();
+    std::size_t before = verdict.own ? verdict.own->size() : 0;
     report_entry(judged, where_of(sjis, i), line.size(), scratch);
-    take_scratch(verdict.own);
-    if (verdict.own.size() > before) {
-        LineFinding& finding = verdict.own[before];
+    take_own(verdict);
+    if (verdict.own && verdict.own->size() > before) {
+        LineFinding& finding = (*verdict.own)[before];
         if (judged.rule == SyntaxRule::EmptyWord)
             finding.fix = Fix::DropEmptyWord;
         else if (judged.rule == SyntaxRule::NoFinalSlash && std::memchr(line.data(), '/', line.size() - 2) &&
@@ -137,12 +148,12 @@ LineVerdict judge_line(const std::vector<std::string>& sjis, std::size_t i)
             finding.fix = Fix::AddFinalSlash;
     }
     report_no_character_pairs(where_of(sjis, i), true, scratch);
-    take_scratch(verdict.own);
+    take_own(verdict);
     return verdict;
 }
 
 // The runs of lines of block k, and how many of them have own findings.
-void make_block(DiagnosisState& state, std::size_t k)
+void make_block(DiagnosisState& state, const DocumentLines& sjis, std::size_t k)
 {
     std::vector<LineRun>& runs = state.runs[k];
     runs.clear();
@@ -150,21 +161,21 @@ void make_block(DiagnosisState& state, std::size_t k)
     std::size_t end = std::min(state.lines.size(), (k + 1) * STRIDE);
     for (std::size_t i = k * STRIDE; i < end; ++i) {
         const LineVerdict& verdict = state.lines[i];
-        state.block_own[k] += verdict.own.empty() ? 0 : 1;
+        state.block_own[k] += verdict.own ? 1 : 0;
         if (runs.empty() || runs.back().row != verdict.row)
             runs.push_back(LineRun{static_cast<std::uint32_t>(i), 0, 0, verdict.row});
         runs.back().lines += 1;
-        runs.back().bytes += verdict.length;
+        runs.back().bytes += sjis[i].size();
     }
 }
 
 // zelkocheck's reading again of a line of the document, by its number.
 FileLine read_document_line(void* context, std::uint64_t, std::uint64_t, bool, long line_number)
 {
-    const std::vector<std::string>& sjis = *static_cast<const std::vector<std::string>*>(context);
+    const DocumentLines& sjis = *static_cast<const DocumentLines*>(context);
     FileLine line;
     assert(line_number >= 1 && static_cast<std::size_t>(line_number) <= sjis.size());
-    const std::string& bytes = sjis[static_cast<std::size_t>(line_number - 1)];
+    std::string_view bytes = sjis[static_cast<std::size_t>(line_number - 1)];
     line.text_length = std::min(bytes.size() - 2, sizeof line.text);
     std::memcpy(line.text, bytes.data(), line.text_length);
     line.length = bytes.size();
@@ -198,7 +209,7 @@ constexpr std::uint32_t EDITOR_ROW_ENTRIES = 8192;
 // zelkocheck's repeats of the entries, in the order of the file, from the
 // runs of the blocks: a run of a row past the entries compared is passed
 // over whole, its first line noted.
-void find_repeats(DiagnosisState& state, const std::vector<std::string>& sjis)
+void find_repeats(DiagnosisState& state, const DocumentLines& sjis)
 {
     static RepeatTable table;
     start_repeats(table, EDITOR_ROW_ENTRIES);
@@ -237,7 +248,7 @@ SegmentStore segments;
 
 // zelkocheck's decision of the rows over the runs, and its findings of the
 // rows and of the whole file.
-void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
+void decide_rows(DiagnosisState& state, const DocumentLines& sjis)
 {
     clear_segments(segments);
     for (const std::vector<LineRun>& runs : state.runs) {
@@ -251,12 +262,12 @@ void decide_rows(DiagnosisState& state, const std::vector<std::string>& sjis)
     state.row_findings.clear();
     state.file.clear();
     // A row near its limit is told at its line, as information.
-    report_rows(segments, LineReader{read_document_line, const_cast<std::vector<std::string>*>(&sjis)}, false,
+    report_rows(segments, LineReader{read_document_line, const_cast<DocumentLines*>(&sjis)}, false,
                 FindingSink{take_row_finding, &state}, true);
 }
 
 // A definition, checked whole.
-void check_definition(DiagnosisState& state, const std::vector<std::string>& sjis)
+void check_definition(DiagnosisState& state, const DocumentLines& sjis)
 {
     static DefinitionCheck check;
     start_definition(check);
@@ -283,7 +294,7 @@ Diagnosis start_diagnosis(DocumentKind kind)
     return diagnosis;
 }
 
-void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis, std::size_t first,
+void update_diagnosis(Diagnosis& diagnosis, const DocumentLines& sjis, std::size_t first,
                       std::size_t removed, std::size_t inserted)
 {
     DiagnosisState& state = *diagnosis.state;
@@ -294,7 +305,12 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
     assert(first + removed <= state.lines.size());
     assert(state.lines.size() - removed + inserted == sjis.size());
     auto at = state.lines.begin() + static_cast<std::ptrdiff_t>(first);
-    if (removed == inserted) {
+    if (state.lines.empty()) {
+        // A whole text: its verdicts go straight where they are kept.
+        state.lines.reserve(inserted);
+        for (std::size_t i = 0; i < inserted; ++i)
+            state.lines.push_back(judge_line(sjis, i));
+    } else if (removed == inserted) {
         for (std::size_t i = 0; i < inserted; ++i)
             state.lines[first + i] = judge_line(sjis, first + i);
     } else {
@@ -312,7 +328,7 @@ void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis
     state.runs.resize(blocks);
     state.block_own.resize(blocks);
     for (std::size_t k = from; k < std::min(to, blocks); ++k)
-        make_block(state, k);
+        make_block(state, sjis, k);
     find_repeats(state, sjis);
     decide_rows(state, sjis);
 }
@@ -328,7 +344,9 @@ std::vector<LineFinding> diagnosis_findings(const Diagnosis& diagnosis)
             i += STRIDE - 1;
             continue;
         }
-        for (const LineFinding& finding : state.lines[i].own) {
+        if (!state.lines[i].own)
+            continue;
+        for (const LineFinding& finding : *state.lines[i].own) {
             all.push_back(finding);
             all.back().line = static_cast<long>(i);
         }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "document_lines.h"
+
 enum class DocumentKind { Dictionary, Definition };
 
 enum class FindingLevel { Error, Warning, Note };
@@ -54,7 +56,7 @@ Diagnosis start_diagnosis(DocumentKind kind);
 // that stood at first, brings the diagnosis up to date with sjis (the
 // document's lines now, each CR LF included). The first call after
 // start_diagnosis gives first 0, removed 0 and inserted sjis.size().
-void update_diagnosis(Diagnosis& diagnosis, const std::vector<std::string>& sjis, std::size_t first,
+void update_diagnosis(Diagnosis& diagnosis, const DocumentLines& sjis, std::size_t first,
                       std::size_t removed, std::size_t inserted);
 
 // Every finding now, line by line in order, then those of the whole file.

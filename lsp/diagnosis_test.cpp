@@ -24,10 +24,18 @@ static std::vector<std::string> texts(const Diagnosis& diagnosis)
     return all;
 }
 
+static DocumentLines lines_of(const std::vector<std::string>& lines)
+{
+    DocumentLines all;
+    for (const std::string& line : lines)
+        append_line(all, line);
+    return all;
+}
+
 static Diagnosis diagnosed(DocumentKind kind, const std::vector<std::string>& lines)
 {
     Diagnosis diagnosis = start_diagnosis(kind);
-    update_diagnosis(diagnosis, lines, 0, 0, lines.size());
+    update_diagnosis(diagnosis, lines_of(lines), 0, 0, lines.size());
     return diagnosis;
 }
 
@@ -129,7 +137,7 @@ TEST(Diagnosis, ChangesGiveWhatAFreshStartGives)
         lines.erase(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(first + removed));
         for (std::size_t i = 0; i < inserted; ++i)
             lines.insert(lines.begin() + static_cast<long>(first), some_line());
-        update_diagnosis(diagnosis, lines, first, removed, inserted);
+        update_diagnosis(diagnosis, lines_of(lines), first, removed, inserted);
         ASSERT_EQ(texts(diagnosis), texts(diagnosed(DocumentKind::Dictionary, lines))) << step;
     }
 }

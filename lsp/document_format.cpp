@@ -53,12 +53,13 @@ struct Mend {
 bool same_text(const OpenDocument& document, std::string_view text)
 {
     std::size_t at = 0;
-    for (std::size_t line = 0; line < document.text.size(); ++line) {
-        const std::string& part = document.text[line];
+    std::size_t lines = editor_lines(document);
+    for (std::size_t line = 0; line < lines; ++line) {
+        std::string part = line_text(document, line);
         if (text.compare(at, part.size(), part) != 0)
             return false;
         at += part.size();
-        if (line + 1 < document.text.size()) {
+        if (line + 1 < lines) {
             if (at >= text.size() || text[at] != '\n')
                 return false;
             ++at;
@@ -71,17 +72,14 @@ bool same_text(const OpenDocument& document, std::string_view text)
 Mend mend_of(const OpenDocument& document)
 {
     Mend mend;
-    for (std::size_t line = 0; line < document.unmapped.size(); ++line) {
-        if (document.unmapped[line].offset >= 0) {
-            std::snprintf(mend.kept, sizeof mend.kept, KEPT_NOT_IN_CODE_PAGE, static_cast<long>(line) + 1);
+    for (const KeptLine& kept : document.kept) {
+        if (kept.unmapped.offset >= 0) {
+            std::snprintf(mend.kept, sizeof mend.kept, KEPT_NOT_IN_CODE_PAGE, static_cast<long>(kept.line) + 1);
             return mend;
         }
     }
-    std::string bytes;
-    for (const std::string& line : document.sjis)
-        bytes += line;
-    Remade remade = remake_dictionary(bytes.data(), bytes.size());
-    bytes = std::string();
+    // The file's bytes are held whole already.
+    Remade remade = remake_dictionary(document.sjis.bytes.data(), document.sjis.bytes.size());
     if (remade.verdict == RemakeVerdict::NotTaken) {
         std::snprintf(mend.kept, sizeof mend.kept, KEPT_NOT_TAKEN, remade.line);
         return mend;
@@ -111,8 +109,9 @@ Mend mend_of(const OpenDocument& document)
 // The one edit that replaces the whole document with text.
 Json whole_edit(const LanguageServer& server, const OpenDocument& document, std::string text)
 {
-    long last = static_cast<long>(document.text.size()) - 1;
-    long end = units_of_offset(document.text.back(), document.text.back().size(), server.units);
+    long last = static_cast<long>(editor_lines(document)) - 1;
+    std::string last_text = line_text(document, static_cast<std::size_t>(last));
+    long end = units_of_offset(last_text, last_text.size(), server.units);
     Json range{{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", last}, {"character", end}}}};
     return Json{{"range", std::move(range)}, {"newText", std::move(text)}};
 }

@@ -5,16 +5,16 @@
 // The full-width question mark, which stands for what has no code.
 static constexpr char PLACEHOLDER[] = "\x81\x48";  // ？
 
-SjisLine sjis_line(std::string_view utf8)
+SjisLine append_sjis_line(std::string_view utf8, std::string& out)
 {
     SjisLine line;
+    std::size_t written = out.size();
     // A character takes at most two bytes of Shift-JIS, and at least one of UTF-8.
-    line.bytes.resize(utf8.size() * 2 + 2);
-    std::size_t written = 0;
+    out.resize(written + utf8.size() * 2 + 2);
     std::size_t at = 0;
     while (at < utf8.size()) {
-        Converted part = convert_to_sjis(utf8.data() + at, utf8.size() - at, line.bytes.data() + written,
-                                         line.bytes.size() - 2 - written);
+        Converted part = convert_to_sjis(utf8.data() + at, utf8.size() - at, out.data() + written,
+                                         out.size() - 2 - written);
         written += part.written;
         if (part.fault == TextFault::None)
             break;
@@ -23,12 +23,21 @@ SjisLine sjis_line(std::string_view utf8)
             line.unmapped = static_cast<long>(bad);
             line.unmapped_point = part.fault == TextFault::NoSjisCode ? part.point : 0;
         }
-        line.bytes[written++] = PLACEHOLDER[0];
-        line.bytes[written++] = PLACEHOLDER[1];
+        out[written++] = PLACEHOLDER[0];
+        out[written++] = PLACEHOLDER[1];
         at = bad + utf8_length_at(utf8, bad);
     }
-    line.bytes.resize(written);
-    line.bytes += "\r\n";
+    out[written++] = '\r';
+    out[written++] = '\n';
+    out.resize(written);
+    return line;
+}
+
+SjisLine sjis_line(std::string_view utf8)
+{
+    std::string bytes;
+    SjisLine line = append_sjis_line(utf8, bytes);
+    line.bytes = std::move(bytes);
     return line;
 }
 

@@ -23,6 +23,9 @@ struct SjisLine {
 // The Shift-JIS form of the UTF-8 text of a line (without its line end).
 SjisLine sjis_line(std::string_view utf8);
 
+// The same appended to out; bytes holds nothing then.
+SjisLine append_sjis_line(std::string_view utf8, std::string& out);
+
 // The UTF-8 offset of the character that holds Shift-JIS byte column
 // (1-based) of the line; past the end, the line's length.
 std::size_t utf8_offset_of_column(std::string_view utf8, long column);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "definition_line.h"
+#include "diagnostic_text.h"
 #include "document_format.h"
 #include "index_format.h"
 #include "kana_rows.h"
@@ -80,6 +81,18 @@ bool number_of(const Json* json, long& out)
     return true;
 }
 
+// A document's text in member "text" at path: taken out of the message
+// before it was parsed when long, else the string itself.
+bool text_of(const LanguageServer& server, const Json* json, const std::string& path, std::string_view& text)
+{
+    if (json == nullptr || !json->is_string())
+        return false;
+    const std::string& parsed = json->get_ref<const std::string&>();
+    const std::string* taken = parsed.empty() ? long_text_at(server.message, path) : nullptr;
+    text = taken != nullptr ? std::string_view(*taken) : std::string_view(parsed);
+    return true;
+}
+
 bool position_of(const Json* json, TextPosition& position)
 {
     return number_of(member(json, "line"), position.line) && number_of(member(json, "character"), position.character);
@@ -90,79 +103,74 @@ Json position_json(long line, long character)
     return Json{{"line", line}, {"character", character}};
 }
 
-// The units of offset in line of the document.
-long units_at(const LanguageServer& server, const OpenDocument& document, long line, std::size_t offset)
+Json span_json(Span span)
 {
-    return units_of_offset(document.text[static_cast<std::size_t>(line)], offset, server.units);
+    return Json{{"start", position_json(span.line, span.start)}, {"end", position_json(span.line, span.end)}};
 }
 
 Json range_json(const LanguageServer& server, const OpenDocument& document, long line, std::size_t from,
                 std::size_t to)
 {
-    return Json{{"start", position_json(line, units_at(server, document, line, from))},
-                {"end", position_json(line, units_at(server, document, line, to))}};
+    return span_json(text_span(line_text(document, static_cast<std::size_t>(line)), line, from, to, server.units));
 }
 
-// A finding as a diagnostic: from zelkocheck's column over that character,
-// to the line's end for one of order or rows, 0:0 for the whole file.
+int severity_of(FindingLevel level)
+{
+    return level == FindingLevel::Error ? SEVERITY_ERROR : level == FindingLevel::Warning ? SEVERITY_WARNING
+                                                                                         : SEVERITY_INFORMATION;
+}
+
+// A finding as a diagnostic, for a code action.
 Json diagnostic_json(const LanguageServer& server, const OpenDocument& document, const LineFinding& finding)
 {
-    Json range;
-    if (finding.line < 0) {
-        range = Json{{"start", position_json(0, 0)}, {"end", position_json(0, 0)}};
-    } else {
-        const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
-        // An editor jumps to a range's start: zelkocheck's column, always.
-        std::size_t from = utf8_offset_of_column(text, finding.column);
-        std::size_t to = finding.whole_line ? text.size() : from + utf8_length_at(text, from);
-        range = range_json(server, document, finding.line, from, to);
-    }
-    return Json{{"range", range},
-                {"severity", finding.level == FindingLevel::Error     ? SEVERITY_ERROR
-                             : finding.level == FindingLevel::Warning ? SEVERITY_WARNING
-                                                                      : SEVERITY_INFORMATION},
+    return Json{{"range", span_json(finding_span(document, finding, server.units))},
+                {"severity", severity_of(finding.level)},
                 {"source", "zelkocheck"},
                 {"message", finding.message}};
 }
 
-// The characters that code page 932 does not hold, one error per line.
-void add_unmapped(const LanguageServer& server, const OpenDocument& document, std::size_t line, Json& diagnostics)
+// The character of the line that code page 932 does not hold, as an error.
+void add_unmapped(const LanguageServer& server, const KeptLine& kept, std::string& out)
 {
-    const Unmapped& unmapped = document.unmapped[line];
-    if (unmapped.offset < 0)
-        return;
-    const std::string& text = document.text[line];
-    std::size_t from = static_cast<std::size_t>(unmapped.offset);
+    const std::string& text = kept.utf8;
+    std::size_t from = static_cast<std::size_t>(kept.unmapped.offset);
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
-    if (unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(unmapped.point),
+    if (kept.unmapped.point != 0)
+        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(kept.unmapped.point),
                       text.substr(from, to - from).c_str());
     else
         std::snprintf(message, sizeof message, "%s", NOT_UTF8);
-    diagnostics.push_back(Json{{"range", range_json(server, document, static_cast<long>(line), from, to)},
-                               {"severity", SEVERITY_ERROR},
-                               {"source", "zelko-language-server"},
-                               {"message", message}});
+    if (out.back() != '[')
+        out += ',';
+    append_diagnostic(out, text_span(text, kept.line, from, to, server.units), SEVERITY_ERROR, "zelko-language-server",
+                      message);
 }
 
 void publish(std::string& out, const LanguageServer& server, const std::string& uri, const OpenDocument& document)
 {
-    Json diagnostics = Json::array();
-    // Lines before next_line have had their unmapped character told; with
-    // none in the document, none is looked for.
-    std::size_t next_line = document.unmapped_lines == 0 ? document.sjis.size() : 0;
+    std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)";
+    // The lines' unmapped characters told in the order of the lines, each
+    // before the findings of its line's successors.
+    auto next = document.kept.begin();
+    auto tell_unmapped_before = [&](std::size_t line) {
+        for (; next != document.kept.end() && next->line < line; ++next) {
+            if (next->unmapped.offset >= 0)
+                add_unmapped(server, *next, body);
+        }
+    };
     for (const LineFinding& finding : diagnosis_findings(document.diagnosis)) {
-        std::size_t upto = finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line);
-        for (; next_line < upto && next_line < document.sjis.size(); ++next_line)
-            add_unmapped(server, document, next_line, diagnostics);
-        diagnostics.push_back(diagnostic_json(server, document, finding));
+        tell_unmapped_before(finding.line < 0 ? document.sjis.size() : static_cast<std::size_t>(finding.line));
+        if (body.back() != '[')
+            body += ',';
+        append_diagnostic(body, finding_span(document, finding, server.units), severity_of(finding.level), "zelkocheck",
+                          finding.message);
     }
-    for (; next_line < document.sjis.size(); ++next_line)
-        add_unmapped(server, document, next_line, diagnostics);
-    send(out, Json{{"jsonrpc", "2.0"},
-                   {"method", "textDocument/publishDiagnostics"},
-                   {"params", {{"uri", uri}, {"version", document.version}, {"diagnostics", diagnostics}}}});
+    tell_unmapped_before(document.sjis.size());
+    body += R"(],"uri":)";
+    append_json_string(body, uri);
+    body += R"(,"version":)" + std::to_string(document.version) + "}}";
+    out += framed(body);
 }
 
 // The document a request's params name, or nullptr.
@@ -189,9 +197,10 @@ DocumentKind kind_of(const std::string& language, const std::string& uri)
 void did_open(LanguageServer& server, const Json* params, std::string& out)
 {
     const Json* item = member(params, "textDocument");
-    std::string uri, text, language;
+    std::string uri, language;
+    std::string_view text;
     long version = 0;
-    if (!string_of(member(item, "uri"), uri) || !string_of(member(item, "text"), text))
+    if (!string_of(member(item, "uri"), uri) || !text_of(server, member(item, "text"), "/params/textDocument/text", text))
         return;
     string_of(member(item, "languageId"), language);
     number_of(member(item, "version"), version);
@@ -209,9 +218,10 @@ void did_change(LanguageServer& server, const Json* params, std::string& out)
     if (document == nullptr || changes == nullptr || !changes->is_array())
         return;
     number_of(member(member(params, "textDocument"), "version"), document->version);
-    for (const Json& change : *changes) {
-        std::string text;
-        if (!string_of(member(&change, "text"), text))
+    for (std::size_t i = 0; i < changes->size(); ++i) {
+        const Json& change = (*changes)[i];
+        std::string_view text;
+        if (!text_of(server, member(&change, "text"), "/params/contentChanges/" + std::to_string(i) + "/text", text))
             continue;
         const Json* range = member(&change, "range");
         TextPosition start, end;
@@ -260,7 +270,7 @@ Json hover_of(const OpenDocument& document, std::size_t line)
         else
             std::snprintf(text, sizeof text, HOVER_ROW_OVER, head.c_str(), size, size - limit, limit);
     } else {
-        const std::string& bytes = document.sjis[line];
+        std::string_view bytes = document.sjis[line];
         DefinitionLine judged = judge_definition_line(bytes.data(), bytes.size());
         if (judged.kind != DefinitionLine::Kind::Key)
             return nullptr;
@@ -306,7 +316,7 @@ Json action_json(const std::string& uri, const char* title, Json edits, const Js
 void add_fix(const LanguageServer& server, const std::string& uri, const OpenDocument& document,
              const LineFinding& finding, Json& actions)
 {
-    const std::string& text = document.text[static_cast<std::size_t>(finding.line)];
+    std::string text = line_text(document, static_cast<std::size_t>(finding.line));
     Json diagnostic = diagnostic_json(server, document, finding);
     char title[128];
     switch (finding.fix) {
@@ -392,8 +402,14 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
 }
 
 // One message's body.
-void handle(LanguageServer& server, std::string_view body, std::string& out)
+void handle_message(LanguageServer& server, std::string_view body, std::string& out)
 {
+    if (take_long_texts(body, server.message)) {
+        body = server.message.body;
+        // What is left of the message is in hand: its bytes go before the
+        // document is made of them.
+        drop_taken(server.reader);
+    }
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
         return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);
@@ -424,6 +440,8 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
         return;
     }
     if (request) {
+        if (method == "initialize" && server.initialized)
+            return send_error(out, id, INVALID_REQUEST_CODE, INITIALIZED_AGAIN);
         if (method == "initialize")
             return initialize(server, id, params, out);
         if (method == "shutdown") {
@@ -448,25 +466,41 @@ void handle(LanguageServer& server, std::string_view body, std::string& out)
     // Any other notification (initialized, $/cancelRequest, ...) asks for nothing.
 }
 
+// One message's body; what was taken out of it is not kept after.
+void handle(LanguageServer& server, std::string_view body, std::string& out)
+{
+    handle_message(server, body, out);
+    server.message = SlimMessage{};
+}
+
 }  // namespace
 
 void serve_bytes(LanguageServer& server, const char* bytes, std::size_t count, std::string& out)
 {
+    // What a frame that is no message is told, once.
+    static constexpr struct {
+        Frame::Kind kind;
+        int code;
+        const char* message;
+    } FRAME_ERRORS[] = {
+        {Frame::Kind::NoLength, PARSE_ERROR_CODE, BAD_HEADER},
+        {Frame::Kind::BadLength, PARSE_ERROR_CODE, BAD_LENGTH},
+        {Frame::Kind::NegativeLength, PARSE_ERROR_CODE, NEGATIVE_LENGTH},
+        {Frame::Kind::TooLarge, INVALID_REQUEST_CODE, BODY_TOO_LARGE},
+        {Frame::Kind::CutShort, PARSE_ERROR_CODE, CUT_SHORT},
+    };
     add_bytes(server.reader, bytes, count);
     while (!server.exited) {
         Frame frame = next_frame(server.reader);
-        switch (frame.kind) {
-        case Frame::Kind::None:
+        if (frame.kind == Frame::Kind::None)
             return;
-        case Frame::Kind::BadHeader:
-            send_error(out, nullptr, PARSE_ERROR_CODE, BAD_HEADER);
-            break;
-        case Frame::Kind::TooLarge:
-            send_error(out, nullptr, INVALID_REQUEST_CODE, BODY_TOO_LARGE);
-            break;
-        case Frame::Kind::Message:
+        if (frame.kind == Frame::Kind::Message) {
             handle(server, frame.body, out);
-            break;
+            continue;
+        }
+        for (const auto& error : FRAME_ERRORS) {
+            if (error.kind == frame.kind)
+                send_error(out, nullptr, error.code, error.message);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "line_text.h"
+#include "long_text.h"
 #include "message_frame.h"
 #include "open_document.h"
 
@@ -19,6 +20,7 @@ struct LanguageServer {
     int exit_status = 0;
     PositionUnits units = PositionUnits::Utf16;
     std::map<std::string, OpenDocument> documents;  // by URI
+    SlimMessage message;  // the long texts of the message being handled
 };
 
 // Takes count bytes from the client; appends to out the bytes to send back.

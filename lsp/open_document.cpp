@@ -2,106 +2,157 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+
+#include "text.h"
 
 namespace {
 
-// The text split at each LF, CR LF or CR: one line more than line ends.
-std::vector<std::string> split_lines(std::string_view text)
+// Calls take(line, last) for each of the text's lines, split at each LF,
+// CR LF or CR: one line more than line ends.
+template <typename Take>
+void for_each_line(std::string_view text, Take take)
 {
-    std::vector<std::string> lines;
+    const char* bytes = text.data();
+    // Most editors end lines in LF alone: then no line is looked through for a CR.
+    bool crs = std::memchr(bytes, '\r', text.size()) != nullptr;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        lines.emplace_back(text.substr(from, i - from));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            i += 1;
-        from = i + 1;
+    while (from < text.size()) {
+        const void* lf = std::memchr(bytes + from, '\n', text.size() - from);
+        std::size_t end = lf == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes);
+        const void* cr = crs ? std::memchr(bytes + from, '\r', end - from) : nullptr;
+        if (cr != nullptr)
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
+        if (end == text.size())
+            break;
+        take(text.substr(from, end - from), false);
+        from = end + (bytes[end] == '\r' && end + 1 < text.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    lines.emplace_back(text.substr(from));
-    return lines;
+    take(text.substr(from), true);
 }
 
-// How many of the editor's lines are lines of the file.
-std::size_t file_lines(const OpenDocument& document)
+// Whether the UTF-8 may hold one of the characters that code page 932 maps
+// one way (U+00A2 U+00A3 U+00A5 U+00AC, U+2014 U+2016 U+203E U+2212,
+// U+301C): only then is the Shift-JIS converted back to see.
+bool may_map_one_way(std::string_view utf8)
 {
-    assert(!document.text.empty());
-    return document.text.size() - (document.text.back().empty() ? 1 : 0);
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    auto zero_bytes = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    std::size_t at = 0;
+    // Eight bytes at a time, and the byte after them: a mark too many
+    // costs only the look that follows.
+    for (; at + 9 <= utf8.size(); at += 8) {
+        std::uint64_t word, next;
+        std::memcpy(&word, utf8.data() + at, 8);
+        std::memcpy(&next, utf8.data() + at + 1, 8);
+        std::uint64_t lead_e2_c2 = zero_bytes((word | ONES * 0x20) ^ (ONES * 0xE2));
+        std::uint64_t lead_e3 = zero_bytes(word ^ (ONES * 0xE3)) & zero_bytes(next ^ (ONES * 0x80));
+        if ((lead_e2_c2 | lead_e3) != 0)
+            return true;
+    }
+    for (; at < utf8.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(utf8[at]);
+        if ((c | 0x20) == 0xE2 || (c == 0xE3 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) == 0x80))
+            return true;
+    }
+    return false;
 }
 
-// Replaces lines [first, first + removed) of the editor's text by lines,
-// and the file's lines and their diagnosis with them.
-void splice(OpenDocument& document, std::size_t first, std::size_t removed, std::vector<std::string> lines)
+// The UTF-8 of Shift-JIS bytes (a line without its CR LF).
+std::string utf8_of(std::string_view sjis)
 {
-    std::size_t old_checked = document.sjis.size();
-    std::size_t inserted = lines.size();
-    auto at = document.text.begin() + static_cast<std::ptrdiff_t>(first);
-    if (removed == inserted) {
-        std::move(lines.begin(), lines.end(), at);
-    } else {
-        at = document.text.erase(at, at + static_cast<std::ptrdiff_t>(removed));
-        document.text.insert(at, std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-    }
-    std::size_t new_checked = file_lines(document);
-    // The lines after the change are the same lines of the file, before and after.
-    std::size_t tail = old_checked > first + removed ? old_checked - first - removed : 0;
-    std::size_t removed_checked = old_checked - first - tail;
-    std::size_t inserted_checked = new_checked - first - tail;
-    assert(first + inserted_checked + tail == new_checked);
-
-    std::vector<std::string> fresh(inserted_checked);
-    std::vector<Unmapped> fresh_unmapped(inserted_checked);
-    for (std::size_t i = 0; i < inserted_checked; ++i) {
-        SjisLine line = sjis_line(document.text[first + i]);
-        fresh[i] = std::move(line.bytes);
-        fresh_unmapped[i] = Unmapped{line.unmapped, line.unmapped_point};
-    }
-    for (std::size_t i = 0; i < removed_checked; ++i)
-        document.unmapped_lines -= document.unmapped[first + i].offset >= 0 ? 1 : 0;
-    for (const Unmapped& u : fresh_unmapped)
-        document.unmapped_lines += u.offset >= 0 ? 1 : 0;
-    auto sjis_at = document.sjis.begin() + static_cast<std::ptrdiff_t>(first);
-    auto unmapped_at = document.unmapped.begin() + static_cast<std::ptrdiff_t>(first);
-    if (removed_checked == inserted_checked) {
-        std::move(fresh.begin(), fresh.end(), sjis_at);
-        std::copy(fresh_unmapped.begin(), fresh_unmapped.end(), unmapped_at);
-    } else {
-        sjis_at = document.sjis.erase(sjis_at, sjis_at + static_cast<std::ptrdiff_t>(removed_checked));
-        document.sjis.insert(sjis_at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-        unmapped_at = document.unmapped.erase(unmapped_at, unmapped_at + static_cast<std::ptrdiff_t>(removed_checked));
-        document.unmapped.insert(unmapped_at, fresh_unmapped.begin(), fresh_unmapped.end());
-    }
-    update_diagnosis(document.diagnosis, document.sjis, first, removed_checked, inserted_checked);
+    std::string text(sjis.size() * 3, '\0');
+    Converted converted = convert_to_utf8(sjis.data(), sjis.size(), text.data(), text.size());
+    text.resize(converted.written);
+    return text;
 }
 
-// The UTF-8 line and offset of position, clamped to the text.
+// Adds the file's line `number`, the editor's UTF-8 line, to lines, and to
+// kept when its Shift-JIS does not give it back.
+void add_line(DocumentLines& lines, std::vector<KeptLine>& kept, std::size_t number, std::string_view utf8)
+{
+    std::size_t from = lines.bytes.size();
+    SjisLine line = append_sjis_line(utf8, lines.bytes);
+    assert(lines.bytes.size() <= LARGEST_LINES);
+    lines.starts.push_back(static_cast<std::uint32_t>(lines.bytes.size()));
+    bool kept_whole = line.unmapped < 0 &&
+                      (!may_map_one_way(utf8) ||
+                       utf8_of(std::string_view(lines.bytes).substr(from, lines.bytes.size() - from - 2)) == utf8);
+    if (!kept_whole)
+        kept.push_back(KeptLine{static_cast<std::uint32_t>(number), Unmapped{line.unmapped, line.unmapped_point},
+                                std::string(utf8)});
+}
+
+// The kept line of line, or nullptr.
+const KeptLine* kept_of(const OpenDocument& document, std::size_t line)
+{
+    auto found = std::lower_bound(document.kept.begin(), document.kept.end(), line,
+                                  [](const KeptLine& k, std::size_t n) { return k.line < n; });
+    return found != document.kept.end() && found->line == line ? &*found : nullptr;
+}
+
+// Replaces the kept lines of [first, first + removed) by fresh, the later
+// ones moved by the lines added or taken.
+void replace_kept(OpenDocument& document, std::size_t first, std::size_t removed, std::size_t inserted,
+                  std::vector<KeptLine>& fresh)
+{
+    auto by_line = [](const KeptLine& k, std::size_t n) { return k.line < n; };
+    auto from = std::lower_bound(document.kept.begin(), document.kept.end(), first, by_line);
+    auto to = std::lower_bound(from, document.kept.end(), first + removed, by_line);
+    for (auto k = from; k != to; ++k)
+        document.unmapped_lines -= k->unmapped.offset >= 0 ? 1 : 0;
+    for (auto k = to; k != document.kept.end(); ++k)
+        k->line = static_cast<std::uint32_t>(k->line + inserted - removed);
+    for (const KeptLine& k : fresh)
+        document.unmapped_lines += k.unmapped.offset >= 0 ? 1 : 0;
+    from = document.kept.erase(from, to);
+    document.kept.insert(from, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+}
+
+// The UTF-8 line and offset of position, clamped to the text; text gets the line.
 void locate(const OpenDocument& document, TextPosition position, PositionUnits units, std::size_t& line,
-            std::size_t& offset)
+            std::size_t& offset, std::string& text)
 {
-    if (position.line < 0) {
-        line = 0;
-        offset = 0;
-        return;
-    }
-    if (static_cast<std::size_t>(position.line) >= document.text.size()) {
-        line = document.text.size() - 1;
-        offset = document.text[line].size();
-        return;
-    }
-    line = static_cast<std::size_t>(position.line);
-    offset = offset_of_units(document.text[line], position.character, units);
+    std::size_t lines = editor_lines(document);
+    line = position.line < 0 ? 0
+           : static_cast<std::size_t>(position.line) >= lines ? lines - 1
+                                                             : static_cast<std::size_t>(position.line);
+    text = line_text(document, line);
+    offset = position.line < 0                                           ? 0
+             : static_cast<std::size_t>(position.line) >= lines ? text.size()
+                                                                      : offset_of_units(text, position.character, units);
 }
 
 }  // namespace
+
+std::size_t editor_lines(const OpenDocument& document)
+{
+    return document.sjis.size() + (document.ends_in_line_end ? 1 : 0);
+}
+
+std::string line_text(const OpenDocument& document, std::size_t line)
+{
+    if (line >= document.sjis.size())
+        return std::string();
+    if (const KeptLine* kept = kept_of(document, line))
+        return kept->utf8;
+    std::string_view bytes = document.sjis[line];
+    return utf8_of(bytes.substr(0, bytes.size() - 2));
+}
+
+Unmapped unmapped_at(const OpenDocument& document, std::size_t line)
+{
+    const KeptLine* kept = kept_of(document, line);
+    return kept != nullptr ? kept->unmapped : Unmapped{};
+}
 
 OpenDocument open_document(DocumentKind kind, std::string_view text, long version)
 {
     OpenDocument document;
     document.kind = kind;
     document.version = version;
-    document.diagnosis = start_diagnosis(kind);
-    document.text.emplace_back();
-    splice(document, 0, 1, split_lines(text));
+    replace_document(document, text);
     return document;
 }
 
@@ -109,30 +160,125 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
                      PositionUnits units)
 {
     std::size_t start_line, start_offset, end_line, end_offset;
-    locate(document, start, units, start_line, start_offset);
-    locate(document, end, units, end_line, end_offset);
+    std::string start_text, end_text;
+    locate(document, start, units, start_line, start_offset, start_text);
+    locate(document, end, units, end_line, end_offset, end_text);
     if (end_line < start_line || (end_line == start_line && end_offset < start_offset)) {
         std::swap(start_line, end_line);
         std::swap(start_offset, end_offset);
+        std::swap(start_text, end_text);
     }
-    std::string joined = document.text[start_line].substr(0, start_offset);
+    std::string joined = start_text.substr(0, start_offset);
     joined.append(replacement);
-    joined.append(document.text[end_line], end_offset);
-    splice(document, start_line, end_line - start_line + 1, split_lines(joined));
+    joined.append(end_text, end_offset);
+
+    // Editor's lines [first, first + removed) become those of joined; the
+    // file's lines after them stay the same lines.
+    std::size_t first = start_line;
+    std::size_t removed = end_line - start_line + 1;
+    std::size_t old_file = document.sjis.size();
+    std::size_t old_editor = editor_lines(document);
+    std::size_t inserted = 0;
+    bool last_empty = false;
+    for_each_line(joined, [&](std::string_view line, bool last) {
+        inserted += 1;
+        last_empty = last && line.empty();
+    });
+    bool ends = first + removed == old_editor ? last_empty : document.ends_in_line_end;
+    std::size_t tail = old_file > first + removed ? old_file - first - removed : 0;
+    std::size_t removed_file = old_file - first - tail;
+    std::size_t new_file = old_editor - removed + inserted - (ends ? 1 : 0);
+    std::size_t inserted_file = new_file - first - tail;
+    assert(inserted_file <= inserted);
+
+    DocumentLines fresh;
+    std::vector<KeptLine> fresh_kept;
+    std::size_t made = 0;
+    for_each_line(joined, [&](std::string_view line, bool) {
+        if (made < inserted_file)
+            add_line(fresh, fresh_kept, first + made, line);
+        made += 1;
+    });
+    replace_lines(document.sjis, first, removed_file, fresh);
+    replace_kept(document, first, removed_file, inserted_file, fresh_kept);
+    document.ends_in_line_end = ends;
+    update_diagnosis(document.diagnosis, document.sjis, first, removed_file, inserted_file);
 }
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    splice(document, 0, document.text.size(), split_lines(text));
+    DocumentLines fresh;
+    std::vector<KeptLine> fresh_kept;
+    std::size_t line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+    // character of three or four, and one more for the CR of a line end;
+    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+    std::size_t long_characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+    fresh.bytes.reserve(text.size() - long_characters + line_ends + 4096);
+    fresh.starts.reserve(line_ends + 2);
+    for_each_line(text, [&](std::string_view line, bool last) {
+        if (last && line.empty())
+            return;
+        add_line(fresh, fresh_kept, fresh.size(), line);
+    });
+    document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
+
+    // An editor that sends its whole text for each change changes a line
+    // or two of it: the lines alike at both ends keep their verdicts.
+    std::size_t old_lines = document.sjis.size();
+    std::size_t new_lines = fresh.size();
+    auto same = [&](std::size_t old_line, std::size_t new_line) {
+        if (document.sjis[old_line] != fresh[new_line])
+            return false;
+        const KeptLine* kept = kept_of(document, old_line);
+        auto found = std::lower_bound(fresh_kept.begin(), fresh_kept.end(), new_line,
+                                      [](const KeptLine& k, std::size_t n) { return k.line < n; });
+        const KeptLine* fresh_line = found != fresh_kept.end() && found->line == new_line ? &*found : nullptr;
+        return kept == nullptr ? fresh_line == nullptr : fresh_line != nullptr && kept->utf8 == fresh_line->utf8;
+    };
+    std::size_t before = 0;
+    while (before < old_lines && before < new_lines && same(before, before))
+        ++before;
+    std::size_t after = 0;
+    while (after < old_lines - before && after < new_lines - before && same(old_lines - 1 - after, new_lines - 1 - after))
+        ++after;
+    if (before + after == 0) {
+        // A new text: what the old held goes before the new is kept and judged.
+        document.sjis = DocumentLines{};
+        document.kept = std::vector<KeptLine>{};
+        document.unmapped_lines = 0;
+        document.diagnosis = start_diagnosis(document.kind);
+        if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)
+            fresh.bytes.shrink_to_fit();
+        document.sjis = std::move(fresh);
+        replace_kept(document, 0, 0, 0, fresh_kept);
+        update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
+        return;
+    }
+    std::size_t removed = old_lines - before - after;
+    std::size_t inserted = new_lines - before - after;
+    DocumentLines middle;
+    for (std::size_t i = before; i < before + inserted; ++i)
+        append_line(middle, fresh[i]);
+    std::vector<KeptLine> middle_kept;
+    for (KeptLine& k : fresh_kept) {
+        if (k.line >= before && k.line < before + inserted)
+            middle_kept.push_back(std::move(k));
+    }
+    fresh = DocumentLines{};
+    replace_lines(document.sjis, before, removed, middle);
+    replace_kept(document, before, removed, inserted, middle_kept);
+    update_diagnosis(document.diagnosis, document.sjis, before, removed, inserted);
 }
 
 std::string document_text(const OpenDocument& document)
 {
     std::string text;
-    for (std::size_t i = 0; i < document.text.size(); ++i) {
+    for (std::size_t i = 0; i < editor_lines(document); ++i) {
         if (i > 0)
             text.push_back('\n');
-        text += document.text[i];
+        text += line_text(document, i);
     }
     return text;
 }

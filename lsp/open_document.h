@@ -1,13 +1,18 @@
-// An open document: its lines as the editor has them (UTF-8) and as the
-// programs read them (Shift-JIS, CR LF), kept in step under the editor's
-// changes, with their diagnosis.
+// An open document: its lines as the programs read them (Shift-JIS, CR
+// LF), kept in step under the editor's changes, with their diagnosis. The
+// text is held once: a line's UTF-8, as the editor has it, is made again
+// from its Shift-JIS when asked for, and kept beside it only where that
+// would not give it back (a character code page 932 lacks, bytes that are
+// no UTF-8, a character it maps one way).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diagnosis.h"
+#include "document_lines.h"
 #include "line_text.h"
 
 // A character that code page 932 does not hold, first of its line.
@@ -16,15 +21,22 @@ struct Unmapped {
     char32_t point = 0;
 };
 
+// A line whose UTF-8 its Shift-JIS does not give back.
+struct KeptLine {
+    std::uint32_t line = 0;
+    Unmapped unmapped;
+    std::string utf8;
+};
+
 struct OpenDocument {
     DocumentKind kind = DocumentKind::Dictionary;
     long version = 0;
-    // The editor's lines, split at LF, CR LF or CR; the last is empty when
-    // the text ends in a line end (it is then no line of the file).
-    std::vector<std::string> text;
-    std::vector<std::string> sjis;  // the lines of the file: text but an empty last one
-    std::vector<Unmapped> unmapped; // for each line of sjis
-    std::size_t unmapped_lines = 0; // lines of it with a character
+    DocumentLines sjis;             // the lines of the file
+    std::vector<KeptLine> kept;     // by line
+    std::size_t unmapped_lines = 0; // lines of kept with a character
+    // The editor's lines are those of the file and, when its text ends in
+    // a line end (or is empty), one more, empty, which is no line of the file.
+    bool ends_in_line_end = true;
     Diagnosis diagnosis;
 };
 
@@ -45,6 +57,15 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 // Replaces the whole text.
 void replace_document(OpenDocument& document, std::string_view text);
+
+// The editor's lines: those of the file, and the empty one after a last line end.
+std::size_t editor_lines(const OpenDocument& document);
+
+// The UTF-8 of the editor's line (empty past the file's lines).
+std::string line_text(const OpenDocument& document, std::size_t line);
+
+// The first character of the file's line that code page 932 lacks.
+Unmapped unmapped_at(const OpenDocument& document, std::size_t line);
 
 // The whole text, lines joined with LF.
 std::string document_text(const OpenDocument& document);

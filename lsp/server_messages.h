@@ -27,7 +27,11 @@ inline constexpr const char* KEPT_NOT_IN_CODE_PAGE =
 // The protocol's error texts.
 inline constexpr const char* PARSE_ERROR = "the message is no JSON";
 inline constexpr const char* BAD_HEADER = "the message header has no Content-Length";
+inline constexpr const char* BAD_LENGTH = "the message header's Content-Length is no number of bytes";
+inline constexpr const char* NEGATIVE_LENGTH = "the message header's Content-Length is negative";
 inline constexpr const char* BODY_TOO_LARGE = "the message is larger than the server takes";
+inline constexpr const char* CUT_SHORT = "the message ends before its Content-Length, where a next header begins";
+inline constexpr const char* INITIALIZED_AGAIN = "the server is initialized already";
 inline constexpr const char* INVALID_REQUEST = "the message is no request or notification";
 inline constexpr const char* NOT_INITIALIZED = "the server is not initialized yet";
 inline constexpr const char* SHUT_DOWN = "the server is shut down";

@@ -53,6 +53,9 @@ int main(int argc, char** argv)
             write_error = errno;
             break;
         }
+        // The room of a large answer is not kept for the next.
+        if (out.capacity() > sizeof chunk)
+            std::string().swap(out);
     }
     status = server.exited ? server.exit_status : 1;
     return finish_run(SERVER_COMMAND.program, status, USAGE_STATUS, write_error);

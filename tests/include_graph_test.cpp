@@ -1,7 +1,8 @@
 // The project's own includes, read from its sources: no two files and no two
 // folders include each other in a loop, and no two files share a name, since
 // an include names a file alone and the include path finds it; and the
-// language server takes zelkodic's engine through one header only.
+// language server takes zelkodic's engine, wordlist/, through one header
+// only, and nothing from zelkodic/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,14 +106,19 @@ TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
     EXPECT_EQ(joined(find_loop(by_file)), "");
     EXPECT_EQ(joined(find_loop(by_folder)), "");
 
-    // The language server reaches zelkodic's engine through one header.
-    std::set<std::string> engine;
+    // The language server takes zelkodic's engine from wordlist/, through
+    // one header, and nothing from zelkodic/, a program's folder.
+    std::set<std::string> engine, program;
     for (const auto& [file, targets] : by_file)
         if (file.rfind("lsp/", 0) == 0)
-            for (const std::string& target : targets)
-                if (target.rfind("zelkodic/", 0) == 0)
+            for (const std::string& target : targets) {
+                if (target.rfind("wordlist/", 0) == 0)
                     engine.insert(target);
-    EXPECT_EQ(engine, (std::set<std::string>{"zelkodic/dictionary_remake.h"}));
+                if (target.rfind("zelkodic/", 0) == 0)
+                    program.insert(target);
+            }
+    EXPECT_EQ(engine, (std::set<std::string>{"wordlist/dictionary_remake.h"}));
+    EXPECT_EQ(program, (std::set<std::string>{}));
 }
 
 }  // namespace

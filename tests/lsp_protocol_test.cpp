@@ -242,6 +242,83 @@ TEST(LspProtocol, HoverFormattingAndCodeActions)
     EXPECT_EQ(finish(server), 0);
 }
 
+// Every message up to the reply to request id (that one included); empty
+// when it does not come.
+std::vector<Json> replies_until(Server& server, int id)
+{
+    std::vector<Json> seen;
+    for (Json message = receive(server); !message.is_null(); message = receive(server)) {
+        seen.push_back(message);
+        if (message.contains("id") && message["id"] == id)
+            return seen;
+    }
+    return {};
+}
+
+TEST(LspProtocol, EveryGoodRequestAfterABadFrameIsAnswered)
+{
+    const std::string hover =
+        R"({"jsonrpc":"2.0","id":%d,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///x.dic"},"position":{"line":0,"character":0}}})";
+    struct Case {
+        const char* why;
+        std::string bytes;  // sent before the request, in one write with it
+        std::vector<int> codes;  // the errors they get
+    } cases[] = {
+        {"no Content-Length", "Content-Type: x\r\n\r\n{}", {-32700}},
+        {"a negative length", "Content-Length: -2\r\n\r\n{}", {-32700}},
+        {"a signed length", "Content-Length: +2\r\n\r\n{}", {-32700}},
+        {"19 digits", "Content-Length: 1000000000000000000\r\n\r\n{}", {-32600}},
+        {"a length too short: a stray } before the next header", "Content-Length: 1\r\n\r\n{}", {-32700, -32700}},
+        {"a length too long", "Content-Length: 100\r\n\r\n{}", {-32700}},
+        {"LF-only line ends", "Content-Length: 2\n\n[]", {-32600}},
+        {"a 2^40 length", "Content-Length: 1099511627776\r\n\r\n", {-32600}},
+        {"a header without its body", "Content-Length: 58\r\n\r\n", {-32700}},
+        {"Content-Type junk", "Content-Type: x\r\nContent-Type: y\r\n\r\n{\"a\":1}\r\n", {-32700}},
+    };
+    Server server = initialized_server(false);
+    int id = 10;
+    for (const Case& c : cases) {
+        ++id;
+        char body[256];
+        std::snprintf(body, sizeof body, hover.c_str(), id);
+        send_raw(server, c.bytes + framed(body));
+        std::vector<Json> replies = replies_until(server, id);
+        ASSERT_FALSE(replies.empty()) << c.why << ": the request is not answered";
+        EXPECT_TRUE(replies.back().contains("result")) << c.why;
+        std::vector<int> codes;
+        for (std::size_t i = 0; i + 1 < replies.size(); ++i)
+            codes.push_back(replies[i]["error"]["code"].get<int>());
+        EXPECT_EQ(codes, c.codes) << c.why;
+    }
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 1);
+}
+
+TEST(LspProtocol, InitializeAfterJunkIsAnsweredAndASecondIsRefused)
+{
+    Server server = start_server();
+    const std::string initialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})";
+    send_raw(server, "Content-Length: 1\r\n\r\n{}" + framed(initialize));
+    std::vector<Json> replies = replies_until(server, 1);
+    ASSERT_FALSE(replies.empty());
+    EXPECT_EQ(replies.back()["result"]["capabilities"]["positionEncoding"], "utf-16");
+    open(server, ":か;/蚊/\n");
+    receive(server);
+    // A second initialize, offering UTF-8 this time, changes nothing.
+    send(server, request(2, "initialize", {{"capabilities", {{"general", {{"positionEncodings", {"utf-8"}}}}}}}));
+    EXPECT_EQ(receive(server)["error"]["code"], -32600);
+    send(server, notification("textDocument/didChange",
+                              {{"textDocument", {{"uri", URI}, {"version", 2}}},
+                               {"contentChanges", {{{"range", range(0, 5, 0, 6)}, {"text", ""}}}}}));
+    // The document is still open, and positions still count UTF-16 units
+    // (in UTF-8 bytes, 5 to 6 is the "/" before 蚊).
+    std::vector<std::string> diagnostics = diagnostics_of(receive(server));
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(diagnostics[0], "0:4-0:5 1 the entry does not end in \"/\"");
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 1);
+}
+
 // What zelkodic writes (as UTF-8 with LF) of text, from a file.
 std::string zelkodic_of(const std::string& text)
 {

@@ -156,6 +156,14 @@ TEST(ZelkodicOnSkk, EveryDictionaryIsWrittenWhole)
         std::string path = SKK_DIRECTORY + "/" + name;
         RunResult run = run_program(ZELKODIC_PATH, setup_of({"--skip", "--fit", "--dropped", "dropped.dic", "-o",
                                                              "zelko.dic", path}));
+        Pairs expected = writable_pairs_of_skk(path);
+        // A list of none (SKK-JISYO.JIS2004 holds only what code page 932
+        // does not) is refused rather than written empty.
+        if (expected.empty()) {
+            EXPECT_EQ(run.status, 1) << name;
+            EXPECT_EQ(run.files.count("zelko.dic"), 0u) << name;
+            continue;
+        }
         ASSERT_EQ(run.status, 0) << name << "\n" << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
         const std::string& made = run.files.at("zelko.dic").content;
         RunResult index = run_program(DICROWS_PATH, setup_of({}, {{"zelko.dic", made}}));
@@ -168,7 +176,6 @@ TEST(ZelkodicOnSkk, EveryDictionaryIsWrittenWhole)
             both.insert(pair);
         }
         both.insert(kept.begin(), kept.end());
-        Pairs expected = writable_pairs_of_skk(path);
         EXPECT_EQ(both.size(), expected.size()) << name;
         EXPECT_TRUE(both == expected) << name;
     }

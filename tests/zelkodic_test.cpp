@@ -151,10 +151,10 @@ TEST(Zelkodic, RefusesWhatCannotBeWrittenWithItsSourceLineAndColumn)
 {
     const std::vector<RefusalCase> cases = {
         {"a reading that heads no row", "あ\tA\nカナ\tB\n", "a.txt",
-         "a.txt:2:1: error: the reading's first character heads no row"},
-        {"a character that code page 932 does not hold, after wide characters", "あい\t漢字\xf0\x9f\x98\x80\n", "a.txt",
+         "a.txt:2:1: error: the reading's first character \"カ\" heads no row"},
+        {"a character that code page 932 does not hold, after wide characters", "あい\t漢字\xf0\x9f\x98\x80\nう\tU\n", "a.txt",
          "a.txt:1:10: error: the word holds U+1F600 \"\xf0\x9f\x98\x80\", which code page 932 does not hold"},
-        {"a word with a character the syntax forbids", "あい\tA;B\n", "a.txt",
+        {"a word with a character the syntax forbids", "あい\tA;B\nう\tU\n", "a.txt",
          "a.txt:1:7: error: the word holds \";\", which an entry line may not hold"},
         {"an empty word", ":あ;/A//B/\n", "a.dic", "a.dic:1:8: error: an empty word"},
         {"a byte that is no character of the encoding", ":あ;/A/\n:い;/\xff/\n", "a.dic",
@@ -355,12 +355,14 @@ TEST(Zelkodic, RefusesToGuessAnUncertainSource)
         std::string source;
         std::string reason;
         std::vector<std::string> options;  // that settle it
+        int settled = 0;                   // the status then
     };
     const std::vector<Case> cases = {
         {"lines of two formats", "あ\tA\nい /B/\n", "cannot tell its format: line 2 reads as skk, line 1 reads as tab; give --from FORMAT",
          {"--from", "tab"}},
         {"bytes that read as EUC-JP and as CP932 alike", "\xb1\xb2\t\xb3\xb4\n",
-         "cannot tell its encoding: it reads as euc-jp and as cp932 alike; give --encoding NAME", {"--encoding", "cp932"}},
+         "cannot tell its encoding: it reads as euc-jp and as cp932 alike; give --encoding NAME", {"--encoding", "cp932"},
+         1},  // read as CP932, its half-width reading heads no row: no entry is left
         {"a coding cookie of an unknown encoding", ";; -*- coding: koi8-r -*-\nあ /A/\n",
          "its coding cookie names \"koi8-r\", which is not known here; give --encoding NAME", {"--encoding", "utf-8"}},
     };
@@ -372,7 +374,8 @@ TEST(Zelkodic, RefusesToGuessAnUncertainSource)
         args.push_back("a.txt");
         args.insert(args.begin(), "--skip");
         RunResult settled = zelkodic(args, {{"a.txt", c.source}});
-        EXPECT_EQ(settled.status, 0) << c.why << "\n" << settled.err;
+        EXPECT_EQ(settled.status, c.settled) << c.why << "\n" << settled.err;
+        EXPECT_EQ(settled.err.find("cannot tell"), std::string::npos) << c.why << "\n" << settled.err;
     }
 }
 

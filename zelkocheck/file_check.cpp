@@ -169,9 +169,11 @@ void take_repeats(int row, const Where& where)
 
 // The findings of the line at where from index own_before on, those of
 // its rules, made one: it is UTF-8, its first byte of 0x80 or above at
-// high, shown as UTF-8.
+// high, shown as UTF-8. A piece starts with no findings held and yields
+// fewer than FINDINGS_MAX, so none of the line's were handed on yet.
 void report_utf8_line(Where where, long high, int own_before)
 {
+    assert(findings.count >= own_before);
     findings.count = own_before;
     where.column = high + 1;
     add_finding(findings, Severity::Error, where, Message::Utf8Line);
@@ -263,8 +265,6 @@ void take_proven_repeats(Run& run, const char* lines, std::size_t bytes, long fi
             if (line.may_repeat_word)
                 report_repeated_word(where, findings);
             report_repeat(where, line.keys, repeat, findings);
-            if (findings.count > FINDINGS_MAX - 2)
-                print_findings(run);
         }
     }
 }
@@ -365,6 +365,9 @@ void print_findings(Run& run)
         spool_findings(run);
         return;
     }
+    // Handed on in the middle of a piece, the rest of it comes after the stop.
+    if (run.too_many)
+        findings.count = 0;
     for (int i = 0; i < findings.count; ++i) {
         const Finding& finding = findings.item[i];
         print_finding(run.path, finding);
@@ -379,6 +382,12 @@ void print_findings(Run& run)
         }
     }
     findings.count = 0;
+}
+
+// A full array of findings in the middle of a piece, as a piece's.
+void hand_on_findings(void* context, Findings&)
+{
+    print_findings(*static_cast<Run*>(context));
 }
 
 // Every piece of the file, until its end, a read error or a stop.
@@ -536,12 +545,17 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors, bool roo
         run.outcome.unreadable = true;
         return run.outcome;
     }
+    findings.count = 0;
+    findings.hand_on = hand_on_findings;
+    findings.context = &run;
     check_pieces(run);
     if (kind == FileKind::Dictionary) {
         if (!run.outcome.unreadable)
             finish_dictionary_check(run, offsets_fd(source.input));
         close_spool(spool);
     }
+    findings.hand_on = nullptr;
+    findings.context = nullptr;
     end_lines(source);
     close(fd);
     if (run.too_many)

@@ -16,7 +16,13 @@ void add_finding(Findings& findings, Severity severity, const Where& where, Mess
 
 void add_finding_v(Findings& findings, Severity severity, const Where& where, Message message, std::va_list arguments)
 {
-    assert(findings.count < FINDINGS_MAX);
+    if (findings.count == FINDINGS_MAX && findings.hand_on)
+        findings.hand_on(findings.context, findings);
+    assert(findings.count >= 0 && findings.count <= FINDINGS_MAX);
+    if (findings.count == FINDINGS_MAX) {
+        findings.dropped += 1;
+        return;
+    }
     Finding& finding = findings.item[findings.count++];
     finding.severity = severity;
     finding.line = where.line;

@@ -33,16 +33,29 @@ struct Finding {
     long home = 0;  // an order slip: the line before which it belongs (for an editor's fix), else 0
 };
 
-// More than one piece can yield: the whole-file problems, a NUL, the line's
-// own problems (one for each of its words at most) and those of its row.
+// What one piece yields (the whole-file problems, a NUL, the line's own
+// problems, one for each of its words at most, and those of its row) fits;
+// a run of proven lines yields a finding a line, and is handed on in
+// batches of this many.
 inline constexpr int FINDINGS_MAX = 16;
+
+struct Findings;
+
+// Takes the findings held, and leaves room: count is 0 after it.
+using HandFindings = void (*)(void* context, Findings& findings);
 
 struct Findings {
     Finding item[FINDINGS_MAX];
     int count = 0;
+    // Where a full array goes before the next is added. Without it, a
+    // finding past FINDINGS_MAX is left out and counted in dropped.
+    HandFindings hand_on = nullptr;
+    void* context = nullptr;
+    long dropped = 0;
 };
 
 // Adds a finding at where, its text made from the message and the
-// arguments its format takes. The caller guarantees room (FINDINGS_MAX).
+// arguments its format takes. A full array is handed on first, so the
+// count never passes FINDINGS_MAX whatever the input.
 void add_finding(Findings& findings, Severity severity, const Where& where, Message message, ...);
 void add_finding_v(Findings& findings, Severity severity, const Where& where, Message message, std::va_list arguments);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "output_path.h"
+
 // The line refused with a problem already written.
 static ZelkodicLine wrong(ZelkodicLine line)
 {
@@ -55,6 +57,12 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
     }
     if (parsed.given[STATS] && parsed.given[OUTPUT]) {
         refuse(problem, "--stats writes no dictionary: -o has nothing to write");
+        return wrong(line);
+    }
+    // Renamed one over the other, the entries left out would be lost.
+    if (parsed.given[DROPPED] && parsed.given[OUTPUT] &&
+        same_output_file(parsed.value[OUTPUT], parsed.value[DROPPED])) {
+        refuse(problem, "-o and --dropped name the same file: \"%s\"", parsed.value[DROPPED]);
         return wrong(line);
     }
     for (int i = 0; i < parsed.value_count[REMOVE]; ++i)

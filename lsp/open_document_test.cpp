@@ -1,0 +1,124 @@
+#include "open_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The findings as "line:column message".
+std::vector<std::string> findings_of(const OpenDocument& document)
+{
+    std::vector<std::string> all;
+    for (const LineFinding& f : diagnosis_findings(document.diagnosis))
+        all.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.message);
+    return all;
+}
+
+// Every editor line, as the document gives it back.
+std::vector<std::string> lines_of(const OpenDocument& document)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < editor_lines(document); ++i)
+        lines.push_back(line_text(document, i));
+    return lines;
+}
+
+struct ChangeCase {
+    const char* why;
+    std::string before;
+    TextPosition start, end;  // in UTF-16 units
+    std::string text;
+    std::string after;  // the whole text, lines joined with LF
+};
+
+const ChangeCase CHANGE_CASES[] = {
+    {"a character typed inside a line", ":ん;/x/\n:か;/蚊/\n", {1, 4}, {1, 4}, "可", ":ん;/x/\n:か;/可蚊/\n"},
+    {"two lines joined", ":ん;/x/\n:か;/蚊/\n:あ;/亜/\n", {0, 6}, {1, 0}, "", ":ん;/x/:か;/蚊/\n:あ;/亜/\n"},
+    {"a line split, CR LF", ":ん;/x/:か;/蚊/\n", {0, 6}, {0, 6}, "\r\n", ":ん;/x/\n:か;/蚊/\n"},
+    {"lines added with CR alone", ":ん;/x/\n", {1, 0}, {1, 0}, ":か;/a/\r:あ;/b/\r", ":ん;/x/\n:か;/a/\n:あ;/b/\n"},
+    {"text after the last line end", ":ん;/x/\n", {1, 0}, {1, 0}, ":か;/a/", ":ん;/x/\n:か;/a/"},
+    {"the last line end taken", ":ん;/x/\n:か;/a/\n", {1, 6}, {2, 0}, "", ":ん;/x/\n:か;/a/"},
+    {"an empty line last of the file", ":ん;/x/\n", {1, 0}, {1, 0}, "\n", ":ん;/x/\n\n"},
+    {"everything replaced by nothing", ":ん;/x/\n:か;/a/\n", {0, 0}, {2, 0}, "", ""},
+    {"positions past the end", ":ん;/x/", {5, 9}, {7, 0}, "\n:あ;/b/", ":ん;/x/\n:あ;/b/"},
+    {"an end before the start", ":ん;/xy/\n", {0, 6}, {0, 5}, "", ":ん;/x/\n"},
+    // ¥, 〜 and — go to codes that come back as \, ～ and ―: kept as they are.
+    {"characters code page 932 maps one way", ":ん;/x/\n:か;/¥〜—/\n", {0, 5}, {0, 5}, "z",
+     ":ん;/xz/\n:か;/¥〜—/\n"},
+    {"after a character mapped one way", ":か;/¥1/\n", {0, 5}, {0, 6}, "2", ":か;/¥2/\n"},
+    {"a character code page 932 lacks, then taken out", ":か;/𠮷/\n:あ;/𠮷/\n", {0, 4}, {0, 6}, "吉",
+     ":か;/吉/\n:あ;/𠮷/\n"},
+    {"bytes that are no UTF-8", ":か;/a/\n", {0, 5}, {0, 5}, "\xFF", ":か;/a\xFF/\n"},
+};
+
+TEST(OpenDocument, AChangeGivesWhatOpeningItsTextGives)
+{
+    for (const ChangeCase& c : CHANGE_CASES) {
+        OpenDocument document = open_document(DocumentKind::Dictionary, c.before, 1);
+        change_document(document, c.start, c.end, c.text, PositionUnits::Utf16);
+        OpenDocument fresh = open_document(DocumentKind::Dictionary, c.after, 1);
+        EXPECT_EQ(document_text(document), c.after) << c.why;
+        EXPECT_EQ(lines_of(document), lines_of(fresh)) << c.why;
+        EXPECT_EQ(document.sjis.bytes, fresh.sjis.bytes) << c.why;
+        EXPECT_EQ(document.unmapped_lines, fresh.unmapped_lines) << c.why;
+        EXPECT_EQ(findings_of(document), findings_of(fresh)) << c.why;
+        for (std::size_t i = 0; i < fresh.sjis.size(); ++i)
+            EXPECT_EQ(unmapped_at(document, i).offset, unmapped_at(fresh, i).offset) << c.why << ", line " << i;
+    }
+}
+
+struct ReplaceCase {
+    const char* why;
+    std::string before;
+    std::string after;
+};
+
+const ReplaceCase REPLACE_CASES[] = {
+    {"one line changed", ":ん;/x/\n:か;/蚊/\n:あ;/亜/\n", ":ん;/x/\n:か;/可/\n:あ;/亜/\n"},
+    {"a line added first", ":か;/蚊/\n:あ;/亜/\n", ":ん;/x/\n:か;/蚊/\n:あ;/亜/\n"},
+    {"a line taken last", ":か;/蚊/\n:あ;/亜/\n", ":か;/蚊/\n"},
+    {"the same lines, the last line end taken", ":か;/蚊/\n:あ;/亜/\n", ":か;/蚊/\n:あ;/亜/"},
+    {"a repeat made of lines alike", ":か;/蚊/\n:か;/蚊/\n", ":か;/蚊/\n:か;/蚊/\n:か;/蚊/\n"},
+    {"a text wholly new", ":か;/蚊/\n", ":わ;/和/\n:ん;/ん/\n"},
+    // \ and ¥ have one Shift-JIS code: alike in bytes, not as the editor has them.
+    {"a backslash become a yen sign", ":か;/a\\b/\n:あ;/亜/\n", ":か;/a¥b/\n:あ;/亜/\n"},
+    {"a yen sign become a backslash", ":か;/a¥b/\n:あ;/亜/\n", ":か;/a\\b/\n:あ;/亜/\n"},
+    {"a character code page 932 lacks put in", ":か;/吉/\n", ":か;/𠮷/\n"},
+    {"everything taken", ":か;/蚊/\n", ""},
+};
+
+TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
+{
+    for (const ReplaceCase& c : REPLACE_CASES) {
+        OpenDocument document = open_document(DocumentKind::Dictionary, c.before, 1);
+        replace_document(document, c.after);
+        OpenDocument fresh = open_document(DocumentKind::Dictionary, c.after, 1);
+        EXPECT_EQ(document_text(document), c.after) << c.why;
+        EXPECT_EQ(lines_of(document), lines_of(fresh)) << c.why;
+        EXPECT_EQ(document.sjis.bytes, fresh.sjis.bytes) << c.why;
+        EXPECT_EQ(document.kept.size(), fresh.kept.size()) << c.why;
+        EXPECT_EQ(document.unmapped_lines, fresh.unmapped_lines) << c.why;
+        EXPECT_EQ(findings_of(document), findings_of(fresh)) << c.why;
+    }
+}
+
+TEST(OpenDocument, ALineComesBackAsTheEditorSentIt)
+{
+    const std::string text = ":か;/¥〜—‖/\n:が;/𠮷/\r\n:あ;/a\xFF/\n\n:ん;/ん/";
+    OpenDocument document = open_document(DocumentKind::Dictionary, text, 1);
+    EXPECT_EQ(lines_of(document), (std::vector<std::string>{":か;/¥〜—‖/", ":が;/𠮷/", ":あ;/a\xFF/", "", ":ん;/ん/"}));
+    EXPECT_EQ(document.sjis.size(), 5u);
+    EXPECT_EQ(unmapped_at(document, 1).point, U'\U00020BB7');
+    EXPECT_EQ(unmapped_at(document, 2).offset, 7);
+    EXPECT_EQ(document.unmapped_lines, 2u);
+    // Only what its Shift-JIS would not give back is held twice.
+    EXPECT_EQ(document.kept.size(), 3u);
+    replace_document(document, ":ん;/ん/\n");
+    EXPECT_EQ(lines_of(document), (std::vector<std::string>{":ん;/ん/", ""}));
+    EXPECT_TRUE(document.kept.empty());
+    EXPECT_EQ(document.unmapped_lines, 0u);
+}
+
+}  // namespace
