@@ -8,7 +8,9 @@
 // it), as the kernels see a line, which look two bytes back.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "byte_classes.h"
 #include "entry_line.h"
@@ -50,14 +52,39 @@ inline void plant_line_break(unsigned char* line)
 // LONGEST_LINE of them, in the block or the room) to just before block,
 // after a planted CR LF: the next block read continues them. Returns
 // their offset from block, -carried.
-long carry_to_front(unsigned char* block, const unsigned char* from, std::size_t carried);
+inline long carry_to_front(unsigned char* block, const unsigned char* from, std::size_t carried)
+{
+    assert(carried <= LONGEST_LINE);
+    if (carried > 0)
+        std::memmove(block - carried, from, carried);
+    plant_line_break(block - carried);
+    return -static_cast<long>(carried);
+}
 
 // The bytes after a block's end at end, up to the end of its word and the
 // padding after it, which the kernels read as neighbours: defined, in no
 // class.
-void pad_block_end(unsigned char* block, std::size_t end);
+inline void pad_block_end(unsigned char* block, std::size_t end)
+{
+    std::size_t words = (end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
+    std::memset(block + end, ' ', words * CLASS_WORD_BYTES + PADDING_BYTES - end);
+}
 
 // The end of the last CR LF within the first WHOLE_LINES_BYTES bytes from
 // from, and before end: the end of the whole lines there. from when there
 // is none. The lines are short: the scan goes back from there.
-const unsigned char* whole_lines_end(const unsigned char* from, const unsigned char* end);
+inline const unsigned char* whole_lines_end(const unsigned char* from, const unsigned char* end)
+{
+    if (static_cast<std::size_t>(end - from) > WHOLE_LINES_BYTES)
+        end = from + WHOLE_LINES_BYTES;
+    while (end > from) {
+        const void* found = memrchr(from, '\n', static_cast<std::size_t>(end - from));
+        if (!found)
+            return from;
+        const unsigned char* at = static_cast<const unsigned char*>(found);
+        if (at > from && at[-1] == '\r')
+            return at + 1;
+        end = at;
+    }
+    return from;
+}
