@@ -29,6 +29,7 @@ struct zelko_lookup {
     int row = -1;
     bool done = true;
     bool first_chunk = false;
+    bool vector_search = false;  // a kernel wider than the reference is chosen
 
     // Positions are offsets from the chunk's start (data()): the carried
     // part of a line lies before it, at negative offsets.
