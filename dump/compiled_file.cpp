@@ -7,6 +7,7 @@
 
 #include "problem.h"
 #include "system_io.h"
+#include "translation.h"
 
 int open_compiled_file(const char* program, const char* path, int& status)
 {
@@ -15,7 +16,7 @@ int open_compiled_file(const char* program, const char* path, int& status)
     int fd = open_regular_file(path);
     if (fd < 0) {
         char problem[PROBLEM_ROOM];
-        std::snprintf(problem, sizeof problem, errno == EISDIR ? "is a directory" : "cannot open: %s",
+        std::snprintf(problem, sizeof problem, errno == EISDIR ? _("is a directory") : _("cannot open: %s"),
                       std::strerror(errno));
         status = refuse_file(program, path, problem, ProblemKind::Unreadable);
     }

@@ -9,6 +9,7 @@
 #include "entry_reader.h"
 #include "problem.h"
 #include "text.h"
+#include "translation.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void row_label(int row, char (&label)[ROW_LABEL_SIZE])
 {
     char head[shown_size(2)];
     show_sjis(zelko_row_head(row), 2, head, Quoting::Escaped);
-    std::snprintf(label, sizeof label, "row %d (%s)", row, head);
+    std::snprintf(label, sizeof label, _("row %d (%s)"), row, head);
 }
 
 long long as_ll(std::int64_t n)
@@ -32,17 +33,17 @@ const char* broken_rule(SyntaxRule rule)
 {
     switch (rule) {
     case SyntaxRule::Tab:
-        return "it holds a TAB character";
+        return _("it holds a TAB character");
     case SyntaxRule::InnerColon:
-        return "it holds a \":\" after its first byte";
+        return _("it holds a \":\" after its first byte");
     case SyntaxRule::NoHeaderSemicolon:
-        return "its header does not end in \";\" before the first \"/\"";
+        return _("its header does not end in \";\" before the first \"/\"");
     case SyntaxRule::TwoSemicolons:
-        return "it holds a second \";\"";
+        return _("it holds a second \";\"");
     case SyntaxRule::EmptyWord:
-        return "it holds an empty word (\"//\")";
+        return _("it holds an empty word (\"//\")");
     case SyntaxRule::NoFinalSlash:
-        return "it does not end in \"/\" before its CR LF";
+        return _("it does not end in \"/\" before its CR LF");
     case SyntaxRule::None:
     case SyntaxRule::NoLeadingColon:
     case SyntaxRule::WrongWordCount:  // no rule of a dictionary
@@ -74,29 +75,29 @@ struct Walk {
         long number = summary.lines + 1;
         DictionaryLine judged = judge_dictionary_line(line, length);
         if (judged.rule != SyntaxRule::None && judged.rule != SyntaxRule::NoLeadingColon)
-            return refuse(problem, "line %ld (offset %lld) is no entry: %s", number, as_ll(offset),
+            return refuse(problem, _("line %ld (offset %lld) is no entry: %s"), number, as_ll(offset),
                           broken_rule(judged.rule));
         const int row = judged.row;
         if (judged.refused())
-            return refuse(problem, "line %ld (offset %lld) is no entry of any row: it does not begin with \":\" and a row head",
+            return refuse(problem, _("line %ld (offset %lld) is no entry of any row: it does not begin with \":\" and a row head"),
                           number, as_ll(offset));
         char label[ROW_LABEL_SIZE];
         row_label(row, label);
         find_range(offset);
         if (range == ZELKO_ROW_COUNT)
-            return refuse(problem, "line %ld (offset %lld), an entry of %s, lies after the last row's range, which ends at offset %lld",
+            return refuse(problem, _("line %ld (offset %lld), an entry of %s, lies after the last row's range, which ends at offset %lld"),
                           number, as_ll(offset), label, as_ll(zelko_index_end(index)));
         std::int64_t holder_start = zelko_index_row_start(index, range);
         std::int64_t holder_end = zelko_index_row_end(index, range);
         if (row != range) {
             char holder_label[ROW_LABEL_SIZE];
             row_label(range, holder_label);
-            return refuse(problem, "line %ld (offset %lld) is an entry of %s, but lies in the range of %s, offsets %lld to %lld",
+            return refuse(problem, _("line %ld (offset %lld) is an entry of %s, but lies in the range of %s, offsets %lld to %lld"),
                           number, as_ll(offset), label, holder_label, as_ll(holder_start), as_ll(holder_end));
         }
         std::int64_t end = offset + static_cast<std::int64_t>(length);
         if (end > holder_end)
-            return refuse(problem, "line %ld (offsets %lld to %lld) crosses the end of the range of %s at offset %lld",
+            return refuse(problem, _("line %ld (offsets %lld to %lld) crosses the end of the range of %s at offset %lld"),
                           number, as_ll(offset), as_ll(end), label, as_ll(holder_end));
         summary.lines += 1;
         summary.bytes = end;
@@ -110,7 +111,7 @@ struct Walk {
         if (range < ZELKO_ROW_COUNT) {
             char label[ROW_LABEL_SIZE];
             row_label(range, label);
-            return refuse(problem, "the dictionary ends at offset %lld, inside the range of %s, offsets %lld to %lld",
+            return refuse(problem, _("the dictionary ends at offset %lld, inside the range of %s, offsets %lld to %lld"),
                           as_ll(summary.bytes), label, as_ll(zelko_index_row_start(index, range)),
                           as_ll(zelko_index_row_end(index, range)));
         }
@@ -126,8 +127,8 @@ bool check_dictionary(const char* path, const zelko_index* index, DictionarySumm
 {
     static EntryReader reader;  // its block is too large for the stack
     if (!open_entry_file(reader, path))
-        return errno == EISDIR ? refuse_unreadable(problem, "is a directory")
-                               : refuse_unreadable(problem, "cannot open: %s", std::strerror(errno));
+        return errno == EISDIR ? refuse_unreadable(problem, _("is a directory"))
+                               : refuse_unreadable(problem, _("cannot open: %s"), std::strerror(errno));
 
     Walk walk{index, problem, 0, DictionarySummary{}};
     bool ok = true;
@@ -144,13 +145,13 @@ bool check_dictionary(const char* path, const zelko_index* index, DictionarySumm
             reading = false;
             break;
         case LineRead::ReadError:
-            ok = refuse_unreadable(problem, "cannot read: %s", std::strerror(errno));
+            ok = refuse_unreadable(problem, _("cannot read: %s"), std::strerror(errno));
             break;
         case LineRead::NoLineBreak:
-            ok = refuse(problem, "line %ld (offset %lld) has no CR LF: the file ends inside it", number, as_ll(offset));
+            ok = refuse(problem, _("line %ld (offset %lld) has no CR LF: the file ends inside it"), number, as_ll(offset));
             break;
         case LineRead::Overflow:
-            ok = refuse(problem, "line %ld (offset %lld) is too long: an entry line holds at most %zu bytes before its CR LF",
+            ok = refuse(problem, _("line %ld (offset %lld) is too long: an entry line holds at most %zu bytes before its CR LF"),
                         number, as_ll(offset), LONGEST_LINE_TEXT);
             break;
         }

@@ -11,10 +11,11 @@
 #include "run_messages.h"
 #include "text.h"
 #include "zelko/zelko.h"
+#include "translation.h"
 
 namespace {
 
-constexpr CommandRules IDXDUMP = {"idxdump", "usage: idxdump [index [dictionary]]\n", nullptr, 0, 0, nullptr, 2, true};
+constexpr CommandRules IDXDUMP = {"idxdump", N_("usage: idxdump [index [dictionary]]\n"), nullptr, 0, 0, nullptr, 2, true};
 
 // Shows the index at path, checks it, and checks the dictionary against
 // it when one is named; the exit status.
@@ -26,7 +27,7 @@ int show(const char* path, const char* dictionary)
         return status;
     zelko_error error;
     if (!sjis_available()) {
-        status = refuse_file(IDXDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter",
+        status = refuse_file(IDXDUMP.program, path, _("cannot show Shift-JIS text: the C library has no CP932 converter"),
                              ProblemKind::Wrong);
     } else {
         // The rows are shown before they are checked, so that a person sees
@@ -44,7 +45,7 @@ int show(const char* path, const char* dictionary)
         if (!check_dictionary(opened, index, summary, Problem{problem, sizeof problem, &kind}))
             status = refuse_file(IDXDUMP.program, dictionary, problem, kind);
         else
-            std::printf("%s: each of the %d rows with entries holds exactly its own entries (%ld lines, %lld bytes)\n",
+            std::printf(_("%s: each of the %d rows with entries holds exactly its own entries (%ld lines, %lld bytes)\n"),
                         shown_name(dictionary), summary.rows, summary.lines, static_cast<long long>(summary.bytes));
     }
     zelko_index_close(index);

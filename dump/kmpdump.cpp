@@ -9,10 +9,11 @@
 #include "run_messages.h"
 #include "text.h"
 #include "zelko/zelko.h"
+#include "translation.h"
 
 namespace {
 
-constexpr CommandRules KMPDUMP = {"kmpdump", "usage: kmpdump [keymap]\n", nullptr, 0, 0, nullptr, 1, true};
+constexpr CommandRules KMPDUMP = {"kmpdump", N_("usage: kmpdump [keymap]\n"), nullptr, 0, 0, nullptr, 1, true};
 
 }  // namespace
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     if (!keymap)
         return finish_run(KMPDUMP.program, status, FAILED);
     if (!sjis_available())
-        status = refuse_file(KMPDUMP.program, path, "cannot show Shift-JIS text: the C library has no CP932 converter",
+        status = refuse_file(KMPDUMP.program, path, _("cannot show Shift-JIS text: the C library has no CP932 converter"),
                              ProblemKind::Wrong);
     else
         print_keymap(keymap, stdout);

@@ -10,6 +10,7 @@
 
 #include "sjis_bytes.h"
 #include "sjis_pairs.h"
+#include "translated.h"
 
 namespace {
 
@@ -535,27 +536,27 @@ void describe_fault(const Converted& converted, const char* input, std::size_t s
         out[0] = '\0';
         return;
     case TextFault::NoConverter:
-        std::snprintf(out, room, "the C library has no CP932 converter");
+        std::snprintf(out, room, "%s", _("the C library has no CP932 converter"));
         return;
     case TextFault::NoRoom:
-        std::snprintf(out, room, "the converted text does not fit its room (stopped at byte %zu of %zu)", at, size);
+        std::snprintf(out, room, _("the converted text does not fit its room (stopped at byte %zu of %zu)"), at, size);
         return;
     case TextFault::NotUtf8:
-        std::snprintf(out, room, "the text is not UTF-8: byte 0x%02X at offset %zu starts no character", first, at);
+        std::snprintf(out, room, _("the text is not UTF-8: byte 0x%02X at offset %zu starts no character"), first, at);
         return;
     case TextFault::NoSjisCode:
-        std::snprintf(out, room, "the character U+%04lX at offset %zu has no Shift-JIS code",
+        std::snprintf(out, room, _("the character U+%04lX at offset %zu has no Shift-JIS code"),
                       static_cast<unsigned long>(converted.point), at);
         return;
     case TextFault::NotSjisByte:
-        std::snprintf(out, room, "the byte 0x%02X at offset %zu is no Shift-JIS character", first, at);
+        std::snprintf(out, room, _("the byte 0x%02X at offset %zu is no Shift-JIS character"), first, at);
         return;
     case TextFault::NotSjisPair:
-        std::snprintf(out, room, "the bytes 0x%02X 0x%02X at offset %zu are no Shift-JIS character", first, second,
+        std::snprintf(out, room, _("the bytes 0x%02X 0x%02X at offset %zu are no Shift-JIS character"), first, second,
                       at);
         return;
     case TextFault::CutSjis:
-        std::snprintf(out, room, "the text ends inside a double-byte Shift-JIS character at offset %zu", at);
+        std::snprintf(out, room, _("the text ends inside a double-byte Shift-JIS character at offset %zu"), at);
         return;
     }
 }

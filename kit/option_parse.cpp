@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "translation.h"
+
 // The option of rules written as arg, or -1. A long option with a value
 // may carry it after "="; value then points at it.
 static int option_of(const CommandRules& rules, char* arg, char*& value)
@@ -97,13 +99,13 @@ ParsedLine parse_options(int argc, char** argv, const CommandRules& rules, Probl
         char* value = nullptr;
         int option = option_of(rules, arg, value);
         if (option < 0) {
-            refuse(problem, "unknown option %s", arg);
+            refuse(problem, _("unknown option %s"), arg);
             return wrong(line);
         }
         const OptionRule& rule = rules.options[option];
         if (rule.value_name != nullptr && value == nullptr) {
             if (at + 1 == argc) {
-                refuse(problem, "%s needs %s", rule.name, rule.value_name);
+                refuse(problem, _("%s needs %s"), rule.name, _(rule.value_name));
                 return wrong(line);
             }
             value = argv[++at];
@@ -111,7 +113,7 @@ ParsedLine parse_options(int argc, char** argv, const CommandRules& rules, Probl
         // A second value of an option that holds one would put the first
         // out without a word.
         if (line.given[option] && rule.value_name != nullptr && !rule.repeatable) {
-            refuse(problem, "%s can be given only once", rule.name);
+            refuse(problem, _("%s can be given only once"), rule.name);
             return wrong(line);
         }
         line.given[option] = true;
@@ -128,15 +130,15 @@ ParsedLine parse_options(int argc, char** argv, const CommandRules& rules, Probl
         }
     }
     if (operands < rules.fewest_operands) {
-        refuse(problem, "%s", rules.too_few);
+        refuse(problem, "%s", _(rules.too_few));
         return wrong(line);
     }
     if (rules.most_operands != ANY_NUMBER && operands > rules.most_operands) {
-        refuse(problem, "too many arguments");
+        refuse(problem, "%s", _("too many arguments"));
         return wrong(line);
     }
     if (rules.one_standard_input && standard_inputs > 1) {
-        refuse(problem, "standard input (-) can be given only once");
+        refuse(problem, "%s", _("standard input (-) can be given only once"));
         return wrong(line);
     }
     put_kept(argc, argv, rules, kept, line);
@@ -163,5 +165,5 @@ bool is_standard_input(const char* name)
 
 const char* shown_name(const char* name)
 {
-    return is_standard_input(name) ? "standard input" : name;
+    return is_standard_input(name) ? _("standard input") : name;
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "translation.h"
+
 // The errno of the first flush of standard output that failed, 0 if none
 // did: a later flush has nothing left to write, and would not say why.
 static int flush_error = 0;
@@ -24,6 +26,6 @@ int finish_run(const char* program, int status, int lost_status, int write_error
         error = EIO;
     if (error == 0)
         return status;
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", program, std::strerror(error));
+    std::fprintf(stderr, _("%s: cannot write standard output: %s\n"), program, std::strerror(error));
     return status > lost_status ? status : lost_status;
 }

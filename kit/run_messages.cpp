@@ -6,18 +6,19 @@
 
 #include "program_signals.h"
 #include "run_end.h"
+#include "translation.h"
 
 int answer_command_line(const CommandRules& rules, LineAction action, const char* problem)
 {
     switch (action) {
     case LineAction::Help:
-        std::fputs(rules.usage, stdout);
+        std::fputs(_(rules.usage), stdout);
         return 0;
     case LineAction::Version:
         std::printf("%s (zelko tools) %s\n", rules.program, ZELKO_VERSION);
         return 0;
     case LineAction::Wrong:
-        std::fprintf(stderr, "%s: %s\n%s", rules.program, problem, rules.usage);
+        std::fprintf(stderr, "%s: %s\n%s", rules.program, problem, _(rules.usage));
         return USAGE_STATUS;
     case LineAction::Run:
         break;
@@ -28,6 +29,7 @@ int answer_command_line(const CommandRules& rules, LineAction action, const char
 
 bool start_program(int argc, char** argv, const CommandRules& rules, int lost_status, ParsedLine& line, int& status)
 {
+    start_translation();
     set_program_signals();
     char problem[PROBLEM_ROOM];
     line = parse_options(argc, argv, rules, Problem{problem, sizeof problem});

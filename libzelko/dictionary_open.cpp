@@ -17,6 +17,7 @@
 #include "dictionary_pass.h"
 #include "entry_line.h"
 #include "small_file.h"
+#include "translated.h"
 
 static_assert(std::string_view(ZELKO_DICTIONARY_FILE_NAME) == DICTIONARY_FILE_NAME);
 static_assert(ZELKO_ENTRY_LINE_MAX == LONGEST_LINE);
@@ -32,23 +33,23 @@ const char* rule_broken(SyntaxRule rule)
     case SyntaxRule::None:
         break;
     case SyntaxRule::Tab:
-        return "holds a TAB";
+        return N_("holds a TAB");
     case SyntaxRule::NoLeadingColon:
-        return "does not start with \":\"";
+        return N_("does not start with \":\"");
     case SyntaxRule::InnerColon:
-        return "holds a \":\" after its first byte";
+        return N_("holds a \":\" after its first byte");
     case SyntaxRule::NoHeaderSemicolon:
-        return "has no \";\" just before its first \"/\"";
+        return N_("has no \";\" just before its first \"/\"");
     case SyntaxRule::TwoSemicolons:
-        return "holds a second \";\"";
+        return N_("holds a second \";\"");
     case SyntaxRule::EmptyWord:
-        return "holds an empty word (\"//\")";
+        return N_("holds an empty word (\"//\")");
     case SyntaxRule::NoFinalSlash:
-        return "does not end in \"/\"";
+        return N_("does not end in \"/\"");
     case SyntaxRule::WrongWordCount:
-        return "has the wrong number of words";
+        return N_("has the wrong number of words");
     }
-    return "starts with no row's head";
+    return N_("starts with no row's head");
 }
 
 // The dictionary's lines cannot have made this index: says so, naming both.
@@ -59,7 +60,7 @@ zelko_status stale(const zelko_dictionary& d, zelko_error* error, const char* fo
     char why[ZELKO_MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(why, sizeof why, format, args);
+    std::vsnprintf(why, sizeof why, _(format), args);
     va_end(args);
     return fail(error, ZELKO_STALE_INDEX, "%s does not describe %s: %s; run dicrows again", d.index_path, d.path, why);
 }
@@ -91,7 +92,7 @@ zelko_status judge_step(const DictionaryStep& step, const DictionaryPass& pass, 
             return fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: line %ld, at offset %lld, is longer than %zu bytes; "
                         "dicrows refuses it", d.path, line, offset, LONGEST_LINE);
         return fail(error, ZELKO_DAMAGED_DICTIONARY, "%s: line %ld, at offset %lld, %s; dicrows refuses it", d.path,
-                    line, offset, rule_broken(step.judged.rule));
+                    line, offset, _(rule_broken(step.judged.rule)));
     case DictionaryStep::Kind::RowGoesBack:
         row_label(step.judged.row, label);
         row_label(pass.tracker.cur, other);
@@ -109,9 +110,9 @@ zelko_status judge_step(const DictionaryStep& step, const DictionaryPass& pass, 
 void describe_row(bool has_entries, std::int64_t end, char (&out)[64])
 {
     if (has_entries)
-        std::snprintf(out, sizeof out, "ends at offset %lld", as_ll(end));
+        std::snprintf(out, sizeof out, _("ends at offset %lld"), as_ll(end));
     else
-        std::snprintf(out, sizeof out, "has no entries");
+        std::snprintf(out, sizeof out, "%s", _("has no entries"));
 }
 
 // Compares what dicrows would write for records with the index there is.
@@ -183,7 +184,7 @@ zelko_status open_dictionary(const char* index_path, const char* dictionary_path
     if (status == ZELKO_CANNOT_OPEN && error && access(index_path, F_OK) != 0 && errno == ENOENT) {
         std::size_t used = std::strlen(error->message);
         std::snprintf(error->message + used, sizeof error->message - used,
-                      "; dicrows makes it of the dictionary, in the dictionary's directory");
+                      "%s", _("; dicrows makes it of the dictionary, in the dictionary's directory"));
     }
     if (status != ZELKO_OK)
         return status;

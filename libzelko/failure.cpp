@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "translated.h"
+
 namespace zelko {
 
 namespace {
@@ -44,7 +46,7 @@ zelko_status fail(zelko_error* error, zelko_status status, const char* format, .
     char text[ZELKO_MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    std::vsnprintf(text, sizeof text, _(format), args);
     va_end(args);
     put_one_line(error->message, sizeof error->message, text);
     return status;

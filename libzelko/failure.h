@@ -7,8 +7,9 @@
 
 namespace zelko {
 
-// Sets error's status and writes the formatted message into it, cut to
-// its room, control characters escaped; error may be null. Returns status, so that a check can end
+// Sets error's status and writes the formatted message into it, in the
+// catalog's words for format, cut to its room, control characters
+// escaped; error may be null. Returns status, so that a check can end
 // with `return fail(...)`.
 zelko_status fail(zelko_error* error, zelko_status status, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -12,6 +12,7 @@
 #include "kana_rows.h"
 #include "small_file.h"
 #include "text.h"
+#include "translated.h"
 
 static_assert(std::string_view(ZELKO_INDEX_FILE_NAME) == INDEX_FILE_NAME);
 static_assert(ZELKO_ROW_COUNT == ROW_COUNT && ZELKO_BLOCK_SIZE == BLOCK_SIZE && ZELKO_ROW_SIZE_LIMIT == ROW_SIZE_LIMIT &&
@@ -78,9 +79,9 @@ void row_label(int row, char (&label)[ROW_LABEL_SIZE])
     char utf8[8];
     Converted head = convert_to_utf8(KANA_ROWS[row], 2, utf8, sizeof utf8);
     if (head.fault == TextFault::None)
-        std::snprintf(label, sizeof label, "row %d (%.*s)", row, static_cast<int>(head.written), utf8);
+        std::snprintf(label, sizeof label, _("row %d (%.*s)"), row, static_cast<int>(head.written), utf8);
     else  // no converter: the number alone still names the row
-        std::snprintf(label, sizeof label, "row %d", row);
+        std::snprintf(label, sizeof label, _("row %d"), row);
 }
 
 // Names the index and the row, then the formatted problem.
@@ -93,7 +94,7 @@ static zelko_status refuse_row(const zelko_index& index, zelko_error* error, int
     char problem[ZELKO_MESSAGE_SIZE];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(problem, sizeof problem, format, args);
+    std::vsnprintf(problem, sizeof problem, _(format), args);
     va_end(args);
     return fail(error, ZELKO_DAMAGED_INDEX, "%s: %s %s", index.name, label, problem);
 }

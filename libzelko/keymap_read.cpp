@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "key_table.h"
 #include "small_file.h"
+#include "translated.h"
 
 static_assert(std::string_view(ZELKO_KEYMAP_FILE_NAME) == KEYMAP_FILE_NAME);
 static_assert(ZELKO_KEY_COUNT == KEY_COUNT && ZELKO_WORDS_PER_KEY == WORDS_PER_KEY &&
@@ -64,8 +65,11 @@ zelko_status decode_keymap(const unsigned char* bytes, std::size_t size, const c
         KeyRecord& record = keymap.records[r];
         record.offset = at;
         if (at == size)
-            return fail(error, DAMAGED, "%s: the count byte announces %d key %s, but the file ends after %d, at offset %zu",
-                        name, count, count == 1 ? "record" : "records", r, size);
+            return fail(error, DAMAGED,
+                        P_("%s: the count byte announces %d key record, but the file ends after %d, at offset %zu",
+                           "%s: the count byte announces %d key records, but the file ends after %d, at offset %zu",
+                           count),
+                        name, count, r, size);
         if (size - at < 2)
             return cut_off(error, name, size, r, count);
         unsigned key_class = bytes[at + KEY_CLASS_AT];
@@ -100,8 +104,10 @@ zelko_status decode_keymap(const unsigned char* bytes, std::size_t size, const c
         keymap.count = r + 1;
     }
     if (at < size)
-        return fail(error, DAMAGED, "%s: %zu %s at offset %zu %s the key records (the count byte announces %d)", name,
-                    size - at, size - at == 1 ? "byte" : "bytes", at, size - at == 1 ? "follows" : "follow", count);
+        return fail(error, DAMAGED,
+                    P_("%s: %zu byte at offset %zu follows the key records (the count byte announces %d)",
+                       "%s: %zu bytes at offset %zu follow the key records (the count byte announces %d)", size - at),
+                    name, size - at, at, count);
     return ZELKO_OK;
 }
 

@@ -23,6 +23,7 @@
 #include "row_proof.h"
 #include "sjis_bytes.h"
 #include "system_io.h"
+#include "translated.h"
 
 unsigned char* zelko_lookup::data()
 {
@@ -94,7 +95,8 @@ int check_row_end(zelko_lookup& lookup, zelko_error* error, const char* after, s
         after = probed;
         size = static_cast<std::size_t>(got);
     }
-    char why[ROW_LABEL_SIZE + 48] = "the file goes on there";
+    char why[ROW_LABEL_SIZE + 48];
+    std::snprintf(why, sizeof why, "%s", _("the file goes on there"));
     if (lookup.row == index.last_with_entries) {
         // The reader ends the input at the file's end or at a Ctrl-Z before
         // any line end; anything else is one more line.
@@ -108,7 +110,7 @@ int check_row_end(zelko_lookup& lookup, zelko_error* error, const char* after, s
             return 1;
         char label[ROW_LABEL_SIZE];
         row_label(next, label);
-        std::snprintf(why, sizeof why, "no line of %s starts there", label);
+        std::snprintf(why, sizeof why, _("no line of %s starts there"), label);
     }
     char label[ROW_LABEL_SIZE];
     row_label(lookup.row, label);
@@ -235,19 +237,20 @@ int check_lines(zelko_lookup& lookup, zelko_error* error)
     case LineEnd::Kind::Partial:
         return 0;
     case LineEnd::Kind::TooLong:
-        return changed(lookup, error, offset, "is longer than an entry line may be");
+        return changed(lookup, error, offset, _("is longer than an entry line may be"));
     case LineEnd::Kind::EndMark:
-        return changed(lookup, error, offset, "holds a Ctrl-Z");
+        return changed(lookup, error, offset, _("holds a Ctrl-Z"));
     }
     DictionaryLine judged = judge_dictionary_line(line, end.length);
     if (judged.rule != SyntaxRule::None)
-        return changed(lookup, error, offset, "is no entry line");
+        return changed(lookup, error, offset, _("is no entry line"));
     if (judged.row != lookup.row) {
-        char why[ROW_LABEL_SIZE + 32] = "is no entry of any row";
+        char why[ROW_LABEL_SIZE + 32];
+        std::snprintf(why, sizeof why, "%s", _("is no entry of any row"));
         if (judged.row >= 0) {
             char label[ROW_LABEL_SIZE];
             row_label(judged.row, label);
-            std::snprintf(why, sizeof why, "is an entry of %s", label);
+            std::snprintf(why, sizeof why, _("is an entry of %s"), label);
         }
         return changed(lookup, error, offset, why);
     }
@@ -429,7 +432,7 @@ int zelko_lookup_next(zelko_lookup* lookup, zelko_error* error)
             continue;
         }
         if (lookup->checked < lookup->fill)
-            return zelko::changed(*lookup, error, lookup->data_offset + lookup->checked, "goes on after the row's end");
+            return zelko::changed(*lookup, error, lookup->data_offset + lookup->checked, _("goes on after the row's end"));
         lookup->done = true;
     }
     return 0;

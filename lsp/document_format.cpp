@@ -74,14 +74,14 @@ Mend mend_of(const OpenDocument& document)
     Mend mend;
     for (const KeptLine& kept : document.kept) {
         if (kept.unmapped.offset >= 0) {
-            std::snprintf(mend.kept, sizeof mend.kept, KEPT_NOT_IN_CODE_PAGE, static_cast<long>(kept.line) + 1);
+            std::snprintf(mend.kept, sizeof mend.kept, _(KEPT_NOT_IN_CODE_PAGE), static_cast<long>(kept.line) + 1);
             return mend;
         }
     }
     // The file's bytes are held whole already.
     Remade remade = remake_dictionary(document.sjis.bytes.data(), document.sjis.bytes.size());
     if (remade.verdict == RemakeVerdict::NotTaken) {
-        std::snprintf(mend.kept, sizeof mend.kept, KEPT_NOT_TAKEN, remade.line);
+        std::snprintf(mend.kept, sizeof mend.kept, _(KEPT_NOT_TAKEN), remade.line);
         return mend;
     }
     if (remade.verdict == RemakeVerdict::RowOver) {
@@ -89,7 +89,7 @@ Mend mend_of(const OpenDocument& document)
         utf8_of(KANA_ROWS[remade.row], 2, head);
         long long limit = ROW_SIZE_LIMIT;
         long long size = remade.row_bytes;
-        std::snprintf(mend.kept, sizeof mend.kept, KEPT_ROW_OVER, head.c_str(), size, size - limit, limit);
+        std::snprintf(mend.kept, sizeof mend.kept, _(KEPT_ROW_OVER), head.c_str(), size, size - limit, limit);
         return mend;
     }
     // zelkodic's bytes are Shift-JIS with CR LF; the editor's lines end in LF.
@@ -150,7 +150,7 @@ void add_sort_action(const LanguageServer& server, const Json* params, Json& act
     if (!mend.mended)
         return;
     Json edits = Json::array({whole_edit(server, *document, std::move(mend.text))});
-    actions.push_back(Json{{"title", SORT_DICTIONARY},
+    actions.push_back(Json{{"title", _(SORT_DICTIONARY)},
                            {"kind", "source"},
                            {"edit", {{"changes", {{uri, std::move(edits)}}}}}});
 }

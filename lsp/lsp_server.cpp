@@ -13,6 +13,7 @@
 #include "key_table.h"
 #include "server_messages.h"
 #include "text.h"
+#include "translation.h"
 
 namespace {
 
@@ -137,10 +138,10 @@ void add_unmapped(const LanguageServer& server, const KeptLine& kept, std::strin
     std::size_t to = from + utf8_length_at(text, from);
     char message[256];
     if (kept.unmapped.point != 0)
-        std::snprintf(message, sizeof message, NOT_IN_CODE_PAGE, static_cast<unsigned>(kept.unmapped.point),
+        std::snprintf(message, sizeof message, _(NOT_IN_CODE_PAGE), static_cast<unsigned>(kept.unmapped.point),
                       text.substr(from, to - from).c_str());
     else
-        std::snprintf(message, sizeof message, "%s", NOT_UTF8);
+        std::snprintf(message, sizeof message, "%s", _(NOT_UTF8));
     if (out.back() != '[')
         out += ',';
     append_diagnostic(out, text_span(text, kept.line, from, to, server.units), SEVERITY_ERROR, "zelko-language-server",
@@ -264,11 +265,11 @@ Json hover_of(const OpenDocument& document, std::size_t line)
         long long size = info.size;
         long long limit = ROW_SIZE_LIMIT;
         if (info.last)
-            std::snprintf(text, sizeof text, HOVER_LAST_ROW, head.c_str(), size);
+            std::snprintf(text, sizeof text, _(HOVER_LAST_ROW), head.c_str(), size);
         else if (size <= limit)
-            std::snprintf(text, sizeof text, HOVER_ROW, head.c_str(), size, limit - size, limit);
+            std::snprintf(text, sizeof text, _(HOVER_ROW), head.c_str(), size, limit - size, limit);
         else
-            std::snprintf(text, sizeof text, HOVER_ROW_OVER, head.c_str(), size, size - limit, limit);
+            std::snprintf(text, sizeof text, _(HOVER_ROW_OVER), head.c_str(), size, size - limit, limit);
     } else {
         std::string_view bytes = document.sjis[line];
         DefinitionLine judged = judge_definition_line(bytes.data(), bytes.size());
@@ -280,7 +281,7 @@ Json hover_of(const OpenDocument& document, std::size_t line)
             words += w > 0 ? " / " : "";
             words += shown(judged.words[w].data(), judged.words[w].size());
         }
-        std::snprintf(text, sizeof text, HOVER_KEY, key.name, key.key_class == KANA_KEY ? "kana" : "alphanumeric",
+        std::snprintf(text, sizeof text, _(HOVER_KEY), key.name, key.key_class == KANA_KEY ? _("kana") : _("alphanumeric"),
                       words.c_str());
     }
     return Json{{"contents", {{"kind", "plaintext"}, {"value", text}}}};
@@ -321,13 +322,13 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
     char title[128];
     switch (finding.fix) {
     case Fix::AddFinalSlash:
-        actions.push_back(action_json(uri, FIX_FINAL_SLASH,
+        actions.push_back(action_json(uri, _(FIX_FINAL_SLASH),
                                       Json::array({edit_json(server, document, finding.line, text.size(), text.size(), "/")}),
                                       &diagnostic));
         return;
     case Fix::DropEmptyWord: {
         std::size_t at = utf8_offset_of_column(text, finding.column);
-        actions.push_back(action_json(uri, FIX_EMPTY_WORD,
+        actions.push_back(action_json(uri, _(FIX_EMPTY_WORD),
                                       Json::array({edit_json(server, document, finding.line, at, at + 1, "")}),
                                       &diagnostic));
         return;
@@ -341,7 +342,7 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
                     {"newText", ""}};
         Json insert{{"range", {{"start", position_json(target, 0)}, {"end", position_json(target, 0)}}},
                     {"newText", text + "\n"}};
-        std::snprintf(title, sizeof title, FIX_MOVE_LINE, target + 1);
+        std::snprintf(title, sizeof title, _(FIX_MOVE_LINE), target + 1);
         actions.push_back(action_json(uri, title, target < finding.line ? Json::array({insert, remove})
                                                                         : Json::array({remove, insert}),
                                       &diagnostic));
@@ -350,7 +351,7 @@ void add_fix(const LanguageServer& server, const std::string& uri, const OpenDoc
     case Fix::DropRepeatedWord: {
         std::size_t from = utf8_offset_of_column(text, finding.column);
         std::size_t to = utf8_offset_of_column(text, finding.column + finding.target);
-        std::snprintf(title, sizeof title, FIX_REPEATED_WORD, text.substr(from, to - from).c_str());
+        std::snprintf(title, sizeof title, _(FIX_REPEATED_WORD), text.substr(from, to - from).c_str());
         actions.push_back(action_json(uri, title, Json::array({edit_json(server, document, finding.line, from, to + 1, "")}),
                                       &diagnostic));
         return;
@@ -389,6 +390,11 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
                 server.units = PositionUnits::Utf8;
         }
     }
+    // The client's language for what the server writes, if it says one:
+    // else the environment's, as the program started.
+    std::string language;
+    if (string_of(member(params, "locale"), language))
+        use_language(language.c_str());
     server.initialized = true;
     Json capabilities{
         {"positionEncoding", server.units == PositionUnits::Utf8 ? "utf-8" : "utf-16"},

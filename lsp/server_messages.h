@@ -1,30 +1,32 @@
 // The texts that the server itself writes, beside zelkocheck's findings:
-// UTF-8, each a printf format.
+// UTF-8, each a printf format, looked up in the catalog where it is used.
 #pragma once
 
-// In zelkodic's words for the same character.
-inline constexpr const char* NOT_IN_CODE_PAGE = "the line holds U+%04X \"%s\", which code page 932 does not hold";
-inline constexpr const char* NOT_UTF8 = "the text holds bytes that are no UTF-8";
-inline constexpr const char* HOVER_ROW = "Row %s: %lld bytes, %lld left under the limit of %lld";
-inline constexpr const char* HOVER_ROW_OVER = "Row %s: %lld bytes, %lld over the limit of %lld";
-inline constexpr const char* HOVER_LAST_ROW = "Row %s: %lld bytes; the last row with entries has no size limit";
-inline constexpr const char* HOVER_KEY = "Key %s (%s key): %s";
+#include "translated.h"
 
-inline constexpr const char* FIX_FINAL_SLASH = "Add the final \"/\"";
-inline constexpr const char* FIX_EMPTY_WORD = "Remove the empty word";
-inline constexpr const char* FIX_MOVE_LINE = "Move the line to its row (before line %ld)";
-inline constexpr const char* FIX_REPEATED_WORD = "Remove the repeated word \"%s\"";
-inline constexpr const char* SORT_DICTIONARY = "Sort the dictionary";
+// In zelkodic's words for the same character.
+inline constexpr const char* NOT_IN_CODE_PAGE = N_("the line holds U+%04X \"%s\", which code page 932 does not hold");
+inline constexpr const char* NOT_UTF8 = N_("the text holds bytes that are no UTF-8");
+inline constexpr const char* HOVER_ROW = N_("Row %s: %lld bytes, %lld left under the limit of %lld");
+inline constexpr const char* HOVER_ROW_OVER = N_("Row %s: %lld bytes, %lld over the limit of %lld");
+inline constexpr const char* HOVER_LAST_ROW = N_("Row %s: %lld bytes; the last row with entries has no size limit");
+inline constexpr const char* HOVER_KEY = N_("Key %s (%s key): %s");
+
+inline constexpr const char* FIX_FINAL_SLASH = N_("Add the final \"/\"");
+inline constexpr const char* FIX_EMPTY_WORD = N_("Remove the empty word");
+inline constexpr const char* FIX_MOVE_LINE = N_("Move the line to its row (before line %ld)");
+inline constexpr const char* FIX_REPEATED_WORD = N_("Remove the repeated word \"%s\"");
+inline constexpr const char* SORT_DICTIONARY = N_("Sort the dictionary");
 
 // Why a formatting request leaves the document as it is.
 inline constexpr const char* KEPT_ROW_OVER =
-    "The dictionary is left as it is: row %s would hold %lld bytes, %lld over its limit of %lld";
+    N_("The dictionary is left as it is: row %s would hold %lld bytes, %lld over its limit of %lld");
 inline constexpr const char* KEPT_NOT_TAKEN =
-    "The dictionary is left as it is: line %ld is no entry line that zelkodic can take";
+    N_("The dictionary is left as it is: line %ld is no entry line that zelkodic can take");
 inline constexpr const char* KEPT_NOT_IN_CODE_PAGE =
-    "The dictionary is left as it is: line %ld holds a character which code page 932 does not hold";
+    N_("The dictionary is left as it is: line %ld holds a character which code page 932 does not hold");
 
-// The protocol's error texts.
+// The protocol's error texts, for the client's log: in English.
 inline constexpr const char* PARSE_ERROR = "the message is no JSON";
 inline constexpr const char* BAD_HEADER = "the message header has no Content-Length";
 inline constexpr const char* BAD_LENGTH = "the message header's Content-Length is no number of bytes";

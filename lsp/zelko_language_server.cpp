@@ -14,14 +14,15 @@
 #include "run_end.h"
 #include "run_messages.h"
 #include "system_io.h"
+#include "translation.h"
 
 static constexpr CommandRules SERVER_COMMAND = {
     "zelko-language-server",
-    "usage: zelko-language-server\n"
-    "Speaks the Language Server Protocol on standard input and output for\n"
-    "dictionaries (zelko.dic) and keymap definitions (.def), as an editor starts it.\n"
-    "  -h, --help      print this text\n"
-    "  --version       print the version\n",
+    N_("usage: zelko-language-server\n"
+       "Speaks the Language Server Protocol on standard input and output for\n"
+       "dictionaries (zelko.dic) and keymap definitions (.def), as an editor starts it.\n"
+       "  -h, --help      print this text\n"
+       "  --version       print the version\n"),
     nullptr,
     0,
     0,

@@ -284,6 +284,71 @@ TEST(Idxdump, DamagedIndexesAndMismatchesAreRefused)
     }
 }
 
+// The same runs in English and in Japanese: the same status, the same
+// "PROGRAM: FILE: " before the text, the same rows of the index, whose
+// field names are data.
+TEST(DumpPrograms, SpeakTheLanguageOfTheLocale)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    std::string index = small_index();
+    std::string dictionary = small_dictionary();
+    std::string swapped = dictionary;
+    swapped.replace(5100, 3, sjis(":る"));  // the り line turned into an entry of row 4 (る)
+    Files matching = {{"zelko.idx", index}, {"zelko.dic", dictionary}};
+    Files mismatched = {{"zelko.idx", index}, {"zelko.dic", swapped}};
+    struct Case {
+        const char* why;
+        const char* program;
+        std::vector<std::string> args;
+        Files files;
+        int status;
+        const char* english;   // the last line of standard output, or all of standard error
+        const char* japanese;
+    } cases[] = {
+        {"a summary", IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, matching, 0,
+         "zelko.dic: each of the 3 rows with entries holds exactly its own entries (302 lines, 5122 bytes)",
+         "zelko.dic: エントリーのある 3 個の行はどれも自分の行のエントリーだけを持っています (302 行、5122 バイト)"},
+        {"an error whose arguments the translation reorders", IDXDUMP_PATH, {"zelko.idx", "zelko.dic"}, mismatched, 1,
+         "idxdump: zelko.dic: line 301 (offset 5100) is an entry of row 4 (る), but lies in the range of row 5 (り), "
+         "offsets 5100 to 5111\n",
+         "idxdump: zelko.dic: 301行目 (オフセット 5100) は[る]行 (4番)のエントリーですが、[り]行 (5番)の範囲 "
+         "(オフセット 5100 から 5111) にあります\n"},
+        {"the library's message", IDXDUMP_PATH, {"zelko.idx"}, {{"zelko.idx", index.substr(0, 559)}}, 1,
+         "idxdump: zelko.idx: is 559 bytes long; an index is 560 bytes\n",
+         "idxdump: zelko.idx: 長さが 559 バイトです。インデックスファイルは 560 バイトです\n"},
+        {"the C library's reason, in the same language", IDXDUMP_PATH, {"absent.idx"}, {}, 2,
+         "idxdump: absent.idx: cannot open: No such file or directory\n",
+         "idxdump: absent.idx: 開けません: そのようなファイルやディレクトリはありません\n"},
+        {"a wrong command line and the usage", KMPDUMP_PATH, {"--bad"}, {}, 2,
+         "kmpdump: unknown option --bad\nusage: kmpdump [keymap]\n",
+         "kmpdump: 不明なオプション --bad\n使い方: kmpdump [キーマップファイル]\n"},
+        {"a name for standard input", KMPDUMP_PATH, {"-", "-"}, {}, 2,
+         "kmpdump: too many arguments\nusage: kmpdump [keymap]\n",
+         "kmpdump: 引数が多すぎます\n使い方: kmpdump [キーマップファイル]\n"},
+    };
+    for (const auto& c : cases) {
+        auto [in_english, in_japanese] = run_in_both_languages(c.program, setup_of(c.args, c.files));
+        EXPECT_EQ(in_english.status, c.status) << c.why;
+        EXPECT_EQ(in_japanese.status, c.status) << c.why;
+        if (c.status == 0) {
+            std::vector<std::string> english_lines = lines_of(in_english.out);
+            std::vector<std::string> japanese_lines = lines_of(in_japanese.out);
+            ASSERT_FALSE(english_lines.empty()) << c.why;
+            ASSERT_EQ(english_lines.size(), japanese_lines.size()) << c.why;
+            EXPECT_EQ(english_lines.back(), c.english) << c.why;
+            EXPECT_EQ(japanese_lines.back(), c.japanese) << c.why;
+            english_lines.pop_back();
+            japanese_lines.pop_back();
+            EXPECT_EQ(japanese_lines, english_lines) << c.why;
+        } else {
+            EXPECT_EQ(in_english.err, c.english) << c.why;
+            EXPECT_EQ(in_japanese.err, c.japanese) << c.why;
+            EXPECT_EQ(in_japanese.out, in_english.out) << c.why;
+        }
+    }
+}
+
 TEST(DumpPrograms, CommandLineAndFileProblems)
 {
     const std::string USAGE_KMPDUMP = "usage: kmpdump [keymap]\n";

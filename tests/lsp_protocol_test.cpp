@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -25,7 +27,8 @@ struct Server {
     std::string pending;  // bytes read and not yet a whole message
 };
 
-Server start_server()
+// The server, in English unless environment (name, value) says otherwise.
+Server start_server(const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
@@ -37,6 +40,11 @@ Server start_server()
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            unsetenv(name);
+        setenv("LANG", "C.UTF-8", 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         execl(SERVER_PATH, SERVER_PATH, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -240,6 +248,72 @@ TEST(LspProtocol, HoverFormattingAndCodeActions)
     receive(server);
     send(server, notification("exit", nullptr));
     EXPECT_EQ(finish(server), 0);
+}
+
+// The client's locale, else the environment's: the same ranges and
+// severities, the texts in the language chosen; English where the system
+// has no locale of that language.
+TEST(LspProtocol, SpeaksTheLanguageOfTheClient)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    const std::vector<std::string> english = {
+        "1:4-1:5 1 the entry does not end in \"/\"",
+        "4:1-4:8 1 entry of row わ out of order, after row か; row わ belongs before line 3",
+        "4:4-4:6 1 the line holds U+20BB7 \"𠮷\", which code page 932 does not hold",
+        "5:6-5:7 1 empty word (\"//\")",
+    };
+    const std::vector<std::string> japanese = {
+        "1:4-1:5 1 エントリーが「/」で終わっていません",
+        "4:1-4:8 1 [わ]行のエントリーの並びが不正です: [か]行の後にあります。[わ]行は3行目の前に置きます",
+        "4:4-4:6 1 行にコードページ 932 にない文字 U+20BB7 \"𠮷\" があります",
+        "5:6-5:7 1 空文字列「//」があります",
+    };
+    const std::vector<std::pair<std::string, std::string>> NO_LOCALES = {{"LOCPATH", "/nonexistent"}};
+    struct Case {
+        const char* why;
+        Json params;  // of initialize
+        std::vector<std::pair<std::string, std::string>> environment;
+        const std::vector<std::string>& diagnostics;
+        const char* hover;
+        const char* action;
+    } cases[] = {
+        {"the client's language", {{"capabilities", Json::object()}, {"locale", "ja"}}, {}, japanese,
+         "[か]行: 20 バイト。エントリーのある最後の行には大きさの上限がありません", "行末に「/」を付ける"},
+        {"a language tag with its region", {{"capabilities", Json::object()}, {"locale", "ja-JP"}}, {}, japanese,
+         "[か]行: 20 バイト。エントリーのある最後の行には大きさの上限がありません", "行末に「/」を付ける"},
+        {"the environment's, the client saying none", {{"capabilities", Json::object()}}, JAPANESE, japanese,
+         "[か]行: 20 バイト。エントリーのある最後の行には大きさの上限がありません", "行末に「/」を付ける"},
+        {"the client's over the environment's", {{"capabilities", Json::object()}, {"locale", "en"}}, JAPANESE,
+         english, "Row か: 20 bytes; the last row with entries has no size limit", "Add the final \"/\""},
+        {"no Japanese locale on the system", {{"capabilities", Json::object()}, {"locale", "ja"}}, NO_LOCALES, english,
+         "Row か: 20 bytes; the last row with entries has no size limit", "Add the final \"/\""},
+        {"a tag that is none", {{"capabilities", Json::object()}, {"locale", "ja\n../../x"}}, JAPANESE, english,
+         "Row か: 20 bytes; the last row with entries has no size limit", "Add the final \"/\""},
+    };
+    for (const auto& c : cases) {
+        Server server = start_server(c.environment);
+        send(server, request(1, "initialize", c.params));
+        EXPECT_EQ(receive(server)["result"]["capabilities"]["textDocumentSync"]["change"], 2) << c.why;
+        send(server, notification("initialized", Json::object()));
+        open(server, SLIPS);
+        std::vector<std::string> published = diagnostics_of(receive(server));
+        ASSERT_GE(published.size(), 4u) << c.why;
+        EXPECT_EQ(std::vector<std::string>(published.begin(), published.begin() + 4), c.diagnostics) << c.why;
+        send(server, request(2, "textDocument/hover",
+                             {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 2}, {"character", 1}}}}));
+        EXPECT_EQ(receive(server)["result"]["contents"]["value"], c.hover) << c.why;
+        send(server, request(3, "textDocument/codeAction",
+                             {{"textDocument", {{"uri", URI}}}, {"range", range(1, 0, 1, 0)},
+                              {"context", {{"diagnostics", Json::array()}}}}));
+        Json actions = receive(server)["result"];
+        ASSERT_GE(actions.size(), 1u) << c.why;
+        EXPECT_EQ(actions[0]["title"], c.action) << c.why;
+        send(server, request(4, "shutdown", nullptr));
+        receive(server);
+        send(server, notification("exit", nullptr));
+        EXPECT_EQ(finish(server), 0) << c.why;
+    }
 }
 
 // Every message up to the reply to request id (that one included); empty

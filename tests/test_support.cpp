@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -228,6 +229,11 @@ RunResult run_program(const std::string& program, const RunSetup& setup)
             setup.before_start(getpid());
         if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
+        // English messages unless a case asks for a language, whatever
+        // the locale of the shell that runs the tests.
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            unsetenv(name);
+        setenv("LANG", "C.UTF-8", 1);
         for (const auto& [name, value] : setup.environment)
             setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
@@ -289,6 +295,22 @@ Captured capture_exit(const std::function<void()>& body)
     captured.out = read_file(out_path);
     fs::remove_all(capture);
     return captured;
+}
+
+bool japanese_locale_installed()
+{
+    locale_t japanese = newlocale(LC_MESSAGES_MASK, "ja_JP.UTF-8", static_cast<locale_t>(0));
+    if (japanese == static_cast<locale_t>(0))
+        return false;
+    freelocale(japanese);
+    return true;
+}
+
+InBothLanguages run_in_both_languages(const std::string& program, const RunSetup& setup)
+{
+    RunSetup japanese = setup;
+    japanese.environment.insert(japanese.environment.end(), JAPANESE.begin(), JAPANESE.end());
+    return {run_program(program, setup), run_program(program, japanese)};
 }
 
 std::string sjis(std::string_view utf8)

@@ -97,6 +97,18 @@ std::string fatal_report(long line_number, const std::string& line, const std::s
 // One keymap record: key class, slot, then each word's bytes after their length.
 std::string key_record_bytes(int key_class, int slot, const std::vector<std::string>& words);
 
+// The environment of a run in Japanese, and whether the system has the
+// locale it names (scripts/setup makes it).
+inline const std::vector<std::pair<std::string, std::string>> JAPANESE = {{"LANG", "ja_JP.UTF-8"}};
+bool japanese_locale_installed();
+
+// A run as setup gives it, in English, and the same run in Japanese.
+struct InBothLanguages {
+    RunResult english;
+    RunResult japanese;
+};
+InBothLanguages run_in_both_languages(const std::string& program, const RunSetup& setup);
+
 // The Shift-JIS (code page 932) bytes of a UTF-8 text.
 std::string sjis(std::string_view utf8);
 

@@ -599,6 +599,12 @@ bool made_by_one_of(const std::string& text, const std::vector<Message>& message
     return false;
 }
 
+// The messages of an entry out of order, one for each side of the row it
+// is found beside and of the line its row belongs beside.
+const std::vector<Message> OUT_OF_ORDER = {
+    Message::RowGoesBack,      Message::RowGoesBackBefore,      Message::RowGoesBackEmpty,
+    Message::RowGoesBackEmptyBelongsAfter, Message::RowGoesBackEmptyBefore, Message::RowGoesBackEmptyBeforeBelongsAfter};
+
 // The messages of zelkocheck that name each refusal of the programs.
 const std::map<std::string, std::vector<Message>> SAME_RULE = {
     {ENTRY_NO_LINE_BREAK, {Message::NoLineBreak}},
@@ -612,7 +618,7 @@ const std::map<std::string, std::vector<Message>> SAME_RULE = {
     {ENTRY_NO_FINAL_SLASH, {Message::NoFinalSlash, Message::NoSlash}},
     {ENTRY_NOT_FIVE_WORDS, {Message::WrongWordCount}},
     {BAD_FIRST_CHARACTER, {Message::NoRowHead}},
-    {ORDER_BANNER, {Message::RowGoesBack, Message::RowGoesBackEmpty}},
+    {ORDER_BANNER, OUT_OF_ORDER},
     {INVALID_OPTION, {Message::InvalidOption}},
     {BAD_HEADER, {Message::NoKeyName}},
     {DUPLICATE_KEY, {Message::DuplicateKey}},
@@ -728,7 +734,7 @@ TEST(ZelkocheckAgreement, FirstErrorIsTheProgramsRefusal)
     RunResult checked = run_program(ZELKOCHECK, all);
     ASSERT_TRUE(checked.status == 0 || checked.status == 1) << checked.err;
     std::map<std::string, std::vector<FirstError>> reported = errors_of(checked.out);
-    const std::vector<Message> ORDER = {Message::RowGoesBack, Message::RowGoesBackEmpty};
+    const std::vector<Message>& ORDER = OUT_OF_ORDER;
 
     const auto dicrows_details = with(ENTRY_DETAILS, {ENTRY_EMPTY_WORD, BAD_FIRST_CHARACTER, ORDER_BANNER, ROW_OVERFLOW});
     const auto padgen_details =

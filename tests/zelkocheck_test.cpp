@@ -453,6 +453,67 @@ TEST(Zelkocheck, ReportsEveryProblemOfADictionaryOnItsLineAndColumn)
     EXPECT_EQ(run.status, 1);
 }
 
+// The same files in English and in Japanese: the same FILE:LINE:COL:, the
+// same error: and warning:, the same quoted lines and carets and the same
+// status; the texts whole sentences in each language.
+TEST(Zelkocheck, SpeaksTheLanguageOfTheLocale)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    std::vector<std::string> repeats = every_row();
+    repeats.insert(repeats.end(), {":あ;/字/", ":か;/x/", ":あ\t;/x/"});
+    struct Case {
+        const char* why;
+        std::vector<std::pair<std::string, std::string>> files;
+        int status;
+        std::string english;
+        std::string japanese;
+    } cases[] = {
+        {"a warning, an entry after the row before it, an error, and the summary's counts",
+         {{"z.dic", file_of(repeats)}}, 1,
+         "z.dic:71:1: warning: the same entry line as line 70\n:あ;/字/\n^\n"
+         "z.dic:72:2: error: entry of row か out of order, after row あ; the entries of row か stand at line 65\n"
+         ":か;/x/\n ^\n"
+         "z.dic:73:4: error: TAB character in the entry\n:あ\\x09;/x/\n   ^\n"
+         "z.dic: 2 errors, 1 warning\n",
+         "z.dic:71:1: warning: 70行目と同じエントリーです\n:あ;/字/\n^\n"
+         "z.dic:72:2: error: [か]行のエントリーの並びが不正です: [あ]行の後にあります。[か]行のエントリーは65行目にあります\n"
+         ":か;/x/\n ^\n"
+         "z.dic:73:4: error: エントリー内に TAB が含まれています\n:あ\\x09;/x/\n   ^\n"
+         "z.dic: エラー 2 個、警告 1 個\n"},
+        {"an entry before the row after it, whose row belongs after a line",
+         {{"z.dic", file_of({":わ;/字/", ":ん;/字/", ":んい;/字/"})}}, 1,
+         "z.dic:1:2: error: entry of row わ out of order, before row ん; row わ belongs after line 3\n:わ;/字/\n ^\n",
+         "z.dic:1:2: error: [わ]行のエントリーの並びが不正です: [ん]行の前にあります。[わ]行は3行目の後に置きます\n"
+         ":わ;/字/\n ^\n"},
+        {"a key class named inside the sentence, one error",
+         {{"k.def", file_of({":OPT;/-G/////", ":K01;/あ/い/う/え/お/", ":K02;//Ａ////"})}}, 1,
+         "k.def:3:8: error: word 2: \"Ａ\" is a character of the alphanumeric keys, not of key K02\n:K02;//Ａ////\n"
+         "       ^\nk.def: 1 error, 0 warnings\n",
+         "k.def:3:8: error: 2番目の語: 「Ａ」は英数のキーの文字で、キー K02 の文字ではありません\n:K02;//Ａ////\n"
+         "       ^\nk.def: エラー 1 個、警告 0 個\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const auto& file : c.files)
+            args.push_back(file.first);
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKOCHECK, setup_of(args, c.files));
+        EXPECT_EQ(in_english.status, c.status) << c.why;
+        EXPECT_EQ(in_japanese.status, c.status) << c.why;
+        // The rows without entries are warned of after the first report.
+        std::string english_report = in_english.out.substr(0, in_english.out.find("z.dic: warning: no entries"));
+        std::string japanese_report = in_japanese.out.substr(0, in_japanese.out.find("z.dic: warning: 次の行"));
+        EXPECT_EQ(english_report, c.english) << c.why;
+        EXPECT_EQ(japanese_report, c.japanese) << c.why;
+    }
+    // A file that cannot be read, and the C library's reason in the same language.
+    auto [english, japanese] = run_in_both_languages(ZELKOCHECK, setup_of({"absent.dic"}));
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(japanese.status, 2);
+    EXPECT_EQ(english.err, "zelkocheck: absent.dic: cannot open: No such file or directory\n");
+    EXPECT_EQ(japanese.err, "zelkocheck: absent.dic: 開けません: そのようなファイルやディレクトリはありません\n");
+}
+
 TEST(Zelkocheck, ReportsEachProblemOfADefinitionLine)
 {
     const struct {

@@ -333,6 +333,56 @@ TEST(Zelkodic, StatsShowEachRowsRoom)
     EXPECT_EQ(run.files.size(), 1u);  // the source alone: nothing written
 }
 
+// The same runs in English and in Japanese: the same NAME:LINE:COL:, the
+// same error: and warning:, the same status and the same dictionary; the
+// notices, the summary and the table of --stats in each language.
+TEST(Zelkodic, SpeaksTheLanguageOfTheLocale)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    const std::string source = ";; -*- coding: utf-8 -*-\nかわ /川/河/\nあい /愛/哀/愛/\nてすと /𠮷/\nあ /a;注釈/\n";
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        int status;
+        std::string english;  // standard error, or the start of standard output for --stats
+        std::string japanese;
+    } cases[] = {
+        {"an error, and nothing written", {"-o", "z.dic", "s.skk"}, 1,
+         "s.skk:4:9: error: the word holds U+20BB7 \"𠮷\", which code page 932 does not hold\n"
+         "zelkodic: 1 error; nothing written (--skip leaves out what cannot be written)\n",
+         "s.skk:4:9: error: 語にコードページ 932 にない文字 U+20BB7 \"𠮷\" があります\n"
+         "zelkodic: エラー 1 個。何も書いていません (--skip で書けないものを除外します)\n"},
+        {"a warning and the summary, each count in a sentence of its line", {"--skip", "-o", "z.dic", "s.skk"}, 0,
+         "s.skk:4:9: warning: the word holds U+20BB7 \"𠮷\", which code page 932 does not hold; left out\n"
+         "zelkodic: 3 entries, 5 words in 2 rows\n"
+         "zelkodic: 1 repeated word kept once\n"
+         "zelkodic: skipped what cannot be written: 1 word\n"
+         "zelkodic: left out 1 annotation\n",
+         "s.skk:4:9: warning: 語にコードページ 932 にない文字 U+20BB7 \"𠮷\" があります。除外しました\n"
+         "zelkodic: 2 個の行にエントリー 3 個、語 5 個\n"
+         "zelkodic: 重複した語 1 個を1つにまとめました\n"
+         "zelkodic: 書けないものを除外しました: 語 1 個\n"
+         "zelkodic: 注釈 1 個を除外しました\n"},
+        {"the table a person reads", {"--stats", "s.skk"}, 0,
+         "row  entries    bytes     room  fill\n",
+         "行      件数 バイト数     残り  使用率\n"},
+    };
+    for (const auto& c : cases) {
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKODIC, setup_of(c.args, {{"s.skk", source}}));
+        EXPECT_EQ(in_english.status, c.status) << c.why;
+        EXPECT_EQ(in_japanese.status, c.status) << c.why;
+        if (c.args[0] == "--stats") {
+            EXPECT_EQ(in_english.out.substr(0, c.english.size()), c.english) << c.why;
+            EXPECT_EQ(in_japanese.out.substr(0, c.japanese.size()), c.japanese) << c.why;
+            continue;
+        }
+        EXPECT_EQ(in_english.err, c.english) << c.why;
+        EXPECT_EQ(in_japanese.err, c.japanese) << c.why;
+        EXPECT_EQ(in_japanese.files["z.dic"].content, in_english.files["z.dic"].content) << c.why;
+    }
+}
+
 TEST(Zelkodic, Utf8OutputReadsBackToTheSameShiftJis)
 {
     std::string source = "かんじ /漢字/幹事/\nあい /愛/藍/\nう /\xe2\x85\xb0/\n";  // ⅰ: held twice by code page 932

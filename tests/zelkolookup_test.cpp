@@ -96,6 +96,49 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
     EXPECT_EQ(moved.out, "かわ\t川\t河\t皮\t革\n");
 }
 
+// The same runs in English and in Japanese: the same status and the same
+// entries; the readings and the row heads quoted as given.
+TEST(Zelkolookup, SpeaksTheLanguageOfTheLocale)
+{
+    if (!japanese_locale_installed())
+        GTEST_SKIP() << "no ja_JP.UTF-8 locale: scripts/setup makes it";
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        Files files;
+        int status;
+        std::string english;
+        std::string japanese;
+    } cases[] = {
+        {"a hint beside an entry found", {"カワ", "かわ"}, {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}}, 1,
+         std::string("zelkolookup: reading \"カワ\": not found: katakana heads no row; a reading starts with one of the row "
+                     "heads: ") + ROW_HEADS + "\n",
+         std::string("zelkolookup: 読み「カワ」: 見つかりません: カタカナで始まる行はありません。読みは次の行の頭文字のどれかで"
+                     "始まります: ") + ROW_HEADS + "\n"},
+        {"a text rule of the library", {"😀"}, {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}}, 2,
+         "zelkolookup: reading \"😀\": the character U+1F600 at offset 0 has no Shift-JIS code\n",
+         "zelkolookup: 読み「😀」: オフセット 0 の文字 U+1F600 には Shift-JIS のコードがありません\n"},
+        {"a stale index, the library's pieces in one sentence", {"かわ"},
+         {{"zelko.dic", EXAMPLE + sjis(":あい;/愛/\r\n")}, {"zelko.idx", EXAMPLE_INDEX}}, 2,
+         "zelkolookup: zelko.idx does not describe zelko.dic: row 69 (あ) ends at offset 2316 in the dictionary, but the "
+         "index says it ends at offset 2304; run dicrows again\n",
+         "zelkolookup: zelko.idx は zelko.dic に合っていません: [あ]行 (69番)は辞書ファイルではオフセット 2316 で終わりますが、"
+         "インデックスファイルではオフセット 2304 で終わります。dicrows を実行し直してください\n"},
+        {"an option without its value", {"-d"}, {}, 2,
+         std::string("zelkolookup: -d needs a directory\n") + USAGE,
+         "zelkolookup: -d にはディレクトリが必要です\n使い方: zelkolookup [-p] [-d ディレクトリ] [読み...]\n"
+         "  読みがないか - のときは、標準入力から1行に1つずつ読みを読み込みます\n"},
+    };
+    for (const auto& c : cases) {
+        auto [in_english, in_japanese] = run_in_both_languages(ZELKOLOOKUP_PATH, setup_of(c.args, c.files));
+        EXPECT_EQ(in_english.status, c.status) << c.why;
+        EXPECT_EQ(in_japanese.status, c.status) << c.why;
+        EXPECT_EQ(in_english.err, c.english) << c.why;
+        EXPECT_EQ(in_japanese.err, c.japanese) << c.why;
+        EXPECT_EQ(in_japanese.out, in_english.out) << c.why;
+    }
+}
+
 TEST(Zelkolookup, ReadingsFromStandardInputOneALine)
 {
     const Files files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}};

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
         if (encoding == SourceEncoding::Utf8 && !reads_as_utf8(text.data(), text.size()))
             continue;
         ++clean;
-        names += names.empty() ? "" : " and as ";
+        names += names.empty() ? "" : _(" and as ");
         names += encoding_name(encoding);
         long score = hiragana_in(text);
         if (encoding == SourceEncoding::Utf8)
@@ -132,10 +133,10 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
     }
     if (clean == 0)
         std::snprintf(kind.reason, sizeof kind.reason,
-                      "cannot tell its encoding: it reads as none of UTF-8, EUC-JP and CP932; give --encoding NAME");
+                      "%s", _("cannot tell its encoding: it reads as none of UTF-8, EUC-JP and CP932; give --encoding NAME"));
     else
         std::snprintf(kind.reason, sizeof kind.reason,
-                      "cannot tell its encoding: it reads as %s alike; give --encoding NAME", names.c_str());
+                      _("cannot tell its encoding: it reads as %s alike; give --encoding NAME"), names.c_str());
     return false;
 }
 
@@ -158,8 +159,8 @@ bool marked_encoding(const char* bytes, std::size_t size, SourceKind& kind, bool
         return false;
     if (encoding_of_name(cookie.c_str(), &kind.encoding))
         return true;
-    std::snprintf(kind.reason, sizeof kind.reason, "its coding cookie names \"%.64s\", which is not known here; "
-                  "give --encoding NAME", cookie.c_str());
+    std::snprintf(kind.reason, sizeof kind.reason, _("its coding cookie names \"%.64s\", which is not known here; "
+                                                    "give --encoding NAME"), cookie.c_str());
     *refused = true;
     return false;
 }
@@ -227,11 +228,11 @@ bool choose_format(const std::string& text, SourceKind& kind)
         if (first_line[format] == 0)
             continue;
         char one[64];
-        std::snprintf(one, sizeof one, "%sline %ld reads as %s", lines.empty() ? "" : ", ", first_line[format],
+        std::snprintf(one, sizeof one, _("%sline %ld reads as %s"), lines.empty() ? "" : _(", "), first_line[format],
                       format_name(static_cast<SourceFormat>(format)));
         lines += one;
     }
-    std::snprintf(kind.reason, sizeof kind.reason, "cannot tell its format: %s; give --from FORMAT", lines.c_str());
+    std::snprintf(kind.reason, sizeof kind.reason, _("cannot tell its format: %s; give --from FORMAT"), lines.c_str());
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "translated.h"
+
 namespace {
 
 // A candidate that SKK computes when it is chosen: a Lisp form such as
@@ -62,19 +64,19 @@ void cut_zelko(const char* line, std::size_t length, SourceLine* cut)
 {
     if (line[0] != ':') {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "the line does not start with \":\"";
+        cut->why = _("the line does not start with \":\"");
         return;
     }
     const char* slash = static_cast<const char*>(std::memchr(line, '/', length));
     if (slash == nullptr || slash == line + 1 || slash[-1] != ';') {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "no \";/\" after the reading";
+        cut->why = _("no \";/\" after the reading");
         cut->at = slash == nullptr ? length : static_cast<std::size_t>(slash - line);
         return;
     }
     if (line[length - 1] != '/') {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "the line does not end in \"/\"";
+        cut->why = _("the line does not end in \"/\"");
         cut->at = length;
         return;
     }
@@ -91,13 +93,13 @@ void cut_skk(const char* line, std::size_t length, SourceLine* cut)
     std::size_t first = space == nullptr ? length : static_cast<std::size_t>(space - line) + 1;
     if (space == nullptr || first >= length || line[first] != '/') {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "no \" /\" after the reading";
+        cut->why = _("no \" /\" after the reading");
         cut->at = first;
         return;
     }
     if (line[length - 1] != '/' || length == first + 1) {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "the line does not end in \"/\"";
+        cut->why = _("the line does not end in \"/\"");
         cut->at = length;
         return;
     }
@@ -123,7 +125,7 @@ void cut_tab(const char* line, std::size_t length, SourceLine* cut)
     const char* tab = static_cast<const char*>(std::memchr(line, '\t', length));
     if (tab == nullptr) {
         cut->kind = SourceLine::Kind::Malformed;
-        cut->why = "no TAB after the reading";
+        cut->why = _("no TAB after the reading");
         cut->at = length;
         return;
     }

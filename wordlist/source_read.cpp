@@ -13,6 +13,7 @@
 #include "entry_line.h"
 #include "source_line.h"
 #include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -93,10 +94,10 @@ const char* forbidden_in(const char* text, std::size_t size, std::size_t* at)
         case ':': return "\":\"";
         case ';': return "\";\"";
         case '/': return "\"/\"";
-        case '\t': return "a TAB";
+        case '\t': return _("a TAB");
         default:
             if (ends_a_line(byte))
-                return byte == END_OF_FILE_MARK ? "a Ctrl-Z" : byte == '\0' ? "a NUL" : "a line end";
+                return byte == END_OF_FILE_MARK ? _("a Ctrl-Z") : byte == '\0' ? _("a NUL") : _("a line end");
         }
     }
     return nullptr;
@@ -126,7 +127,7 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
     Notice n;
     n.line = context.number;
     n.column = static_cast<long>(utf8_columns(context.line, at)) + 1;
-    std::snprintf(n.text, sizeof n.text, format, a, b);
+    std::snprintf(n.text, sizeof n.text, _(format), a, b);
     if (context.held != nullptr) {
         context.held->push_back(n);
         return;
@@ -154,16 +155,19 @@ bool convert_piece(const LineContext& context, Piece piece, const char* what, st
         return true;
     }
     std::size_t at = piece.at + converted.at;
+    bool reading = std::strcmp(what, "reading") == 0;
     if (converted.fault == TextFault::NoSjisCode) {
         char character[48];
         Utf8Character c = decode_utf8(reinterpret_cast<const unsigned char*>(context.line + at), piece.at + piece.size - at);
         std::snprintf(character, sizeof character, "U+%04lX \"%.*s\"", static_cast<unsigned long>(converted.point),
                       static_cast<int>(c.length), context.line + at);
-        notice(context, at, "the %s holds %s, which code page 932 does not hold", what, character);
+        notice(context, at, reading ? N_("the reading holds %s, which code page 932 does not hold")
+                                    : N_("the word holds %s, which code page 932 does not hold"), character);
     } else {
         char encoding[96];
         std::snprintf(encoding, sizeof encoding, "%s", encoding_name(context.kind->encoding));
-        notice(context, at, "the %s holds a byte that is no %s character", what, encoding);
+        notice(context, at, reading ? N_("the reading holds a byte that is no %s character")
+                                    : N_("the word holds a byte that is no %s character"), encoding);
     }
     return false;
 }
@@ -178,16 +182,16 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
         const char* source = context.line + piece.at;
         const char* found = static_cast<const char*>(std::memchr(source, reading[at], piece.size));
         notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
-               "the reading holds %s, which an entry line may not hold there", forbidden);
+               N_("the reading holds %s, which an entry line may not hold there"), forbidden);
         return false;
     }
     DictionaryLine judged;
     if (!judge_pair(reading, SOME_WORD, &judged)) {
-        notice(context, piece.at, "the reading is too long: with a word it does not fit a line of %s bytes", "1023");
+        notice(context, piece.at, N_("the reading is too long: with a word it does not fit a line of %s bytes"), "1023");
         return false;
     }
     if (judged.rule != SyntaxRule::None) {
-        notice(context, piece.at, "the reading breaks the syntax of an entry line");
+        notice(context, piece.at, N_("the reading breaks the syntax of an entry line"));
         return false;
     }
     if (judged.row < 0) {
@@ -203,7 +207,7 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
             c = decode_utf8(reinterpret_cast<const unsigned char*>(first), piece.size);
         char character[16];
         std::snprintf(character, sizeof character, "%.*s", static_cast<int>(c.length), first);
-        notice(context, piece.at, "the reading's first character \"%s\" heads no row", character);
+        notice(context, piece.at, N_("the reading's first character \"%s\" heads no row"), character);
         return false;
     }
     return true;
@@ -214,7 +218,7 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
 bool word_fits(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
 {
     if (word.empty()) {
-        notice(context, piece.at, "an empty word");
+        notice(context, piece.at, N_("an empty word"));
         return false;
     }
     std::size_t at = 0;
@@ -223,11 +227,11 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
         const char* source = context.line + piece.at;
         const char* found = static_cast<const char*>(std::memchr(source, word[at], piece.size));
         notice(context, found ? static_cast<std::size_t>(found - context.line) : piece.at,
-               "the word holds %s, which an entry line may not hold", forbidden);
+               N_("the word holds %s, which an entry line may not hold"), forbidden);
         return false;
     }
     if (1 + reading.size() + 2 + word.size() + 1 + 2 > LONGEST_LINE) {
-        notice(context, piece.at, "the word is too long: with its reading it does not fit a line of %s bytes",
+        notice(context, piece.at, N_("the word is too long: with its reading it does not fit a line of %s bytes"),
                "1023");
         return false;
     }
@@ -285,7 +289,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     if (cut.kind == SourceLine::Kind::Blank)
         return true;
     if (cut.kind == SourceLine::Kind::Malformed) {
-        notice(context, cut.at, "no %s entry: %s", format_name(kind.format), cut.why);
+        notice(context, cut.at, N_("no %s entry: %s"), format_name(kind.format), cut.why);
         if (stops())
             return false;
         counts.refused_entries += 1;

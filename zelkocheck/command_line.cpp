@@ -19,7 +19,7 @@ CommandLine read_command_line(int argc, char** argv, Problem problem)
     line.room_each = line.parsed.given[ROOM];
     const char* count = line.parsed.value[MAX_ERRORS];
     if (count && !read_count(count, &line.max_errors)) {
-        refuse(problem, "%s takes a number from 0 up, not \"%s\"", ZELKOCHECK_OPTIONS[MAX_ERRORS].name, count);
+        refuse(problem, _("%s takes a number from 0 up, not \"%s\""), ZELKOCHECK_OPTIONS[MAX_ERRORS].name, count);
         line.parsed.action = LineAction::Wrong;
         return line;
     }
@@ -30,7 +30,7 @@ CommandLine read_command_line(int argc, char** argv, Problem problem)
         } else if (std::strcmp(type, "def") == 0) {
             line.kind = FileKind::Definition;
         } else {
-            refuse(problem, "%s takes dic or def, not \"%s\"", ZELKOCHECK_OPTIONS[TYPE].name, type);
+            refuse(problem, _("%s takes dic or def, not \"%s\""), ZELKOCHECK_OPTIONS[TYPE].name, type);
             line.parsed.action = LineAction::Wrong;
         }
     }

@@ -8,25 +8,26 @@
 #include "dictionary_line.h"
 #include "file_check.h"
 #include "option_parse.h"
+#include "translated.h"
 
 inline constexpr int DEFAULT_MAX_ERRORS = 50;
 inline constexpr const char* DEFAULT_FILE = DICTIONARY_FILE_NAME;  // the file dicrows reads
 
 inline constexpr OptionRule ZELKOCHECK_OPTIONS[] = {
-    {"--max-errors", "a number"}, {"--type", "dic or def"}, {"--room", nullptr}};
+    {"--max-errors", N_("a number")}, {"--type", N_("dic or def")}, {"--room", nullptr}};
 enum ZelkocheckOption { MAX_ERRORS, TYPE, ROOM };  // by the order of ZELKOCHECK_OPTIONS
 
 inline constexpr CommandRules ZELKOCHECK_COMMAND = {
     "zelkocheck",
-    "usage: zelkocheck [--max-errors N] [--type dic|def] [--room] [FILE...]\n"
-    "Reports every problem of a dictionary or a keymap definition (a name ending\n"
-    "in .def, or --type def) as FILE:LINE:COLUMN: error: TEXT; without FILE it\n"
-    "checks zelko.dic; - reads standard input.\n"
-    "  --max-errors N  report at most N errors of a file (default 50, 0: no limit)\n"
-    "  --type T        every FILE is a dictionary (dic) or a definition (def)\n"
-    "  --room          a note at each row near its limit, not one for them all\n"
-    "  -h, --help      print this text\n"
-    "  --version       print the version\n",
+    N_("usage: zelkocheck [--max-errors N] [--type dic|def] [--room] [FILE...]\n"
+       "Reports every problem of a dictionary or a keymap definition (a name ending\n"
+       "in .def, or --type def) as FILE:LINE:COLUMN: error: TEXT; without FILE it\n"
+       "checks zelko.dic; - reads standard input.\n"
+       "  --max-errors N  report at most N errors of a file (default 50, 0: no limit)\n"
+       "  --type T        every FILE is a dictionary (dic) or a definition (def)\n"
+       "  --room          a note at each row near its limit, not one for them all\n"
+       "  -h, --help      print this text\n"
+       "  --version       print the version\n"),
     ZELKOCHECK_OPTIONS,
     static_cast<int>(std::size(ZELKOCHECK_OPTIONS)),
     0,

@@ -6,6 +6,7 @@
 
 #include "syntax_report.h"
 #include "text.h"
+#include "translated.h"
 #include "word_check.h"
 
 void start_definition(DefinitionCheck& check)
@@ -65,11 +66,11 @@ static void report_word(int key, int w, std::string_view word, const WordProblem
     unsigned char other = def.key_class == KANA_KEY ? ALPHANUMERIC_KEY : KANA_KEY;
     if (check_word(problem.quoted, other).kind == WordCheck::Kind::Ok) {
         add_finding(findings, Severity::Error, where, Message::OtherClassCharacter, w + 1, quoted,
-                    other == KANA_KEY ? "kana" : "alphanumeric", def.name);
+                    other == KANA_KEY ? _("kana") : _("alphanumeric"), def.name);
         return;
     }
     add_finding(findings, Severity::Error, where, Message::CharacterNotAllowed, w + 1, quoted, def.name,
-                def.key_class == KANA_KEY ? KANA_KEY_TAKES : ALPHANUMERIC_KEY_TAKES);
+                _(def.key_class == KANA_KEY ? KANA_KEY_TAKES : ALPHANUMERIC_KEY_TAKES));
 }
 
 // Every refused word of a key line from word first on.

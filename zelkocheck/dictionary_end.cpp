@@ -12,6 +12,7 @@
 #include "row_tracker.h"
 #include "system_io.h"
 #include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -131,9 +132,9 @@ Lines lines_text(long first, long last)
 {
     Lines lines;
     if (first == last)
-        std::snprintf(lines.text, sizeof lines.text, "line %ld", first);
+        std::snprintf(lines.text, sizeof lines.text, _("line %ld"), first);
     else
-        std::snprintf(lines.text, sizeof lines.text, "lines %ld-%ld", first, last);
+        std::snprintf(lines.text, sizeof lines.text, _("lines %ld-%ld"), first, last);
     return lines;
 }
 
@@ -169,7 +170,7 @@ void report_out_of_order(Walk& walk, std::size_t i, std::uint64_t offset)
     const Segment& s = walk.store.at(i);
     int row = segment_row(s);
     int beside = walk.kept_row >= 0 ? walk.kept_row : next_kept_row(walk.store, i);
-    const char* side = walk.kept_row >= 0 ? "after" : "before";
+    bool after = walk.kept_row >= 0;  // after the row before it, else before the row after it
     const RowFacts& own = walk.facts.row[row];
     long line_number = static_cast<long>(s.first_line);
     std::uint64_t end = offset + s.bytes;
@@ -183,8 +184,8 @@ void report_out_of_order(Walk& walk, std::size_t i, std::uint64_t offset)
         Head other = head(beside >= 0 ? beside : row);
         if (own.first_line > 0) {
             walk.home = own.last_line + 1;
-            emit(walk, Severity::Error, where, Message::RowGoesBack, h.text, side, other.text, h.text,
-                 lines_text(own.first_line, own.last_line).text);
+            emit(walk, Severity::Error, where, after ? Message::RowGoesBack : Message::RowGoesBackBefore, h.text,
+                 other.text, h.text, lines_text(own.first_line, own.last_line).text);
         } else {
             // No entry of the row is kept: where it belongs, before the
             // first kept row after it, or after the last one before.
@@ -196,8 +197,10 @@ void report_out_of_order(Walk& walk, std::size_t i, std::uint64_t offset)
                 after_line = walk.facts.row[earlier].last_line;
             bool before = before_line > 0;
             walk.home = before ? before_line : after_line + 1;
-            emit(walk, Severity::Error, where, Message::RowGoesBackEmpty, h.text, side, other.text, h.text,
-                 before ? "before" : "after", before ? before_line : after_line);
+            Message message = after ? (before ? Message::RowGoesBackEmpty : Message::RowGoesBackEmptyBelongsAfter)
+                                    : (before ? Message::RowGoesBackEmptyBefore
+                                              : Message::RowGoesBackEmptyBeforeBelongsAfter);
+            emit(walk, Severity::Error, where, message, h.text, other.text, h.text, before ? before_line : after_line);
         }
         at += line.length;
         line_number += line.lfs;
@@ -260,9 +263,9 @@ void report_row_size(Walk& walk, int row, std::uint64_t offset)
              static_cast<long long>(r.bytes - ROW_SIZE_LIMIT), static_cast<long long>(ROW_SIZE_LIMIT),
              lines_text(r.first_line, r.last_line).text, crossing_line(walk, r));
     else
-        emit(walk, Severity::Note, where, Message::RowNearLimit, h.text, static_cast<long long>(r.bytes),
-             static_cast<long long>(ROW_SIZE_LIMIT), static_cast<long long>(ROW_SIZE_LIMIT - r.bytes),
-             ROW_SIZE_LIMIT - r.bytes == 1 ? "byte" : "bytes");
+        emit(walk, Severity::Note, where, ROW_SIZE_LIMIT - r.bytes == 1 ? Message::RowNearLimitOneByte : Message::RowNearLimit,
+             h.text, static_cast<long long>(r.bytes), static_cast<long long>(ROW_SIZE_LIMIT),
+             static_cast<long long>(ROW_SIZE_LIMIT - r.bytes));
 }
 
 // The rows near their limit, with their room, as one note.
@@ -284,8 +287,8 @@ void report_rows_near_limit(Walk& walk)
         assert(written > 0 && at + static_cast<std::size_t>(written) < sizeof rows);
         at += static_cast<std::size_t>(written);
     }
-    emit(walk, Severity::Note, Where{}, Message::RowsNearLimit, walk.near_count,
-         walk.near_count == 1 ? "row is" : "rows are", static_cast<long long>(ROW_SIZE_LIMIT), rows);
+    emit(walk, Severity::Note, Where{}, walk.near_count == 1 ? Message::OneRowNearLimit : Message::RowsNearLimit,
+         walk.near_count, static_cast<long long>(ROW_SIZE_LIMIT), rows);
 }
 
 // The rows without entries, as one warning.

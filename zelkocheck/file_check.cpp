@@ -31,6 +31,7 @@
 #include "report_print.h"
 #include "system_io.h"
 #include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -503,7 +504,7 @@ bool is_utf16(Run& run)
     const char* from = mark ? "UTF-16" : little ? "UTF-16LE" : "UTF-16BE";
     Findings one;
     add_finding(one, Severity::Error, Where{}, Message::Utf16File,
-                little ? "little-endian" : "big-endian", from);
+                little ? _("little-endian") : _("big-endian"), from);
     print_one(run, one.item[0]);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "output.h"
 #include "text.h"
+#include "translated.h"
 
 // The line with a caret under the byte of column (from 1; past the end
 // points just after the line).
@@ -50,7 +51,9 @@ void print_summary(const char* file, int errors, int warnings)
 {
     put_text(file);
     put(": ", 2);
-    put_message(Message::Summary, errors, errors == 1 ? "error" : "errors", warnings,
-                warnings == 1 ? "warning" : "warnings");
+    char error_count[64], warning_count[64];
+    std::snprintf(error_count, sizeof error_count, P_("%d error", "%d errors", errors), errors);
+    std::snprintf(warning_count, sizeof warning_count, P_("%d warning", "%d warnings", warnings), warnings);
+    put_message(Message::Summary, error_count, warning_count);
     put("\n", 1);
 }

@@ -11,6 +11,7 @@
 #include "program_signals.h"
 #include "run_end.h"
 #include "run_messages.h"
+#include "translation.h"
 
 #include <cerrno>
 
@@ -18,6 +19,7 @@ enum Status { CLEAN = 0, ERRORS = 1, TROUBLE = USAGE_STATUS };
 
 int main(int argc, char** argv)
 {
+    start_translation();
     set_program_signals();
     const char* program = ZELKOCHECK_COMMAND.program;
     char problem[PROBLEM_ROOM];

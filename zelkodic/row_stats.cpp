@@ -4,6 +4,7 @@
 
 #include "index_format.h"
 #include "text.h"
+#include "translated.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ std::string row_head(int row)
 
 std::string row_stats(const MadeDictionary& made)
 {
-    std::string text = "row  entries    bytes     room  fill\n";
+    // TRANSLATORS: the columns' heads, each over its column: a row's head
+    // (2 columns wide) then 2 spaces, 8 columns, a space, 8 columns, a
+    // space, 8 columns, 2 spaces and the bar.
+    std::string text = _("row  entries    bytes     room  fill\n");
     std::string empty;
     int near = 0, over = 0;
     for (int row = 0; row < ROW_COUNT; ++row) {
@@ -42,7 +46,7 @@ std::string row_stats(const MadeDictionary& made)
         }
         char line[256];
         if (row == made.last_row) {
-            std::snprintf(line, sizeof line, "%s  %8ld %8lld %8s  (the last row with entries has no limit)\n",
+            std::snprintf(line, sizeof line, _("%s  %8ld %8lld %8s  (the last row with entries has no limit)\n"),
                           row_head(row).c_str(), fill.entries, static_cast<long long>(fill.bytes), "-");
             text += line;
             continue;
@@ -50,10 +54,10 @@ std::string row_stats(const MadeDictionary& made)
         std::int64_t room = ROW_SIZE_LIMIT - fill.bytes;
         const char* mark = "";
         if (room < 0) {
-            mark = "  over its limit";
+            mark = _("  over its limit");
             ++over;
         } else if (room * 100 <= ROW_SIZE_LIMIT * NEAR_PERCENT) {
-            mark = "  near its limit";
+            mark = _("  near its limit");
             ++near;
         }
         std::snprintf(line, sizeof line, "%s  %8ld %8lld %8lld  %s %3lld%%%s\n", row_head(row).c_str(),
@@ -61,9 +65,12 @@ std::string row_stats(const MadeDictionary& made)
                       bar(fill.bytes).c_str(), static_cast<long long>(fill.bytes * 100 / ROW_SIZE_LIMIT), mark);
         text += line;
     }
-    text += "rows without entries:" + (empty.empty() ? std::string(" none") : empty) + "\n";
+    text += _("rows without entries:") + (empty.empty() ? std::string(_(" none")) : empty) + "\n";
     char totals[160];
-    std::snprintf(totals, sizeof totals, "%d rows with entries, %d within %lld %% of the limit of %lld bytes, %d over it\n",
+    std::snprintf(totals, sizeof totals,
+                  P_("%d row with entries, %d within %lld %% of the limit of %lld bytes, %d over it\n",
+                     "%d rows with entries, %d within %lld %% of the limit of %lld bytes, %d over it\n",
+                     made.rows_with_entries),
                   made.rows_with_entries, near, static_cast<long long>(NEAR_PERCENT),
                   static_cast<long long>(ROW_SIZE_LIMIT), over);
     text += totals;

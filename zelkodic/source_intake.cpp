@@ -98,7 +98,7 @@ int take_sources(const ZelkodicLine& line, char** argv, EntryStore& store, Entry
     if (status != TAKEN)
         return status;
     if (totals.errors > 0) {
-        say(ZelkodicMessage::Errors, totals.errors, totals.errors == 1 ? "error" : "errors");
+        say(totals.errors == 1 ? ZelkodicMessage::OneError : ZelkodicMessage::Errors, totals.errors);
         return REFUSED;
     }
     return TAKEN;

@@ -18,6 +18,7 @@
 #include "run_report.h"
 #include "source_intake.h"
 #include "system_io.h"
+#include "translation.h"
 #include "zelkodic_command.h"
 #include "zelkodic_say.h"
 
@@ -62,6 +63,7 @@ void say_summary(const EntryStore& store, const DictionaryPlan& plan, const Made
 
 int main(int argc, char** argv)
 {
+    start_translation();
     set_program_signals();
     std::set_new_handler(end_out_of_memory);
     // Standard error holds what it is given until flushed: after each

@@ -22,28 +22,28 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
     if (parsed.given[FROM]) {
         line.given.format_given = true;
         if (!format_of_name(parsed.value[FROM], &line.given.format)) {
-            refuse(problem, "--from takes zelko, skk or tab, not \"%s\"", parsed.value[FROM]);
+            refuse(problem, _("--from takes zelko, skk or tab, not \"%s\""), parsed.value[FROM]);
             return wrong(line);
         }
     }
     if (parsed.given[ENCODING]) {
         line.given.encoding_given = true;
         if (!encoding_of_name(parsed.value[ENCODING], &line.given.encoding)) {
-            refuse(problem, "--encoding takes cp932, euc-jp, euc-jis-2004, utf-8 or utf-16, not \"%s\"",
+            refuse(problem, _("--encoding takes cp932, euc-jp, euc-jis-2004, utf-8 or utf-16, not \"%s\""),
                    parsed.value[ENCODING]);
             return wrong(line);
         }
     }
     const char* count = parsed.value[MAX_ERRORS];
     if (count != nullptr && !read_count(count, &line.max_errors)) {
-        refuse(problem, "--max-errors takes a number from 0 up, not \"%s\"", count);
+        refuse(problem, _("--max-errors takes a number from 0 up, not \"%s\""), count);
         return wrong(line);
     }
     if (parsed.given[TO]) {
         SourceEncoding to = SourceEncoding::Cp932;
         if (!encoding_of_name(parsed.value[TO], &to) ||
             (to != SourceEncoding::Utf8 && to != SourceEncoding::Cp932)) {
-            refuse(problem, "--to takes utf-8 or cp932, not \"%s\"", parsed.value[TO]);
+            refuse(problem, _("--to takes utf-8 or cp932, not \"%s\""), parsed.value[TO]);
             return wrong(line);
         }
         line.utf8_output = to == SourceEncoding::Utf8;
@@ -51,12 +51,12 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
     // What --fit leaves out must go somewhere, but where nothing is written.
     if ((parsed.given[FIT] && !parsed.given[DROPPED] && !parsed.given[STATS]) ||
         (parsed.given[DROPPED] && !parsed.given[FIT])) {
-        refuse(problem, parsed.given[FIT] ? "--fit needs --dropped FILE, where the entries left out go"
-                                          : "--dropped goes with --fit");
+        refuse(problem, "%s", parsed.given[FIT] ? _("--fit needs --dropped FILE, where the entries left out go")
+                                                : _("--dropped goes with --fit"));
         return wrong(line);
     }
     if (parsed.given[STATS] && parsed.given[OUTPUT]) {
-        refuse(problem, "--stats writes no dictionary: -o has nothing to write");
+        refuse(problem, _("--stats writes no dictionary: -o has nothing to write"));
         return wrong(line);
     }
     // Renamed one over the other, the entries left out would be lost.
@@ -69,7 +69,7 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
         line.removes.push_back(argv[parsed.first_value[REMOVE] + i]);
     for (const char* file : line.removes) {
         if (std::strcmp(file, "-") == 0) {
-            refuse(problem, "--remove takes a file, not standard input");
+            refuse(problem, _("--remove takes a file, not standard input"));
             return wrong(line);
         }
     }

@@ -7,11 +7,12 @@
 
 #include "option_parse.h"
 #include "source_kind.h"
+#include "translated.h"
 
 inline constexpr OptionRule ZELKODIC_OPTIONS[] = {
-    {"-o", "FILE"},          {"--from", "FORMAT"}, {"--encoding", "NAME"}, {"--remove", "FILE", true},
-    {"--skip", nullptr},     {"--fit", nullptr},   {"--dropped", "FILE"},  {"--stats", nullptr},
-    {"--to", "ENCODING"},    {"--max-errors", "N"},
+    {"-o", N_("FILE")},          {"--from", N_("FORMAT")}, {"--encoding", N_("NAME")}, {"--remove", N_("FILE"), true},
+    {"--skip", nullptr},     {"--fit", nullptr},   {"--dropped", N_("FILE")},  {"--stats", nullptr},
+    {"--to", N_("ENCODING")},    {"--max-errors", N_("N")},
 };
 // By the order of ZELKODIC_OPTIONS.
 enum ZelkodicOption { OUTPUT, FROM, ENCODING, REMOVE, SKIP, FIT, DROPPED, STATS, TO, MAX_ERRORS };
@@ -20,29 +21,29 @@ inline constexpr int DEFAULT_MAX_ERRORS = 50;
 
 inline constexpr CommandRules ZELKODIC_COMMAND = {
     "zelkodic",
-    "usage: zelkodic [-o FILE] [options] SOURCE...\n"
-    "Makes one dictionary (Shift-JIS, CR LF, in the order of the rows) from word lists:\n"
-    "this format, SKK dictionaries or tab-separated lists, in CP932, EUC-JP,\n"
-    "EUC-JIS-2004, UTF-8 or UTF-16; \"-\" is standard input. The options may stand\n"
-    "anywhere among the sources; \"--\" ends them.\n"
-    "  -o FILE           replace FILE once everything is read and checked\n"
-    "                    (default: standard output)\n"
-    "  --from FORMAT     read every SOURCE as zelko, skk or tab\n"
-    "  --encoding NAME   read every SOURCE as cp932, euc-jp, euc-jis-2004, utf-8 or utf-16\n"
-    "  --remove FILE     take the words of FILE's entries out (repeatable)\n"
-    "  --skip            leave out what cannot be written, with a warning each\n"
-    "  --fit             keep what fits in each row over its limit, by priority\n"
-    "  --dropped FILE    with --fit: write the entries left out to FILE\n"
-    "  --stats           write nothing; show each row's entries, bytes and room\n"
-    "  --to utf-8        write UTF-8 with LF line ends instead\n"
-    "  --max-errors N    show at most N errors (or warnings) of a source\n"
-    "                    (default 50, 0: no limit)\n"
-    "  -h, --help        print this text\n"
-    "  --version         print the version\n",
+    N_("usage: zelkodic [-o FILE] [options] SOURCE...\n"
+       "Makes one dictionary (Shift-JIS, CR LF, in the order of the rows) from word lists:\n"
+       "this format, SKK dictionaries or tab-separated lists, in CP932, EUC-JP,\n"
+       "EUC-JIS-2004, UTF-8 or UTF-16; \"-\" is standard input. The options may stand\n"
+       "anywhere among the sources; \"--\" ends them.\n"
+       "  -o FILE           replace FILE once everything is read and checked\n"
+       "                    (default: standard output)\n"
+       "  --from FORMAT     read every SOURCE as zelko, skk or tab\n"
+       "  --encoding NAME   read every SOURCE as cp932, euc-jp, euc-jis-2004, utf-8 or utf-16\n"
+       "  --remove FILE     take the words of FILE's entries out (repeatable)\n"
+       "  --skip            leave out what cannot be written, with a warning each\n"
+       "  --fit             keep what fits in each row over its limit, by priority\n"
+       "  --dropped FILE    with --fit: write the entries left out to FILE\n"
+       "  --stats           write nothing; show each row's entries, bytes and room\n"
+       "  --to utf-8        write UTF-8 with LF line ends instead\n"
+       "  --max-errors N    show at most N errors (or warnings) of a source\n"
+       "                    (default 50, 0: no limit)\n"
+       "  -h, --help        print this text\n"
+       "  --version         print the version\n"),
     ZELKODIC_OPTIONS,
     static_cast<int>(std::size(ZELKODIC_OPTIONS)),
     1,
-    "no SOURCE given",
+    N_("no SOURCE given"),
     ANY_NUMBER,
     true,
 };

@@ -16,11 +16,6 @@ namespace {
 
 const char* const PROGRAM = ZELKODIC_COMMAND.program;
 
-const char* counted(long count, const char* one, const char* more)
-{
-    return count == 1 ? one : more;
-}
-
 }  // namespace
 
 void say(ZelkodicMessage id, ...)
@@ -63,7 +58,7 @@ bool say_refusals(const MadeDictionary& made, const DictionaryPlan& plan, const 
     // comes of a misread or a mistake, and must replace no dictionary.
     long entry_lines = counts.lines + counts.refused_entries;
     if (plan.order.empty() && entry_lines > 0) {
-        say(ZelkodicMessage::NoEntryLeft, entry_lines, counted(entry_lines, "line", "lines"));
+        say(entry_lines == 1 ? ZelkodicMessage::NoEntryLeftOfOne : ZelkodicMessage::NoEntryLeft, entry_lines);
         return false;
     }
     if (plan.order.empty())
@@ -102,8 +97,9 @@ void say_left_out(const MadeDictionary& made)
         const RowFill& fill = made.rows[row];
         if (fill.dropped_entries == 0)
             continue;
-        say(ZelkodicMessage::RowLeftOut, row_head(row).c_str(), fill.dropped_entries,
-            counted(fill.dropped_entries, "entry", "entries"), fill.dropped_words,
-            counted(fill.dropped_words, "word", "words"), static_cast<long long>(ROW_SIZE_LIMIT));
+        char entries[64], words[64];
+        std::snprintf(entries, sizeof entries, P_("%ld entry", "%ld entries", fill.dropped_entries), fill.dropped_entries);
+        std::snprintf(words, sizeof words, P_("%ld word", "%ld words", fill.dropped_words), fill.dropped_words);
+        say(ZelkodicMessage::RowLeftOut, row_head(row).c_str(), entries, words, static_cast<long long>(ROW_SIZE_LIMIT));
     }
 }

@@ -11,16 +11,17 @@
 #include "run_end.h"
 #include "run_messages.h"
 #include "sjis_bytes.h"
+#include "translation.h"
 #include "zelko/zelko.h"
 
 namespace {
 
-constexpr OptionRule OPTIONS[] = {{"-p", nullptr}, {"-d", "a directory"}};
+constexpr OptionRule OPTIONS[] = {{"-p", nullptr}, {"-d", N_("a directory")}};
 enum Option { PREFIX, DIRECTORY };  // by the order of OPTIONS
 constexpr CommandRules ZELKOLOOKUP = {"zelkolookup",
-                                     "usage: zelkolookup [-p] [-d DIR] [READING...]\n"
-                                     "  without a READING, or with -, the readings are read from standard input,\n"
-                                     "  one a line\n",
+                                     N_("usage: zelkolookup [-p] [-d DIR] [READING...]\n"
+                                        "  without a READING, or with -, the readings are read from standard input,\n"
+                                        "  one a line\n"),
                                      OPTIONS,
                                      static_cast<int>(std::size(OPTIONS)),
                                      0,
@@ -95,12 +96,12 @@ const char* misleading_start(const char* reading)
         return nullptr;
     unsigned point = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
     if ((point >= 0x30A1 && point <= 0x30FA) || (point >= 0xFF66 && point <= 0xFF9D))
-        return "katakana heads no row";
+        return _("katakana heads no row");
     static constexpr unsigned SMALL_KANA[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063,
                                               0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096};
     for (unsigned small : SMALL_KANA)
         if (point == small)
-            return "a small kana heads no row";
+            return _("a small kana heads no row");
     return nullptr;
 }
 
@@ -120,7 +121,7 @@ void hint_row_heads(const char* reading, const char* why)
     }
     heads[used > 0 ? used - 1 : 0] = '\0';
     flush_standard_output();
-    std::fprintf(stderr, "zelkolookup: reading \"%s\": not found: %s; a reading starts with one of the row heads: %s\n",
+    std::fprintf(stderr, _("zelkolookup: reading \"%s\": not found: %s; a reading starts with one of the row heads: %s\n"),
                  reading, why, heads);
 }
 
@@ -128,7 +129,7 @@ void hint_row_heads(const char* reading, const char* why)
 void say_not_found(const char* reading)
 {
     flush_standard_output();
-    std::fprintf(stderr, "zelkolookup: reading \"%s\": not found\n", reading);
+    std::fprintf(stderr, _("zelkolookup: reading \"%s\": not found\n"), reading);
 }
 
 // Looks one UTF-8 reading (length bytes) up and prints what it finds; the
@@ -141,13 +142,13 @@ Status look_up(const zelko_dictionary* dictionary, zelko_lookup* lookup, const c
     std::size_t size = 0;
     if (length > READING_MAX) {
         flush_standard_output();
-        std::fprintf(stderr, "zelkolookup: reading \"%.20s...\": longer than any header\n", reading);
+        std::fprintf(stderr, _("zelkolookup: reading \"%.20s...\": longer than any header\n"), reading);
         return TROUBLE;
     }
     if (zelko_utf8_to_sjis(reading, length, sjis, sizeof sjis, &size, &error) != ZELKO_OK ||
         zelko_lookup_start(lookup, sjis, size, prefix ? ZELKO_PREFIX : ZELKO_EXACT, &error) != ZELKO_OK) {
         flush_standard_output();
-        std::fprintf(stderr, "zelkolookup: reading \"%s\": %s\n", reading, error.message);
+        std::fprintf(stderr, _("zelkolookup: reading \"%s\": %s\n"), reading, error.message);
         return TROUBLE;
     }
     if (zelko_row_of_reading(sjis, size) < 0) {
@@ -169,8 +170,8 @@ Status look_up(const zelko_dictionary* dictionary, zelko_lookup* lookup, const c
             if (escaped[0] != '\0') {
                 flush_standard_output();
                 std::fprintf(stderr,
-                             "zelkolookup: %s: the entry at offset %lld holds bytes that are no character of code "
-                             "page 932, shown as %s\n",
+                             _("zelkolookup: %s: the entry at offset %lld holds bytes that are no character of code "
+                               "page 932, shown as %s\n"),
                              zelko_dictionary_path(dictionary), static_cast<long long>(zelko_entry_offset(lookup)),
                              escaped);
             }
@@ -209,7 +210,7 @@ int look_up_lines(const zelko_dictionary* dictionary, zelko_lookup* lookup, bool
     }
     if (std::ferror(stdin)) {
         flush_standard_output();
-        std::fprintf(stderr, "zelkolookup: cannot read standard input\n");
+        std::fputs(_("zelkolookup: cannot read standard input\n"), stderr);
         status = TROUBLE;
     }
     std::free(line);

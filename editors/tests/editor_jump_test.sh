@@ -3,8 +3,10 @@
 # slips, through the project's editor file, and checks that each jump lands
 # on the line and the character that each error names.
 #
-# Usage: editor_jump_test.sh vim|emacs ZELKOCHECK EDITORS_DIR
-# Exit status 77 (skipped) when the editor is not installed.
+# Usage: editor_jump_test.sh vim|emacs ZELKOCHECK EDITORS_DIR [LOCALE]
+# With LOCALE, zelkocheck reports in its language (LANG=LOCALE), and the
+# report must hold translated texts. Exit status 77 (skipped) when the
+# editor or the locale is not installed.
 set -euo pipefail
 editor=$1
 zelkocheck=$2
@@ -13,6 +15,12 @@ case $editor in
   vim) command -v vim > /dev/null || { echo "vim is not installed"; exit 77; } ;;
   emacs) command -v emacs > /dev/null || { echo "emacs is not installed"; exit 77; } ;;
 esac
+if [ $# -ge 4 ] && ! locale -a | grep -qix "$(sed 's/UTF-8/utf-\\?8/I' <<<"$4")"; then
+  echo "the locale $4 is not installed"; exit 77
+fi
+# zelkocheck and the editors that run it speak the language asked for.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=${4:-C.UTF-8}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -40,6 +48,9 @@ else
   # reads as the CP932 character of its first two bytes.
   expected=$'1231 縺\n1233 /\n1234 録\n1235 ア\n1237 わ\n'
   expected_room=$expected$'1 ん\n'
+fi
+if [ $# -ge 4 ] && ! { "$zelkocheck" zelko.dic || true; } | grep -q ': error: [^ -~]'; then
+  echo "the report is not in the language of $LANG:"; "$zelkocheck" zelko.dic; exit 1
 fi
 
 # Vim: :make where the file was opened before the compiler was loaded (as
