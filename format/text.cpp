@@ -487,12 +487,37 @@ Converted convert_to_utf8(const char* sjis, std::size_t size, char* out, std::si
 
 Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::size_t room)
 {
-    if (!tables().available)
+    // Asked once: a line at a time, a text is converted in many calls.
+    static const std::uint16_t* const TABLE = tables().available ? to_sjis_table() : nullptr;
+    if (TABLE == nullptr)
         return stopped(TextFault::NoConverter, 0, 0);
-    const std::uint16_t* to_sjis = to_sjis_table();
+    const std::uint16_t* to_sjis = TABLE;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(utf8);
     std::size_t written = 0;
     std::size_t i = 0;
+    // With room for two bytes of each byte of the text no character runs
+    // out of it: ASCII and the kana and kanji of three bytes go without
+    // the checks of room; the rest, and what stops there, the careful way
+    // below.
+    if (room / 2 >= size) {
+        while (size - i >= 3) {
+            unsigned lead = in[i];
+            if (lead < 0x80) {
+                out[written++] = static_cast<char>(lead);
+                i += 1;
+                continue;
+            }
+            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || (in[i + 1] & 0xC0) != 0x80 || (in[i + 2] & 0xC0) != 0x80)
+                break;
+            std::uint16_t code = to_sjis[(lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu)];
+            if (code == 0)
+                break;
+            if (code >= 0x100)
+                out[written++] = static_cast<char>(code >> 8);
+            out[written++] = static_cast<char>(code & 0xFF);
+            i += 3;
+        }
+    }
     while (i < size) {
         if (in[i] < 0x80) {
             if (written == room)

@@ -438,6 +438,37 @@ TEST(Text, WhatTheOtherSideDoesNotHoldIsAnError)
     EXPECT_EQ(converted(true, "ab", 1), "error: the converted text does not fit its room (stopped at byte 1 of 2)");
 }
 
+TEST(Text, RoomForEveryByteGivesWhatTightRoomGives)
+{
+    // With room for two bytes of each, the common characters go another
+    // way: where it stops, what follows must convert as before.
+    struct Case {
+        const char* why;
+        std::string utf8;
+    } cases[] = {
+        {"kana, kanji and ASCII mixed", ":かな;/漢字/ab/ｱ/\r"},
+        {"an emoji after kana", "か😀い"},
+        {"a two-byte character, then kana", "あ¥〜ab"},
+        {"a character of three bytes with no code", "あ한い"},
+        {"a character of three bytes whose lead the short way leaves", "あ\xE0\xA0\x80"},
+        {"a byte that starts no UTF-8 character after kana", "aあ\xFFい"},
+        {"a surrogate after kana", "あ\xED\xA0\x80"},
+        {"a character cut short at the end", "あい\xE3\x81"},
+        {"a continuation byte missing inside", "あ\xE3\x41\x82い"},
+    };
+    for (const auto& c : cases) {
+        std::string tight(c.utf8.size(), '\0');
+        std::string roomy(2 * c.utf8.size(), '\0');
+        Converted a = convert_to_sjis(c.utf8.data(), c.utf8.size(), tight.data(), tight.size());
+        Converted b = convert_to_sjis(c.utf8.data(), c.utf8.size(), roomy.data(), roomy.size());
+        EXPECT_EQ(a.fault, b.fault) << c.why;
+        EXPECT_EQ(a.at, b.at) << c.why;
+        EXPECT_EQ(a.point, b.point) << c.why;
+        ASSERT_EQ(a.written, b.written) << c.why;
+        EXPECT_EQ(tight.substr(0, a.written), roomy.substr(0, b.written)) << c.why;
+    }
+}
+
 // The rank of a code among those of one character: the lowest wins.
 int preference(unsigned code)
 {

@@ -1,10 +1,15 @@
 #include "open_document.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
 #include "text.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,43 @@ void for_each_line(std::string_view text, Take take)
         from = end + (bytes[end] == '\r' && end + 1 < text.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     take(text.substr(from), true);
+}
+
+// The text's lines as for_each_line splits them, but without the last
+// when it is empty (no line of the file): found in one pass over the text,
+// sixteen bytes at a time where the machine has it, as a whole text has
+// many short lines and a call for each costs more than its bytes.
+std::vector<std::string_view> lines_of_text(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    const char* bytes = text.data();
+    std::size_t size = text.size();
+    std::size_t from = 0;  // where the next line starts
+    // A line end at end: its line taken, and the next starts after a CR LF whole.
+    auto take = [&](std::size_t end) {
+        if (end < from)
+            return;  // the LF of a CR LF
+        lines.emplace_back(bytes + from, end - from);
+        from = end + (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1);
+    };
+    std::size_t at = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= size; at += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
+        for (; ends != 0; ends &= ends - 1)
+            take(at + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (bytes[at] == '\n' || bytes[at] == '\r')
+            take(at);
+    }
+    if (from < size)
+        lines.emplace_back(bytes + from, size - from);
+    return lines;
 }
 
 // Whether the UTF-8 may hold one of the characters that code page 932 maps
@@ -90,6 +132,28 @@ const KeptLine* kept_of(const OpenDocument& document, std::size_t line)
     auto found = std::lower_bound(document.kept.begin(), document.kept.end(), line,
                                   [](const KeptLine& k, std::size_t n) { return k.line < n; });
     return found != document.kept.end() && found->line == line ? &*found : nullptr;
+}
+
+// Whether the editor's UTF-8 line is the document's line old_line as it
+// stands, told without keeping it: scratch takes its Shift-JIS.
+bool same_line(const OpenDocument& document, std::size_t old_line, std::string_view utf8, std::string& scratch)
+{
+    if (const KeptLine* kept = kept_of(document, old_line))
+        return kept->utf8 == utf8;
+    std::string_view old = document.sjis[old_line];
+    // A line that gives its UTF-8 back takes no more bytes of Shift-JIS,
+    // CR LF aside.
+    if (old.size() - 2 > utf8.size())
+        return false;
+    // Converted straight into room for the worst: what has no code or is
+    // no UTF-8 stops it, and is then no line that gives its UTF-8 back.
+    if (scratch.size() < 2 * utf8.size())
+        scratch.resize(2 * utf8.size());
+    Converted line = convert_to_sjis(utf8.data(), utf8.size(), scratch.data(), scratch.size());
+    if (line.fault != TextFault::None || line.written != old.size() - 2 ||
+        std::memcmp(scratch.data(), old.data(), line.written) != 0)
+        return false;
+    return !may_map_one_way(utf8) || utf8_of(old.substr(0, old.size() - 2)) == utf8;
 }
 
 // Replaces the kept lines of [first, first + removed) by fresh, the later
@@ -207,48 +271,49 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    DocumentLines fresh;
-    std::vector<KeptLine> fresh_kept;
-    std::size_t line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
-    // character of three or four, and one more for the CR of a line end;
-    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
-    std::size_t long_characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
-    fresh.bytes.reserve(text.size() - long_characters + line_ends + 4096);
-    fresh.starts.reserve(line_ends + 2);
-    for_each_line(text, [&](std::string_view line, bool last) {
-        if (last && line.empty())
-            return;
-        add_line(fresh, fresh_kept, fresh.size(), line);
-    });
+    std::vector<std::string_view> lines = lines_of_text(text);
     document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
 
     // An editor that sends its whole text for each change changes a line
-    // or two of it: the lines alike at both ends keep their verdicts.
+    // or two of it: the lines alike at both ends keep their verdicts, and
+    // only the others are made.
     std::size_t old_lines = document.sjis.size();
-    std::size_t new_lines = fresh.size();
-    auto same = [&](std::size_t old_line, std::size_t new_line) {
-        if (document.sjis[old_line] != fresh[new_line])
-            return false;
-        const KeptLine* kept = kept_of(document, old_line);
-        auto found = std::lower_bound(fresh_kept.begin(), fresh_kept.end(), new_line,
-                                      [](const KeptLine& k, std::size_t n) { return k.line < n; });
-        const KeptLine* fresh_line = found != fresh_kept.end() && found->line == new_line ? &*found : nullptr;
-        return kept == nullptr ? fresh_line == nullptr : fresh_line != nullptr && kept->utf8 == fresh_line->utf8;
-    };
+    std::size_t new_lines = lines.size();
+    std::string scratch;
     std::size_t before = 0;
-    while (before < old_lines && before < new_lines && same(before, before))
+    while (before < old_lines && before < new_lines && same_line(document, before, lines[before], scratch))
         ++before;
     std::size_t after = 0;
-    while (after < old_lines - before && after < new_lines - before && same(old_lines - 1 - after, new_lines - 1 - after))
+    while (after < old_lines - before && after < new_lines - before &&
+           same_line(document, old_lines - 1 - after, lines[new_lines - 1 - after], scratch))
         ++after;
-    if (before + after == 0) {
-        // A new text: what the old held goes before the new is kept and judged.
+    std::size_t removed = old_lines - before - after;
+    std::size_t inserted = new_lines - before - after;
+    bool renewed = before + after == 0;
+    if (renewed) {
+        // A new text: what the old held goes before the new is made and judged.
         document.sjis = DocumentLines{};
         document.kept = std::vector<KeptLine>{};
         document.unmapped_lines = 0;
         document.diagnosis = start_diagnosis(document.kind);
+    }
+    DocumentLines fresh;
+    std::vector<KeptLine> fresh_kept;
+    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+    // character of three or four, and one more for the CR of a line end;
+    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+    std::string_view made = inserted == 0 ? std::string_view()
+                                          : std::string_view(lines[before].data(),
+                                                             static_cast<std::size_t>(lines[before + inserted - 1].end() -
+                                                                                      lines[before].begin()));
+    std::size_t long_characters = static_cast<std::size_t>(
+        std::count_if(made.begin(), made.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+    fresh.bytes.reserve(made.size() - long_characters + 2 * inserted + 4096);
+    fresh.starts.reserve(inserted + 1);
+    for (std::size_t i = before; i < before + inserted; ++i)
+        add_line(fresh, fresh_kept, i, lines[i]);
+    lines = std::vector<std::string_view>{};
+    if (renewed) {
         if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)
             fresh.bytes.shrink_to_fit();
         document.sjis = std::move(fresh);
@@ -256,19 +321,9 @@ void replace_document(OpenDocument& document, std::string_view text)
         update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
         return;
     }
-    std::size_t removed = old_lines - before - after;
-    std::size_t inserted = new_lines - before - after;
-    DocumentLines middle;
-    for (std::size_t i = before; i < before + inserted; ++i)
-        append_line(middle, fresh[i]);
-    std::vector<KeptLine> middle_kept;
-    for (KeptLine& k : fresh_kept) {
-        if (k.line >= before && k.line < before + inserted)
-            middle_kept.push_back(std::move(k));
-    }
+    replace_lines(document.sjis, before, removed, fresh);
     fresh = DocumentLines{};
-    replace_lines(document.sjis, before, removed, middle);
-    replace_kept(document, before, removed, inserted, middle_kept);
+    replace_kept(document, before, removed, inserted, fresh_kept);
     update_diagnosis(document.diagnosis, document.sjis, before, removed, inserted);
 }
 

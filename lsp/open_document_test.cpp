@@ -87,6 +87,11 @@ const ReplaceCase REPLACE_CASES[] = {
     {"a yen sign become a backslash", ":か;/a¥b/\n:あ;/亜/\n", ":か;/a\\b/\n:あ;/亜/\n"},
     {"a character code page 932 lacks put in", ":か;/吉/\n", ":か;/𠮷/\n"},
     {"everything taken", ":か;/蚊/\n", ""},
+    {"lines held beside their Shift-JIS alike at both ends", ":か;/𠮷/\n:か;/蚊/\n:あ;/¥〜/\n",
+     ":か;/𠮷/\n:か;/可/\n:あ;/¥〜/\n"},
+    {"a line held beside its Shift-JIS become one that gives it back", ":か;/𠮷/\n:あ;/亜/\n", ":か;/吉/\n:あ;/亜/\n"},
+    {"the same Shift-JIS, bytes that are no UTF-8 in place of ？", ":か;/？/\n:あ;/亜/\n", ":か;/\xFF/\n:あ;/亜/\n"},
+    {"a line last alike, the first not", ":か;/蚊/\n:あ;/亜/\n", ":が;/蛾/\n:あ;/亜/\n"},
 };
 
 TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
@@ -101,6 +106,17 @@ TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
         EXPECT_EQ(document.kept.size(), fresh.kept.size()) << c.why;
         EXPECT_EQ(document.unmapped_lines, fresh.unmapped_lines) << c.why;
         EXPECT_EQ(findings_of(document), findings_of(fresh)) << c.why;
+    }
+}
+
+TEST(OpenDocument, LineEndsSplitAlikeWhereverTheyStand)
+{
+    // A CR LF, a CR and an LF before and across every place a run of
+    // sixteen bytes ends.
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string first(pad, 'a');
+        OpenDocument document = open_document(DocumentKind::Definition, first + "\r\nb\rc\n\r\n" + first + "\r", 1);
+        EXPECT_EQ(lines_of(document), (std::vector<std::string>{first, "b", "c", "", first, ""})) << pad;
     }
 }
 
