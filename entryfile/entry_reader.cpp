@@ -32,25 +32,14 @@ int next_block(EntryReader& r)
         return 0;
     unsigned char* block = r.block();
     std::size_t carried = static_cast<std::size_t>(static_cast<long>(r.block_end) - r.line_start);
-    assert(carried <= LONGEST_LINE);
-    if (carried > 0)
-        std::memmove(block - carried, block + r.line_start, carried);
-    r.line_start = -static_cast<long>(carried);
-    // The line follows a CR LF (the file's, or one that stands for the start
-    // of the file), as the fast path's kernels see it, which look two bytes
-    // back.
-    block[r.line_start - 2] = '\r';
-    block[r.line_start - 1] = '\n';
+    r.line_start = carry_to_front(block, block + r.line_start, carried);
     r.position = r.block_end = r.whole_end = 0;
 
     ssize_t got = read_some(r.fd, block, r.read_size);
     if (got <= 0)
         return got == 0 ? 0 : -1;
     r.block_end = static_cast<std::size_t>(got);
-    // The bytes after the end up to the end of its word, and the few after
-    // that which the kernels read as neighbours: defined, in no class.
-    std::size_t words = (r.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
-    std::memset(block + r.block_end, ' ', words * CLASS_WORD_BYTES + 3 - r.block_end);
+    pad_block_end(block, r.block_end);
     return 1;
 }
 
@@ -133,23 +122,12 @@ LineRead EntryReader::read_line()
 LineSpan EntryReader::whole_lines()
 {
     LineSpan span;
-    whole_end = position;
     const unsigned char* bytes = block();
-    std::size_t end = std::min(block_end, position + WHOLE_LINES_BYTES);
-    // Back from there to the last LF that ends a CR LF: lines are short.
-    while (end > position) {
-        const void* found = memrchr(bytes + position, '\n', end - position);
-        if (!found)
-            return span;
-        std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
-        if (at > position && bytes[at - 1] == '\r') {
-            whole_end = at + 1;
-            span.bytes = reinterpret_cast<const char*>(bytes + position);
-            span.size = whole_end - position;
-            span.offset = static_cast<unsigned>(position % CLASS_WORD_BYTES);
-            return span;
-        }
-        end = at;
+    whole_end = static_cast<std::size_t>(whole_lines_end(bytes + position, bytes + block_end) - bytes);
+    if (whole_end > position) {
+        span.bytes = reinterpret_cast<const char*>(bytes + position);
+        span.size = whole_end - position;
+        span.offset = static_cast<unsigned>(position % CLASS_WORD_BYTES);
     }
     return span;
 }

@@ -19,24 +19,10 @@
 
 #include <cstddef>
 
-#include "byte_classes.h"
 #include "entry_line.h"
 #include "line_span.h"
+#include "read_area.h"
 
-
-// The read area: room in front of the block for the first part of a line
-// that crosses the block end, the page-aligned block that read() fills,
-// and slack behind it so that a fast path kernel's loads of the last 64
-// bytes stay inside.
-inline constexpr std::size_t READ_BLOCK_SIZE = std::size_t{1} << 17;
-inline constexpr std::size_t CARRY_ROOM = 4096;
-inline constexpr std::size_t BLOCK_SLACK = CLASS_WORD_BYTES;
-static_assert(CARRY_ROOM >= LONGEST_LINE && CARRY_ROOM % 4096 == 0);
-// whole_lines() hands out at most this many bytes, so that a fast path that
-// gives up on a span looks again at no more than that, and the span's
-// bytes are still in the nearest cache when it does.
-inline constexpr std::size_t WHOLE_LINES_BYTES = 8192;
-static_assert(WHOLE_LINES_BYTES > LONGEST_LINE);
 
 enum class LineRead {
     Line,         // reader.line is one complete line of reader.length bytes, CR LF included
@@ -84,13 +70,10 @@ struct EntryReader {
     std::size_t whole_end = 0;   // the end of the span whole_lines() handed out last
     bool ended = false;          // the block ends at a Ctrl-Z: nothing after it is read
 
-    unsigned char* block() { return area + CARRY_ROOM; }
-    const unsigned char* block() const { return area + CARRY_ROOM; }
+    unsigned char* block() { return area.block(); }
+    const unsigned char* block() const { return area.block(); }
 
-    // The room, the block and its slack (alignas: the block starts a page;
-    // a read() into an address a few bytes past one is several times
-    // slower).
-    alignas(4096) unsigned char area[CARRY_ROOM + READ_BLOCK_SIZE + BLOCK_SLACK];
+    ReadArea area;
 };
 
 // Opens a file for reading in binary. False if it cannot be opened or is

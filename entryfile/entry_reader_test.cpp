@@ -35,7 +35,7 @@ Reading read_lines(const std::string& bytes, std::size_t read_size = READ_BLOCK_
     reader.read_size = read_size;
     while ((reading.last = reader.read_line()) == LineRead::Line) {
         // A view into the reader's read area, not a copy.
-        EXPECT_GE(reinterpret_cast<const unsigned char*>(reader.line), reader.area);
+        EXPECT_GE(reinterpret_cast<const unsigned char*>(reader.line), reader.area.bytes);
         EXPECT_LE(reinterpret_cast<const unsigned char*>(reader.line) + reader.length,
                   reader.block() + READ_BLOCK_SIZE);
         reading.lines.emplace_back(reader.line, reader.length);
@@ -169,7 +169,7 @@ TEST(EntryReader, BlockIsPageAlignedWithRoomInFront)
 {
     static EntryReader reader;
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(reader.block()) % 4096, 0u);
-    EXPECT_GE(reader.block() - reader.area, static_cast<std::ptrdiff_t>(LONGEST_LINE));
+    EXPECT_GE(reader.block() - reader.area.bytes, static_cast<std::ptrdiff_t>(LONGEST_LINE));
 }
 
 TEST(EntryReader, WholeLinesAreTheBlocksCompleteLines)

@@ -19,7 +19,7 @@ bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigne
     return chosen_kernel_set().classify(bytes, words, head, out);
 }
 
-bool classify_bytes_with(ByteClassKernel kernel, const unsigned char* bytes, std::size_t words,
+bool classify_bytes_with(Kernel kernel, const unsigned char* bytes, std::size_t words,
                          const unsigned char* head, ByteClasses* out)
 {
     return kernel_set(kernel).classify(bytes, words, head, out);

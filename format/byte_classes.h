@@ -76,7 +76,7 @@ constexpr ByteClasses classify_word_reference(const unsigned char* bytes, const 
 bool classify_bytes(const unsigned char* bytes, std::size_t words, const unsigned char* head, ByteClasses* out);
 
 // The same with a kernel named (for tests). The kernel must be available.
-bool classify_bytes_with(ByteClassKernel kernel, const unsigned char* bytes, std::size_t words,
+bool classify_bytes_with(Kernel kernel, const unsigned char* bytes, std::size_t words,
                          const unsigned char* head, ByteClasses* out);
 
 // The kernels themselves, for the table of kernels.h. The SSE2

@@ -11,7 +11,7 @@
 
 namespace {
 
-const ByteClassKernel KERNELS[] = {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2};
+const Kernel KERNELS[] = {Kernel::Reference, Kernel::Sse2, Kernel::Avx2};
 
 bool operator==(const ByteClasses& a, const ByteClasses& b)
 {
@@ -77,9 +77,9 @@ TEST(ByteClasses, EveryKernelAgreesWithTheReference)
     auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
     std::vector<unsigned char> storage(64 * 44);
     int kernels_run = 0;
-    for (ByteClassKernel kernel : KERNELS) {
-        if (!byte_class_kernel_available(kernel)) {
-            std::printf("kernel %s: not available here\n", byte_class_kernel_name(kernel));
+    for (Kernel kernel : KERNELS) {
+        if (!kernel_available(kernel)) {
+            std::printf("kernel %s: not available here\n", kernel_name(kernel));
             continue;
         }
         ++kernels_run;
@@ -97,9 +97,9 @@ TEST(ByteClasses, EveryKernelAgreesWithTheReference)
             std::vector<ByteClasses> want(words + 1), got(words + 1);
             bool want_mark = classify_bytes_reference(bytes, words, HEAD, want.data());
             bool got_mark = classify_bytes_with(kernel, bytes, words, HEAD, got.data());
-            EXPECT_EQ(got_mark, want_mark) << byte_class_kernel_name(kernel);
+            EXPECT_EQ(got_mark, want_mark) << kernel_name(kernel);
             for (std::size_t w = 0; w < words; ++w)
-                ASSERT_TRUE(got[w] == want[w]) << byte_class_kernel_name(kernel) << " word " << w << ": "
+                ASSERT_TRUE(got[w] == want[w]) << kernel_name(kernel) << " word " << w << ": "
                                                << escaped(std::string(bytes + w * 64 - 3, bytes + w * 64 + 67));
         }
     }
@@ -108,22 +108,22 @@ TEST(ByteClasses, EveryKernelAgreesWithTheReference)
 
 TEST(ByteClasses, AKernelCanBeForcedAndTheBestIsChosen)
 {
-    ByteClassKernel best = byte_class_kernel_available(ByteClassKernel::Avx2)   ? ByteClassKernel::Avx2
-                           : byte_class_kernel_available(ByteClassKernel::Sse2) ? ByteClassKernel::Sse2
-                                                                                : ByteClassKernel::Reference;
+    Kernel best = kernel_available(Kernel::Avx2)   ? Kernel::Avx2
+                           : kernel_available(Kernel::Sse2) ? Kernel::Sse2
+                                                                                : Kernel::Reference;
     if (!std::getenv("ZELKO_KERNEL")) {
-        EXPECT_EQ(byte_class_kernel(), best);
+        EXPECT_EQ(chosen_kernel(), best);
     }
-    for (ByteClassKernel kernel : KERNELS) {
-        bool available = byte_class_kernel_available(kernel);
-        EXPECT_EQ(force_byte_class_kernel(kernel), available) << byte_class_kernel_name(kernel);
+    for (Kernel kernel : KERNELS) {
+        bool available = kernel_available(kernel);
+        EXPECT_EQ(force_kernel(kernel), available) << kernel_name(kernel);
         if (available) {
-            EXPECT_EQ(byte_class_kernel(), kernel);
+            EXPECT_EQ(chosen_kernel(), kernel);
         }
     }
-    EXPECT_TRUE(force_byte_class_kernel(best));
+    EXPECT_TRUE(force_kernel(best));
 #if defined(__x86_64__) && defined(ZELKO_X86_KERNELS)
-    EXPECT_TRUE(byte_class_kernel_available(ByteClassKernel::Sse2));
+    EXPECT_TRUE(kernel_available(Kernel::Sse2));
 #endif
 }
 

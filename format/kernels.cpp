@@ -6,6 +6,7 @@
 
 #include "byte_classes.h"
 #include "cpu_features.h"
+#include "line_separators.h"
 #include "line_shape.h"
 #include "row_proof.h"
 #include "sjis_pairs.h"
@@ -17,26 +18,49 @@ bool always()
     return true;
 }
 
+[[maybe_unused]] bool never()
+{
+    return false;
+}
+
 [[maybe_unused]] bool with_avx2()
 {
     CpuFeatures features = cpu_features();
     return features.avx2 && features.bit_manipulation;
 }
 
-// In the order of ByteClassKernel; the builds for x86-64 only where this
-// build has them (ZELKO_X86_KERNELS). The AVX2 row shapes lines with SSE2:
-// a line is too short for wider words to pay.
-const KernelSet KERNELS[] = {
-    {ByteClassKernel::Reference, "reference", always, classify_bytes_reference, prove_row_lines_reference,
-     shape_of_bytes, first_no_character_pair_reference},
+// The builds for x86-64 exist only where this build has them
+// (ZELKO_X86_KERNELS); elsewhere their rows are there, for their names,
+// and never run.
 #if defined(ZELKO_X86_KERNELS)
-    {ByteClassKernel::Sse2, "sse2", always, classify_bytes_sse2, prove_row_lines_sse2, shape_of_sse2,
-     first_no_character_pair_reference},
-    {ByteClassKernel::Avx2, "avx2", with_avx2, classify_bytes_avx2, prove_row_lines_avx2, shape_of_sse2,
-     first_no_character_pair_avx2},
+#define X86_BUILT(function) function
+#define X86_RUNS(test) test
+#else
+#define X86_BUILT(function) nullptr
+#define X86_RUNS(test) never
 #endif
+
+// In the order of Kernel. The AVX2 row shapes lines and finds separators
+// with SSE2: a line is too short for wider words to pay. The SSE2
+// row finds the pairs with no character a byte at a time.
+constexpr KernelSet KERNELS[] = {
+    {Kernel::Reference, "reference", always, classify_bytes_reference, prove_row_lines_reference, shape_of_bytes,
+     first_no_character_pair_reference, separators_of_bytes},
+    {Kernel::Sse2, "sse2", X86_RUNS(always), X86_BUILT(classify_bytes_sse2), X86_BUILT(prove_row_lines_sse2),
+     X86_BUILT(shape_of_sse2), first_no_character_pair_reference, X86_BUILT(separators_of_sse2)},
+    {Kernel::Avx2, "avx2", X86_RUNS(with_avx2), X86_BUILT(classify_bytes_avx2), X86_BUILT(prove_row_lines_avx2),
+     X86_BUILT(shape_of_sse2), X86_BUILT(first_no_character_pair_avx2), X86_BUILT(separators_of_sse2)},
 };
 constexpr int KERNEL_ROWS = sizeof KERNELS / sizeof KERNELS[0];
+
+constexpr bool rows_in_order()
+{
+    for (int at = 0; at < KERNEL_ROWS; ++at)
+        if (static_cast<int>(KERNELS[at].kernel) != at)
+            return false;
+    return true;
+}
+static_assert(rows_in_order());
 
 // Set by the first call that needs it. Atomic, not a function-local static
 // (which would need a guard): threads of a program that uses the library
@@ -44,7 +68,7 @@ constexpr int KERNEL_ROWS = sizeof KERNELS / sizeof KERNELS[0];
 // a plain load.
 std::atomic<const KernelSet*> chosen{nullptr};
 
-const KernelSet* row_of(ByteClassKernel kernel)
+const KernelSet* row_of(Kernel kernel)
 {
     int at = static_cast<int>(kernel);
     return at < KERNEL_ROWS && KERNELS[at].runs_here() ? &KERNELS[at] : nullptr;
@@ -67,9 +91,6 @@ const KernelSet* choose()
 
 }  // namespace
 
-static_assert(static_cast<int>(ByteClassKernel::Reference) == 0 && static_cast<int>(ByteClassKernel::Sse2) == 1 &&
-              static_cast<int>(ByteClassKernel::Avx2) == 2);
-
 const KernelSet& chosen_kernel_set()
 {
     const KernelSet* row = chosen.load(std::memory_order_relaxed);
@@ -80,23 +101,23 @@ const KernelSet& chosen_kernel_set()
     return *row;
 }
 
-const KernelSet& kernel_set(ByteClassKernel kernel)
+const KernelSet& kernel_set(Kernel kernel)
 {
     const KernelSet* row = row_of(kernel);
     return row ? *row : KERNELS[0];
 }
 
-bool byte_class_kernel_available(ByteClassKernel kernel)
+bool kernel_available(Kernel kernel)
 {
     return row_of(kernel) != nullptr;
 }
 
-ByteClassKernel byte_class_kernel()
+Kernel chosen_kernel()
 {
     return chosen_kernel_set().kernel;
 }
 
-bool force_byte_class_kernel(ByteClassKernel kernel)
+bool force_kernel(Kernel kernel)
 {
     const KernelSet* row = row_of(kernel);
     if (row)
@@ -104,15 +125,8 @@ bool force_byte_class_kernel(ByteClassKernel kernel)
     return row != nullptr;
 }
 
-const char* byte_class_kernel_name(ByteClassKernel kernel)
+const char* kernel_name(Kernel kernel)
 {
-    switch (kernel) {
-    case ByteClassKernel::Reference:
-        return "reference";
-    case ByteClassKernel::Sse2:
-        return "sse2";
-    case ByteClassKernel::Avx2:
-        return "avx2";
-    }
-    return "?";
+    int at = static_cast<int>(kernel);
+    return at >= 0 && at < KERNEL_ROWS ? KERNELS[at].name : "?";
 }

@@ -46,7 +46,7 @@ RowProof prove_row_lines_reference(const LineSpan& span, int row)
                               [kana](const unsigned char* word) { return classify_word_reference(word, kana); });
 }
 
-RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row)
+RowProof prove_row_lines_with(Kernel kernel, const LineSpan& span, int row)
 {
     return kernel_set(kernel).prove(span, row);
 }

@@ -29,9 +29,9 @@ struct RowProof {
 RowProof prove_row_lines(const LineSpan& span, int row);
 
 // The same with the words of the kernel named, which must be available
-// (byte_class_kernel_available): for tests. prove_row_lines uses the
+// (kernel_available): for tests. prove_row_lines uses the
 // kernel that classify_bytes uses.
-RowProof prove_row_lines_with(ByteClassKernel kernel, const LineSpan& span, int row);
+RowProof prove_row_lines_with(Kernel kernel, const LineSpan& span, int row);
 
 // The builds, for the table of kernels.h (the SSE2 and AVX2 ones only in
 // builds for x86-64).

@@ -17,7 +17,7 @@
 namespace {
 
 
-const ByteClassKernel KERNELS[] = {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2};
+const Kernel KERNELS[] = {Kernel::Reference, Kernel::Sse2, Kernel::Avx2};
 
 struct Random {
     unsigned long long state;
@@ -55,7 +55,7 @@ std::vector<std::size_t> reference_lines(const std::string& span)
 // Runs the fast path on span, laid out offset bytes into a word, with
 // other bytes before and after it, with the words of kernel; it must find
 // what it finds with the reference kernel's.
-RowProof prove(const std::string& span, unsigned offset, int row, ByteClassKernel kernel, Random& random)
+RowProof prove(const std::string& span, unsigned offset, int row, Kernel kernel, Random& random)
 {
     std::size_t words = (offset + span.size() + 63) / 64;
     static std::vector<unsigned char> storage;
@@ -73,8 +73,8 @@ RowProof prove(const std::string& span, unsigned offset, int row, ByteClassKerne
     view.size = span.size();
     view.offset = offset;
     RowProof proof = prove_row_lines_with(kernel, view, row);
-    if (kernel != ByteClassKernel::Reference) {
-        RowProof reference = prove_row_lines_with(ByteClassKernel::Reference, view, row);
+    if (kernel != Kernel::Reference) {
+        RowProof reference = prove_row_lines_with(Kernel::Reference, view, row);
         EXPECT_EQ(proof.bytes, reference.bytes);
         EXPECT_EQ(proof.lines, reference.lines);
         EXPECT_EQ(proof.by_classes, reference.by_classes);
@@ -221,8 +221,8 @@ template <typename Each>
 void for_each_kernel(Each each)
 {
     int run = 0;
-    for (ByteClassKernel kernel : KERNELS) {
-        if (byte_class_kernel_available(kernel)) {
+    for (Kernel kernel : KERNELS) {
+        if (kernel_available(kernel)) {
             ++run;
             each(kernel);
         }
@@ -233,14 +233,14 @@ void for_each_kernel(Each each)
 TEST(RowProof, CleanSpanOfOneRowIsProvenWhole)
 {
     // So that a fast path that has quietly become always-slow is caught.
-    for_each_kernel([](ByteClassKernel kernel) {
+    for_each_kernel([](Kernel kernel) {
         Random random{7};
         for (unsigned offset = 0; offset < 64; ++offset) {
             for (int round = 0; round < 6; ++round) {
                 int row = static_cast<int>(random.below(ROW_COUNT));
                 std::string span = clean_span(row, 1 + random.below(3000), random);
                 RowProof proof = prove(span, offset, row, kernel, random);
-                std::string why = std::string(byte_class_kernel_name(kernel)) + " offset " + std::to_string(offset);
+                std::string why = std::string(kernel_name(kernel)) + " offset " + std::to_string(offset);
                 EXPECT_TRUE(check_proof(span, row, proof, why)) << why << ": proved " << proof.bytes << " of "
                                                                 << span.size() << " bytes";
                 EXPECT_EQ(static_cast<std::size_t>(proof.lines), reference_lines(span).size()) << why;
@@ -260,7 +260,7 @@ TEST(RowProof, LinesAcrossWordEdgesAtEveryOffset)
 {
     // One long line, then a line ending at each byte of the next words,
     // placed at every offset: every line end and start meets every edge.
-    for_each_kernel([](ByteClassKernel kernel) {
+    for_each_kernel([](Kernel kernel) {
         Random random{11};
         for (std::size_t first = 7; first < 7 + 64; ++first) {
             for (std::size_t longest : {std::size_t{1019}, std::size_t{1020}, std::size_t{1021}, std::size_t{1022},
@@ -273,7 +273,7 @@ TEST(RowProof, LinesAcrossWordEdgesAtEveryOffset)
                 span += tail + clean_line(row, 7 + random.below(20), random);
                 unsigned offset = random.below(64);
                 RowProof proof = prove(span, offset, row, kernel, random);
-                std::string why = std::string(byte_class_kernel_name(kernel)) + " first " + std::to_string(first) +
+                std::string why = std::string(kernel_name(kernel)) + " first " + std::to_string(first) +
                                   " longest " + std::to_string(longest);
                 bool whole = check_proof(span, row, proof, why);
                 EXPECT_EQ(whole, longest <= 1023) << why;
@@ -287,7 +287,7 @@ TEST(RowProof, LinesAcrossWordEdgesAtEveryOffset)
 
 TEST(RowProof, AnotherRowStopsTheProof)
 {
-    for_each_kernel([](ByteClassKernel kernel) {
+    for_each_kernel([](Kernel kernel) {
         Random random{3};
         for (int round = 0; round < 300; ++round) {
             int row = static_cast<int>(random.below(ROW_COUNT));
@@ -297,7 +297,7 @@ TEST(RowProof, AnotherRowStopsTheProof)
             std::string before = clean_span(row, random.below(500), random);
             std::string span = before + clean_span(other, 1 + random.below(500), random);
             RowProof proof = prove(span, random.below(64), row, kernel, random);
-            check_proof(span, row, proof, byte_class_kernel_name(kernel));
+            check_proof(span, row, proof, kernel_name(kernel));
             EXPECT_EQ(proof.bytes, before.size());
         }
     });
@@ -318,7 +318,7 @@ std::size_t accepted_prefix(const std::string& span, int row)
 
 TEST(RowProof, MutatedAndRandomSpansProveOnlyWhatTheReferenceAccepts)
 {
-    for_each_kernel([](ByteClassKernel kernel) {
+    for_each_kernel([](Kernel kernel) {
         bool failed_before = ::testing::Test::HasFailure();
         Random random{99};
         long proven = 0, acceptable = 0;
@@ -328,7 +328,7 @@ TEST(RowProof, MutatedAndRandomSpansProveOnlyWhatTheReferenceAccepts)
                                                 : mutated(clean_span(row, random.below(2500), random), row, random);
             unsigned offset = random.below(64);
             RowProof proof = prove(span, offset, row, kernel, random);
-            std::string why = std::string(byte_class_kernel_name(kernel)) + " round " + std::to_string(round);
+            std::string why = std::string(kernel_name(kernel)) + " round " + std::to_string(round);
             check_proof(span, row, proof, why);
             proven += proof.lines;
             acceptable += static_cast<long>(accepted_prefix(span, row));
@@ -341,7 +341,7 @@ TEST(RowProof, MutatedAndRandomSpansProveOnlyWhatTheReferenceAccepts)
         // at the first sign of anything. (It leaves to the reference the
         // lines with a bare CR or LF, or a NUL, which the reference may
         // accept: some of the acceptable lines here.)
-        EXPECT_GT(proven, acceptable * 3 / 4) << byte_class_kernel_name(kernel);
+        EXPECT_GT(proven, acceptable * 3 / 4) << kernel_name(kernel);
     });
 }
 
@@ -363,7 +363,7 @@ TEST(RowProof, TheFirstBadOrDoubtfulLineIsWhereTheProofStops)
         ":\x82\xA0;/"s + std::string(1016, 'a') + "/\r\n",  // 1024 bytes
         ":\x82\xA0;/"s + std::string(1017, 'a') + "/\r\n",  // 1025 bytes
     };
-    for_each_kernel([&](ByteClassKernel kernel) {
+    for_each_kernel([&](Kernel kernel) {
         Random random{5};
         int row = ROW_COUNT - 1;  // あ, the head of the bad lines
         for (const std::string& line : bad_lines) {
@@ -374,7 +374,7 @@ TEST(RowProof, TheFirstBadOrDoubtfulLineIsWhereTheProofStops)
                 std::string span = before + line + after;
                 RowProof proof = prove(span, static_cast<unsigned>(round), row, kernel, random);
                 check_proof(span, row, proof, escaped(line));
-                EXPECT_EQ(proof.bytes, before.size()) << byte_class_kernel_name(kernel) << " " << escaped(line);
+                EXPECT_EQ(proof.bytes, before.size()) << kernel_name(kernel) << " " << escaped(line);
             }
         }
     });

@@ -91,11 +91,11 @@ TEST(SjisPairs, EveryKernelFindsTheFirstPairAsTheWalkDoes)
         for (char& b : bytes)
             b = static_cast<char>(random() % 4 == 0 ? random() % 256 : pool[random() % sizeof pool]);
         long expected = first_no_character_pair_reference(bytes.data(), bytes.size());
-        for (ByteClassKernel kernel : {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2}) {
-            if (!byte_class_kernel_available(kernel))
+        for (Kernel kernel : {Kernel::Reference, Kernel::Sse2, Kernel::Avx2}) {
+            if (!kernel_available(kernel))
                 continue;
             ASSERT_EQ(kernel_set(kernel).first_no_character_pair(bytes.data(), bytes.size()), expected)
-                << byte_class_kernel_name(kernel) << " on " << testing::PrintToString(bytes);
+                << kernel_name(kernel) << " on " << testing::PrintToString(bytes);
         }
     }
     // A run of lead-range bytes across words: its parity carried over, so
@@ -106,10 +106,10 @@ TEST(SjisPairs, EveryKernelFindsTheFirstPairAsTheWalkDoes)
     } runs[] = {{40, 103}, {41, -1}, {104, 167}, {105, -1}};
     for (const Case& c : runs) {
         std::string across = std::string(63, 'a') + std::string(c.run, '\x82') + "\x85\x40" + std::string(80, 'a');
-        for (ByteClassKernel kernel : {ByteClassKernel::Reference, ByteClassKernel::Sse2, ByteClassKernel::Avx2}) {
-            if (byte_class_kernel_available(kernel)) {
+        for (Kernel kernel : {Kernel::Reference, Kernel::Sse2, Kernel::Avx2}) {
+            if (kernel_available(kernel)) {
                 EXPECT_EQ(kernel_set(kernel).first_no_character_pair(across.data(), across.size()), c.first)
-                    << byte_class_kernel_name(kernel) << ", a run of " << c.run;
+                    << kernel_name(kernel) << ", a run of " << c.run;
             }
         }
     }

@@ -9,9 +9,9 @@ void set_program_signals()
     // into a "Broken pipe" message and a failed status. Nothing is lost
     // when the reader has gone: it wanted no more.
     std::signal(SIGPIPE, SIG_DFL);
-    // These programs write no file of their own, only standard output; when
-    // that is a file which a size limit cuts, output the user asked for is
-    // lost, which is a failure to report, not a silent death (and a core
-    // dump, SIGXFSZ's default).
+    // Standard output that is a file which a size limit cuts loses output
+    // the user asked for: a failure to report, not a silent death (and a
+    // core dump, SIGXFSZ's default). A file that zelkodic replaces gets the
+    // same report from its write, its old file kept.
     std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -11,25 +11,30 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
-#if defined(__SSE2__)
+#if defined(ZELKO_X86_KERNELS)
 #include <emmintrin.h>
 #endif
 
 #include "dictionary_line.h"
 #include "dictionary_open.h"
-#include "entry_reader.h"
 #include "kana_rows.h"
+#include "kernels.h"
+#include "read_area.h"
 #include "row_proof.h"
 #include "sjis_bytes.h"
 #include "system_io.h"
 #include "translated.h"
 
+unsigned char* zelko_lookup::data()
+{
+    return area->block();
+}
+
 namespace zelko {
 
-namespace {
+static_assert(LOOKUP_CHUNK == READ_BLOCK_SIZE);
 
-constexpr std::size_t AREA_SIZE = LOOKUP_CARRY + LOOKUP_CHUNK + LOOKUP_SLACK;
-static_assert(AREA_SIZE % 4096 == 0);
+namespace {
 
 // True when the text ends inside a double-byte character.
 bool ends_inside_character(const char* text, std::size_t size)
@@ -167,19 +172,16 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
     long carried = lookup.fill - lookup.checked;
-    assert(carried >= 0 && carried <= static_cast<long>(LONGEST_LINE));
-    std::memmove(data - carried, data + lookup.checked, static_cast<std::size_t>(carried));
-    lookup.checked = lookup.scan = -carried;
+    assert(carried >= 0);
+    lookup.checked = lookup.scan = carry_to_front(data, data + lookup.checked, static_cast<std::size_t>(carried));
     lookup.fill = 0;
     lookup.data_offset = lookup.read_at;
-    data[-carried - 2] = '\r';
-    data[-carried - 1] = '\n';
 
     std::int64_t left = lookup.row_end - lookup.read_at;
     bool row_ends_inside = left <= std::int64_t{LOOKUP_CHUNK};
     std::size_t want = row_ends_inside ? static_cast<std::size_t>(left) : LOOKUP_CHUNK;
     std::size_t probe = lookup.first_chunk ? row_end_probe(lookup) : 0;
-    static_assert(LONGEST_LINE + 1 <= LOOKUP_SLACK);
+    static_assert(LONGEST_LINE + 1 <= BLOCK_SLACK);
     std::size_t asked = row_ends_inside ? want + probe : want;
     ssize_t got = read_fully_at(lookup.dictionary->fd, data, asked, static_cast<off_t>(lookup.read_at));
     if (lookup.reads++ == 0)
@@ -194,10 +196,7 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
     got = static_cast<ssize_t>(want);
     lookup.read_at += got;
     lookup.fill = static_cast<long>(got);
-    // The bytes after the end that the fast path's words take in: defined,
-    // in no class.
-    std::size_t words_end = (static_cast<std::size_t>(got) + 63) / 64 * 64 + 128;
-    std::memset(data + got, ' ', words_end - static_cast<std::size_t>(got));
+    pad_block_end(data, static_cast<std::size_t>(got));
     if (lookup.first_chunk) {
         // The first chunk starts at the row's start block: the lines of the
         // rows before it are passed over.
@@ -206,29 +205,9 @@ int read_chunk(zelko_lookup& lookup, zelko_error* error)
         if (check_row_start(lookup, error, data + start) < 0)
             return -1;
         lookup.checked = lookup.scan = start;
-        data[start - 2] = '\r';
-        data[start - 1] = '\n';
+        plant_line_break(data + start);
     }
     return 1;
-}
-
-// The end of the last CR LF within the next WHOLE_LINES_BYTES unchecked
-// bytes, or checked when there is none.
-long whole_lines_end(const zelko_lookup& lookup, const unsigned char* data)
-{
-    long end = lookup.fill - lookup.checked > static_cast<long>(WHOLE_LINES_BYTES)
-                   ? lookup.checked + static_cast<long>(WHOLE_LINES_BYTES)
-                   : lookup.fill;
-    while (end > lookup.checked) {
-        const void* found = memrchr(data + lookup.checked, '\n', static_cast<std::size_t>(end - lookup.checked));
-        if (!found)
-            break;
-        long at = static_cast<long>(static_cast<const unsigned char*>(found) - data);
-        if (at > lookup.checked && data[at - 1] == '\r')
-            return at + 1;
-        end = at;
-    }
-    return lookup.checked;
 }
 
 // Checks the next lines of the row: a span on the fast path and, where it
@@ -238,7 +217,7 @@ long whole_lines_end(const zelko_lookup& lookup, const unsigned char* data)
 int check_lines(zelko_lookup& lookup, zelko_error* error)
 {
     unsigned char* data = lookup.data();
-    long whole_end = whole_lines_end(lookup, data);
+    long whole_end = static_cast<long>(whole_lines_end(data + lookup.checked, data + lookup.fill) - data);
     if (whole_end > lookup.checked) {
         LineSpan span;
         span.bytes = reinterpret_cast<const char*>(data + lookup.checked);
@@ -283,20 +262,24 @@ int check_lines(zelko_lookup& lookup, zelko_error* error)
 // the size bytes at from, or null. Most lines of a row share their first
 // bytes with it: the bytes compared first are the ":" and its last two,
 // sixteen places at a time, and only where all three agree is the whole
-// needle compared. The bytes read stay below from + size.
-const char* find_needle(const char* from, std::size_t size, const char* needle, std::size_t needle_size)
+// needle compared. The bytes read stay below from + size. Without vector
+// (the reference kernel chosen, ZELKO_KERNEL=reference) the library's
+// memmem alone. The loop stays here, not behind the kernels table: out of
+// line a lookup took a tenth longer.
+const char* find_needle(const char* from, std::size_t size, const char* needle, std::size_t needle_size,
+                        [[maybe_unused]] bool vector)
 {
     assert(needle_size >= 4);
     if (size < needle_size)
         return nullptr;
     const char* last_start = from + (size - needle_size);  // the last place the needle can start
     const char* at = from;
-#if defined(__SSE2__)
+#if defined(ZELKO_X86_KERNELS)
     const __m128i colon = _mm_set1_epi8(needle[2]);
     const __m128i last = _mm_set1_epi8(needle[needle_size - 1]);
     const __m128i before_last = _mm_set1_epi8(needle[needle_size - 2]);
     // Sixteen starts at a time, while the loads stay inside the bytes.
-    for (; at + 16 <= last_start + 1; at += 16) {
+    for (; vector && at + 16 <= last_start + 1; at += 16) {
         __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), colon);
         __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 1)), last);
         __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 2)), before_last);
@@ -325,7 +308,7 @@ bool find_match(zelko_lookup& lookup)
         // needle is.
         const char* from = data + lookup.scan - 2;
         const char* hit = find_needle(from, static_cast<std::size_t>(lookup.checked - lookup.scan) + 2, lookup.needle,
-                                      lookup.needle_size);
+                                      lookup.needle_size, lookup.vector_search);
         if (!hit) {
             lookup.scan = lookup.checked;
             return false;
@@ -370,13 +353,13 @@ zelko_status zelko_lookup_create(const zelko_dictionary* dictionary, zelko_looku
         return zelko::fail(error, ZELKO_BAD_ARGUMENT, "zelko_lookup_create: a null argument");
     *out = nullptr;
     zelko_lookup* lookup = new (std::nothrow) zelko_lookup;
-    void* area = lookup ? std::aligned_alloc(4096, zelko::AREA_SIZE) : nullptr;
+    ReadArea* area = lookup ? new (std::nothrow) ReadArea : nullptr;
     if (!area) {
         delete lookup;
         return zelko::fail(error, ZELKO_OUT_OF_MEMORY, "%s: out of memory for a lookup", dictionary->path);
     }
     lookup->dictionary = dictionary;
-    lookup->area = static_cast<unsigned char*>(area);
+    lookup->area = area;
     *out = lookup;
     return ZELKO_OK;
 }
@@ -385,7 +368,7 @@ void zelko_lookup_free(zelko_lookup* lookup)
 {
     if (!lookup)
         return;
-    std::free(lookup->area);
+    delete lookup->area;
     delete lookup;
 }
 
@@ -423,6 +406,7 @@ zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_
     lookup->row_end = row.end;
     lookup->checked = lookup->scan = lookup->fill = 0;
     lookup->first_chunk = true;
+    lookup->vector_search = chosen_kernel() != Kernel::Reference;
     lookup->done = false;
     return ZELKO_OK;
 }

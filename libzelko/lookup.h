@@ -12,19 +12,15 @@ namespace zelko {
 
 // Bytes asked of the file at once: a row under the limit (at most five
 // blocks) in one read, the last row a chunk at a time.
-inline constexpr std::size_t LOOKUP_CHUNK = std::size_t{1} << 17;
-// Room before the chunk for the part of a line that crosses a chunk's end,
-// and for the few bytes before a span that the fast path's words take in;
-// and room behind it for the words of its last bytes.
-inline constexpr std::size_t LOOKUP_CARRY = 4096;
-inline constexpr std::size_t LOOKUP_SLACK = 4096;
-static_assert(LOOKUP_CARRY >= LONGEST_LINE + 64 + 3 && LOOKUP_CARRY % 64 == 0);
+inline constexpr std::size_t LOOKUP_CHUNK = std::size_t{1} << 17;  // the read area's block
 
 }  // namespace zelko
 
+struct ReadArea;
+
 struct zelko_lookup {
     const zelko_dictionary* dictionary = nullptr;
-    unsigned char* area = nullptr;  // page-aligned: carry room, chunk, slack
+    ReadArea* area = nullptr;  // the chunk is its block
 
     char needle[4 + LONGEST_LINE] = {};  // CR LF ":" and the reading (";" after it for an exact match)
     std::size_t needle_size = 0;
@@ -33,6 +29,7 @@ struct zelko_lookup {
     int row = -1;
     bool done = true;
     bool first_chunk = false;
+    bool vector_search = false;  // a kernel wider than the reference is chosen
 
     // Positions are offsets from the chunk's start (data()): the carried
     // part of a line lies before it, at negative offsets.
@@ -54,5 +51,5 @@ struct zelko_lookup {
     long reads = 0;
     std::int64_t read_from = 0;
 
-    unsigned char* data() { return area + zelko::LOOKUP_CARRY; }
+    unsigned char* data();  // the area's block
 };

@@ -235,6 +235,9 @@ TEST(Zelkocheck, WarnsOfRepeatsThatDicrowsAccepts)
         {"a word twice in its entry", {":かい;/貝/介/貝/"},
          "z.dic:66:14: warning: word 3 \"貝\" is the same as word 1 of the entry\n:かい;/貝/介/貝/\n             ^\n"
          "z.dic: 0 errors, 1 warning\n"},
+        {"a word twice in an entry longer than a vector's sixteen bytes", {":かい;/貝殻/介/甲斐/櫂/貝殻/"},
+         "z.dic:66:24: warning: word 5 \"貝殻\" is the same as word 1 of the entry\n:かい;/貝殻/介/甲斐/櫂/貝殻/\n"
+         "                       ^\nz.dic: 0 errors, 1 warning\n"},
         {"a reading back on a line not next to its last: a note", {":かい;/貝/", ":かき;/柿/", ":かい;/介/"},
          "z.dic:68:2: note: reading \"かい\" also on line 66, not next to this one; the entries of a reading usually "
          "stand together\n:かい;/介/\n ^\n"},
@@ -245,13 +248,17 @@ TEST(Zelkocheck, WarnsOfRepeatsThatDicrowsAccepts)
     for (const auto& c : cases) {
         std::vector<std::string> lines = every_row();
         lines.insert(lines.begin() + 65, c.lines.begin(), c.lines.end());
-        // Both ways through the pass: line by line, and proven by the fast path.
+        // Both ways through the pass: line by line, and proven by the fast
+        // path, whose words are read with each kernel's loops, the
+        // reference's scalar ones too.
         for (const char* fast : {"on", "off"}) {
-            RunSetup setup = setup_of({"z.dic"}, {{"z.dic", file_of(lines)}});
-            setup.environment = {{"ZELKO_FAST_PATH", fast}};
-            RunResult run = run_program(ZELKOCHECK, setup);
-            EXPECT_EQ(run.out, c.report) << c.why << ", fast path " << fast;
-            EXPECT_EQ(run.status, 0) << c.why;
+            for (const char* kernel : {"reference", "sse2", "avx2"}) {
+                RunSetup setup = setup_of({"z.dic"}, {{"z.dic", file_of(lines)}});
+                setup.environment = {{"ZELKO_FAST_PATH", fast}, {"ZELKO_KERNEL", kernel}};
+                RunResult run = run_program(ZELKOCHECK, setup);
+                EXPECT_EQ(run.out, c.report) << c.why << ", fast path " << fast << ", kernel " << kernel;
+                EXPECT_EQ(run.status, 0) << c.why;
+            }
         }
     }
 }

@@ -34,10 +34,12 @@ const char ROW_HEADS[] = "あ い う え お か が き ぎ く ぐ け げ �
                          "の は ば ぱ ひ び ぴ ふ ぶ ぷ へ べ ぺ ほ ぼ ぽ ま み む め も や ゆ よ ら り る れ ろ わ ん";
 
 RunResult look_up(const std::vector<std::string>& args, const Files& files = {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}},
-                  const std::string& input = "")
+                  const std::string& input = "", const char* kernel = nullptr)
 {
     RunSetup setup;
     setup.args = args;
+    if (kernel)
+        setup.environment = {{"ZELKO_KERNEL", kernel}};
     setup.files = files;
     if (!input.empty()) {
         setup.files.push_back({"input", input});
@@ -80,11 +82,14 @@ TEST(Zelkolookup, PrintsTheEntriesFoundAndAStatusAsGrepDoes)
                       "heads: ") + ROW_HEADS + "\n").c_str()},
         {"latin letters are not found, with no hint of the heads", {"kawa"}, 1, "", "zelkolookup: reading \"kawa\": not found\n"},
     };
-    for (const auto& c : cases) {
-        RunResult run = look_up(c.args);
-        EXPECT_EQ(run.status, c.status) << c.why;
-        EXPECT_EQ(run.out, c.out) << c.why;
-        EXPECT_EQ(run.err, c.err) << c.why;
+    // Every kernel's search for the reading, the reference's scalar one too.
+    for (const char* kernel : {"reference", "sse2", "avx2"}) {
+        for (const auto& c : cases) {
+            RunResult run = look_up(c.args, {{"zelko.dic", EXAMPLE}, {"zelko.idx", EXAMPLE_INDEX}}, "", kernel);
+            EXPECT_EQ(run.status, c.status) << c.why << ", kernel " << kernel;
+            EXPECT_EQ(run.out, c.out) << c.why << ", kernel " << kernel;
+            EXPECT_EQ(run.err, c.err) << c.why << ", kernel " << kernel;
+        }
     }
     RunResult moved = look_up({"-d", "sub", "かわ"}, {{"sub/zelko.dic", EXAMPLE}, {"sub/zelko.idx", EXAMPLE_INDEX}});
     EXPECT_EQ(moved.status, 0) << moved.err;

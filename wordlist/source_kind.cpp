@@ -85,10 +85,16 @@ long hiragana_in(const std::string& utf8)
     return count;
 }
 
+// The most bytes of a character that a cut may leave at the end of a
+// sample: the first three of the four of UTF-8.
+constexpr std::size_t CUT_CHARACTER_BYTES = 3;
+
 // Chooses the encoding of bytes that carry no mark or cookie: the one
 // encoding that decodes them without a fault, or of several the one whose
-// text holds more than twice the hiragana of any other.
-bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
+// text holds more than twice the hiragana of any other. With cut (the
+// bytes end inside a line), each encoding may first pass over the part of
+// a character that the cut left at their end.
+bool choose_encoding(const char* bytes, std::size_t size, bool cut, SourceKind& kind)
 {
     if (first_high_byte(bytes, size) < 0) {
         kind.encoding = SourceEncoding::Utf8;  // ASCII reads the same in each
@@ -101,10 +107,18 @@ bool choose_encoding(const char* bytes, std::size_t size, SourceKind& kind)
     std::string names;
     for (SourceEncoding encoding : TRIED) {
         std::string text;
-        DecodedText decoded = decode_to_utf8(encoding, bytes, size, text);
-        if (!decoded.available || decoded.faults > 0)
-            continue;
-        if (encoding == SourceEncoding::Utf8 && !reads_as_utf8(text.data(), text.size()))
+        bool read = false;
+        for (std::size_t left_off = 0; !read && left_off <= (cut ? CUT_CHARACTER_BYTES : 0) && left_off < size;
+             ++left_off) {
+            text.clear();
+            DecodedText decoded = decode_to_utf8(encoding, bytes, size - left_off, text);
+            if (!decoded.available)
+                break;
+            // ASCII alone, where the cut left off the one character past it, reads as UTF-8 too.
+            read = decoded.faults == 0 && (encoding != SourceEncoding::Utf8 || reads_as_utf8(text.data(), text.size()) ||
+                                           first_high_byte(text.data(), text.size()) < 0);
+        }
+        if (!read)
             continue;
         ++clean;
         names += names.empty() ? "" : _(" and as ");
@@ -236,42 +250,32 @@ bool choose_format(const std::string& text, SourceKind& kind)
     return false;
 }
 
-// The bytes of the first size that hold whole characters: up to the last
-// byte below 0x40, else (UTF-8 of no such byte) before the last lead byte.
-std::size_t whole_characters(const char* bytes, std::size_t size)
-{
-    for (std::size_t end = size; end > 0; --end) {
-        if (static_cast<unsigned char>(bytes[end - 1]) < 0x40)
-            return end;
-    }
-    std::size_t end = size;
-    while (end > 0 && (static_cast<unsigned char>(bytes[end - 1]) & 0xC0) == 0x80)
-        --end;
-    return end > 0 ? end - 1 : size;
-}
-
 }  // namespace
 
 SourceKind recognise_source(const char* bytes, std::size_t size, const GivenKind& given)
 {
     SourceKind kind;
-    // The sample ends at a line end, so that no character is cut; one with
-    // none ends after its last byte below 0x40, which in every encoding
-    // read here but UTF-16 is a character of its own, never part of one.
+    // The sample ends at a line end, so that no character is cut. One with
+    // none may end inside a character, which each encoding then passes
+    // over as it reads the sample: no byte is sure to stand alone in all
+    // of them, and a long line of kana in EUC-JP or CP932 holds none below
+    // 0x40 to cut at.
     std::size_t sample = size;
+    bool cut = false;
     if (sample > SAMPLE_BYTES) {
         sample = SAMPLE_BYTES;
         while (sample > 0 && bytes[sample - 1] != '\n')
             --sample;
-        if (sample == 0)
-            sample = whole_characters(bytes, SAMPLE_BYTES);
+        cut = sample == 0;
+        if (cut)
+            sample = SAMPLE_BYTES;
     }
     if (given.encoding_given) {
         kind.encoding = given.encoding;
     } else {
         bool refused = false;
         if (!marked_encoding(bytes, sample, kind, &refused)) {
-            if (refused || !choose_encoding(bytes, sample, kind))
+            if (refused || !choose_encoding(bytes, sample, cut, kind))
                 return kind;
         }
     }

@@ -24,6 +24,14 @@ std::string utf16le(const std::string& ascii)
     return bytes;
 }
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string bytes;
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
 GivenKind given_format(SourceFormat format)
 {
     GivenKind given;
@@ -75,6 +83,10 @@ TEST(SourceKind, RecognisesFormatAndEncoding)
         {"\x80\xFF\n", given_encoding(SourceEncoding::Cp932), "zelko cp932", "an encoding given is not looked for"},
         {std::string(65535, 'x') + "あ /y/\n", {}, "zelko utf-8",
          "a sample with no line end cut before the character that the sample's size would cut"},
+        {";; " + repeated("\xA4\xA2", 40000) + "\n\xA4\xA2\xA4\xA4 /\xB0\xA6/\n", {}, "skk euc-jp",
+         "a first line of kana in EUC-JP past the sample, which holds no byte below 0x40 to cut at but the first"},
+        {";; " + repeated("\x82\xA0", 40000) + "\n\x82\xA0\x82\xA2 /\x88\xA4/\n", {}, "skk cp932",
+         "the same in CP932, the sample ending on a lead byte"},
     };
     for (const Case& c : CASES)
         EXPECT_EQ(kind_of(c.bytes, c.given), c.kind) << c.why;

@@ -23,8 +23,7 @@ bool start_lines(LineSource& source, int fd)
     source.fill = 0;
     source.consumed = source.piece_start = 0;
     // A line at the block's start follows a CR LF for the kernels.
-    source.block[-2] = '\r';
-    source.block[-1] = '\n';
+    plant_line_break(source.block);
     return start_kept_input(source.input, fd);
 }
 
@@ -68,10 +67,7 @@ static int refill(LineSource& s)
         s.ctrl_z = true;
         s.after_ctrl_z = bytes_after(s, s.block_end, static_cast<std::size_t>(got));
     }
-    // The bytes after the end up to the end of its word, and the few after
-    // that which the kernels read as neighbours: defined, in no class.
-    std::size_t words = (s.block_end + CLASS_WORD_BYTES - 1) / CLASS_WORD_BYTES;
-    std::memset(s.block + s.block_end, ' ', words * CLASS_WORD_BYTES + 3 - s.block_end);
+    pad_block_end(s.block, s.block_end);
     return s.block_at < s.block_end ? 1 : 0;
 }
 
@@ -272,19 +268,11 @@ LineSpan whole_lines(LineSource& s)
         return span;
     if (s.block_at > 0 && !(s.block_at >= 2 && s.block[s.block_at - 2] == '\r' && s.block[s.block_at - 1] == '\n'))
         return span;  // after the byte order mark
-    std::size_t end = std::min(s.block_end, s.block_at + WHOLE_LINES_BYTES);
-    while (end > s.block_at) {
-        const void* found = memrchr(s.block + s.block_at, '\n', end - s.block_at);
-        if (!found)
-            return span;
-        std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - s.block);
-        if (at > s.block_at && s.block[at - 1] == '\r') {
-            span.bytes = reinterpret_cast<const char*>(s.block + s.block_at);
-            span.size = at + 1 - s.block_at;
-            span.offset = static_cast<unsigned>(s.block_at % CLASS_WORD_BYTES);
-            return span;
-        }
-        end = at;
+    const unsigned char* end = whole_lines_end(s.block + s.block_at, s.block + s.block_end);
+    if (end > s.block + s.block_at) {
+        span.bytes = reinterpret_cast<const char*>(s.block + s.block_at);
+        span.size = static_cast<std::size_t>(end - (s.block + s.block_at));
+        span.offset = static_cast<unsigned>(s.block_at % CLASS_WORD_BYTES);
     }
     return span;
 }

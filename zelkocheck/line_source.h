@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "entry_reader.h"
 #include "kept_input.h"
 #include "line_span.h"
+#include "read_area.h"
 
 enum class Piece {
     Line,         // a complete line: line holds length bytes, CR LF included
@@ -55,10 +55,9 @@ struct LineSource {
     long next_line_number = 1;
     bool overflow_complete = false;  // the Overflow line has ended already
     bool started = false;            // the first block has been read
-    // The block, with room before it for the CR LF that a fast path's
-    // kernels see before a line, and slack after it for their last words.
-    alignas(64) unsigned char area[64 + READ_BLOCK_SIZE + BLOCK_SLACK + 64];
-    unsigned char* const block = area + 64;
+    // The block; a line that crosses its end is assembled, not carried.
+    ReadArea area;
+    unsigned char* const block = area.block();
     std::size_t block_at = 0;
     std::size_t block_end = 0;
     unsigned char replay[LONGEST_LINE + 1];  // bytes given back, read before the block

@@ -172,6 +172,16 @@ Written write_whole(MadeDictionary& made, bool utf8, const char* output, const c
         dictionary.swap(made.bytes);
         dropped_bytes.swap(made.dropped);
     }
+    if (output == nullptr) {
+        // Standard output, which no rename takes back, goes first: the
+        // dropped entries replace their file only once the dictionary they
+        // go with is out.
+        std::fflush(stderr);
+        if (!write_all(1, dictionary.data(), dictionary.size())) {
+            written.write_error = errno;
+            return written;
+        }
+    }
     HeldSignals held;
     hold_ending_signals(&held);
     if (begin_pair(pair, dropped, output, held, &written)) {
@@ -182,10 +192,5 @@ Written write_whole(MadeDictionary& made, bool utf8, const char* output, const c
         written = finish_pair(pair, held);
     }
     release_ending_signals(held);
-    if (written.kind != Written::Kind::Files || output != nullptr)
-        return written;
-    std::fflush(stderr);
-    if (!write_all(1, dictionary.data(), dictionary.size()))
-        written.write_error = errno;
     return written;
 }

@@ -50,16 +50,6 @@ function! zelko#read_again() abort
   augroup END
 endfunction
 
-" The current buffer read again as an entry file if it was read otherwise
-" (opened before these files were loaded), unless it has changes.
-function! zelko#mend_current() abort
-  let file = expand("%:p")
-  if exists("b:zelko_entry_file") || file ==# "" || &modified || !zelko#is_entry_file(file)
-    return
-  endif
-  call zelko#read_again()
-endfunction
-
 " Text as CP932, if it converts there and back (iconv() writes "?" for
 " what does not); else "".
 function! s:converted(text) abort
