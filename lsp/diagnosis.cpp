@@ -4,14 +4,10 @@
 #include <cassert>
 #include <cstring>
 
-#include "command_line.h"
-#include "definition_check.h"
-#include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "entry_line.h"
 #include "kana_rows.h"
-#include "pair_report.h"
-#include "repeat_check.h"
+#include "line_check.h"
 #include "row_order.h"
 
 namespace {
@@ -22,7 +18,7 @@ namespace {
 constexpr std::size_t STRIDE = 4096;
 
 // Kept for every line, so small: most lines have no finding of their own.
-struct LineVerdict {
+struct OwnVerdict {
     EntryKeys keys;            // an entry's, for its repeats
     std::unique_ptr<std::vector<LineFinding>> own;
     std::int16_t row = NOT_AN_ENTRY;  // the row of an entry that passed the line rules
@@ -41,7 +37,7 @@ struct LineRun {
 }  // namespace
 
 struct DiagnosisState {
-    std::vector<LineVerdict> lines;
+    std::vector<OwnVerdict> lines;
     std::vector<std::vector<LineRun>> runs;  // runs[k]: those of lines [k * STRIDE, (k + 1) * STRIDE)
     std::vector<std::uint32_t> block_own;    // lines with own findings in each block, to pass over clean ones
     std::vector<Segment> decided;            // zelkocheck's segments of the lines, their order decided
@@ -85,30 +81,31 @@ Where where_of(const DocumentLines& sjis, std::size_t i, long column = 1)
     return Where{static_cast<long>(i) + 1, column, sjis[i].data(), sjis[i].size() - 2};
 }
 
-// The reading problems that come before a line's rules: a NUL, a Ctrl-Z.
-// True when the line is too long to be judged, which is then reported.
-bool check_reading(const DocumentLines& sjis, std::size_t i, const char* program)
+// Line i of the document as the checks read it: an editor's line has its
+// CR LF, and one too long is measured whole.
+ReadLine read_of(const DocumentLines& sjis, std::size_t i)
 {
     Where where = where_of(sjis, i);
-    if (const void* nul = std::memchr(where.text, '\0', where.text_length)) {
-        Where at = where;
-        at.column = static_cast<const char*>(nul) - where.text + 1;
-        add_finding(scratch, Severity::Warning, at, Message::NulByte, program);
-    }
-    if (const void* mark = std::memchr(where.text, END_OF_FILE_MARK, where.text_length)) {
-        Where at = where;
-        at.column = static_cast<const char*>(mark) - where.text + 1;
-        add_finding(scratch, Severity::Warning, at, Message::CtrlZInLine, program);
-    }
-    if (where.text_length <= LONGEST_LINE_TEXT)
-        return false;
-    where.column = static_cast<long>(LONGEST_LINE_TEXT) + 1;
-    add_finding(scratch, Severity::Error, where, Message::LineTooLong, where.text_length, LONGEST_LINE_TEXT);
-    return true;
+    bool too_long = where.text_length > LONGEST_LINE_TEXT;
+    return ReadLine{where, sjis[i].size(), too_long ? LineCut::TooLong : LineCut::None, where.text_length};
+}
+
+// The checks of line i, on check, and its verdict.
+struct CheckedLine {
+    LineVerdict verdict;
+    LineTaken taken;
+};
+CheckedLine check_document_line(LineCheck& check, const DocumentLines& sjis, std::size_t i)
+{
+    ReadLine read = read_of(sjis, i);
+    CheckedLine checked;
+    checked.verdict = line_verdict(check, sjis[i].data(), sjis[i].size(), read.where.line, read.cut);
+    checked.taken = line_check(check, checked.verdict, read, false);
+    return checked;
 }
 
 // The findings of scratch as the own ones of a verdict.
-void take_own(LineVerdict& verdict)
+void take_own(OwnVerdict& verdict)
 {
     if (scratch.count == 0)
         return;
@@ -118,37 +115,35 @@ void take_own(LineVerdict& verdict)
 }
 
 // The own verdict of dictionary line i, which depends on its bytes alone.
-LineVerdict judge_line(const DocumentLines& sjis, std::size_t i)
+// It runs on every line of a document opened, so its calls are made in
+// place, as those of find_repeats are.
+[[gnu::flatten]] OwnVerdict judge_line(const DocumentLines& sjis, std::size_t i)
 {
-    LineVerdict verdict;
+    OwnVerdict verdict;
     std::string_view line = sjis[i];
-    bool too_long = check_reading(sjis, i, "dicrows");
+    // The repeats are found over the whole document, after the lines.
+    LineCheck check{FileKind::Dictionary, "dicrows", nullptr, nullptr, &scratch};
+    CheckedLine checked = check_document_line(check, sjis, i);
+    // A sure fix of the first rule the line breaks (a cut line breaks none).
+    int rule_finding = checked.taken.rules_at;
+    bool has_rule_finding = checked.taken.row < 0 && scratch.count > rule_finding;
     take_own(verdict);
-    if (too_long)
-        return verdict;
-    DictionaryLine judged = judge_dictionary_line(line.data(), line.size());
-    if (!judged.refused()) {
-        verdict.row = static_cast<std::int16_t>(judged.row);
+    if (checked.taken.row >= 0) {
+        verdict.row = static_cast<std::int16_t>(checked.taken.row);
         Where where = where_of(sjis, i);
-        report_no_character_pairs(where, false, scratch);
-        take_own(verdict);
         verdict.keys = entry_keys(where.text, where.text_length);
         verdict.repeated_word = repeated_word(where.text, where.text_length).column > 0;
         return verdict;
     }
-    std::size_t before = verdict.own ? verdict.own->size() : 0;
-    report_entry(judged, where_of(sjis, i), line.size(), scratch);
-    take_own(verdict);
-    if (verdict.own && verdict.own->size() > before) {
-        LineFinding& finding = (*verdict.own)[before];
-        if (judged.rule == SyntaxRule::EmptyWord)
+    if (has_rule_finding) {
+        LineFinding& finding = (*verdict.own)[static_cast<std::size_t>(rule_finding)];
+        SyntaxRule rule = checked.verdict.entry.rule;
+        if (rule == SyntaxRule::EmptyWord)
             finding.fix = Fix::DropEmptyWord;
-        else if (judged.rule == SyntaxRule::NoFinalSlash && std::memchr(line.data(), '/', line.size() - 2) &&
+        else if (rule == SyntaxRule::NoFinalSlash && std::memchr(line.data(), '/', line.size() - 2) &&
                  std::memchr(line.data(), '\0', line.size()) == nullptr)
             finding.fix = Fix::AddFinalSlash;
     }
-    report_no_character_pairs(where_of(sjis, i), true, scratch);
-    take_own(verdict);
     return verdict;
 }
 
@@ -160,7 +155,7 @@ void make_block(DiagnosisState& state, const DocumentLines& sjis, std::size_t k)
     state.block_own[k] = 0;
     std::size_t end = std::min(state.lines.size(), (k + 1) * STRIDE);
     for (std::size_t i = k * STRIDE; i < end; ++i) {
-        const LineVerdict& verdict = state.lines[i];
+        const OwnVerdict& verdict = state.lines[i];
         state.block_own[k] += verdict.own ? 1 : 0;
         if (runs.empty() || runs.back().row != verdict.row)
             runs.push_back(LineRun{static_cast<std::uint32_t>(i), 0, 0, verdict.row});
@@ -208,8 +203,10 @@ constexpr std::uint32_t EDITOR_ROW_ENTRIES = 8192;
 
 // zelkocheck's repeats of the entries, in the order of the file, from the
 // runs of the blocks: a run of a row past the entries compared is passed
-// over whole, its first line noted.
-void find_repeats(DiagnosisState& state, const DocumentLines& sjis)
+// over whole, its first line noted. It runs over every entry on every
+// change, so its calls are made in place (the compiler does not choose to
+// once the checks' other callers of them are linked into the server too).
+[[gnu::flatten]] void find_repeats(DiagnosisState& state, const DocumentLines& sjis)
 {
     static RepeatTable table;
     start_repeats(table, EDITOR_ROW_ENTRIES);
@@ -219,7 +216,7 @@ void find_repeats(DiagnosisState& state, const DocumentLines& sjis)
             if (run.row == NOT_AN_ENTRY)
                 continue;
             for (std::size_t i = run.first; i < run.first + run.lines; ++i) {
-                const LineVerdict& verdict = state.lines[i];
+                const OwnVerdict& verdict = state.lines[i];
                 Where where = where_of(sjis, i);
                 if (!repeats_wanted(table, run.row)) {
                     report_repeats_passed(table, run.row, where, scratch);
@@ -269,17 +266,12 @@ void decide_rows(DiagnosisState& state, const DocumentLines& sjis)
 // A definition, checked whole.
 void check_definition(DiagnosisState& state, const DocumentLines& sjis)
 {
-    static DefinitionCheck check;
-    start_definition(check);
+    static DefinitionCheck definition;
+    start_definition(definition);
+    LineCheck check{FileKind::Definition, "padgen", &definition, nullptr, &scratch};
     state.definition.clear();
     for (std::size_t i = 0; i < sjis.size(); ++i) {
-        bool too_long = check_reading(sjis, i, "padgen");
-        if (!too_long) {
-            DefinitionVerdict verdict = definition_verdict(check, sjis[i].data(), sjis[i].size(), static_cast<long>(i) + 1);
-            if (verdict.refused())
-                report_definition(check, verdict, where_of(sjis, i), sjis[i].size(), scratch);
-            report_no_character_pairs(where_of(sjis, i), verdict.refused(), scratch);
-        }
+        check_document_line(check, sjis, i);
         take_scratch(state.definition);
     }
 }
@@ -315,7 +307,7 @@ void update_diagnosis(Diagnosis& diagnosis, const DocumentLines& sjis, std::size
             state.lines[first + i] = judge_line(sjis, first + i);
     } else {
         at = state.lines.erase(at, at + static_cast<std::ptrdiff_t>(removed));
-        std::vector<LineVerdict> fresh;
+        std::vector<OwnVerdict> fresh;
         fresh.reserve(inserted);
         for (std::size_t i = 0; i < inserted; ++i)
             fresh.push_back(judge_line(sjis, first + i));
@@ -402,6 +394,5 @@ RowInfo row_info(const Diagnosis& diagnosis, std::size_t line)
 
 DocumentKind document_kind_of_name(const char* name)
 {
-    return kind_of_file(CommandLine{}, name) == FileKind::Definition ? DocumentKind::Definition
-                                                                      : DocumentKind::Dictionary;
+    return kind_of_name(name) == FileKind::Definition ? DocumentKind::Definition : DocumentKind::Dictionary;
 }

@@ -72,6 +72,27 @@ std::string joined(const std::vector<std::string>& nodes)
     return text + (nodes.empty() ? "" : nodes.front());
 }
 
+// The folders that hold a program: each holds its main, its options and its
+// output, and uses the engines below it, never another program's insides.
+const std::set<std::string> PROGRAM_FOLDERS = {"indexer", "keymap", "dump", "zelkocheck", "zelkodic", "zelkolookup", "lsp"};
+
+// The first include of a header of one program folder by a file of
+// another, as "file -> header"; empty if there is none.
+std::string first_program_include(const Graph& by_file)
+{
+    for (const auto& [file, headers] : by_file) {
+        std::string from = fs::path(file).parent_path().string();
+        if (!PROGRAM_FOLDERS.contains(from))
+            continue;
+        for (const std::string& header : headers) {
+            std::string to = fs::path(header).parent_path().string();
+            if (to != from && PROGRAM_FOLDERS.contains(to))
+                return file + " -> " + header;
+        }
+    }
+    return "";
+}
+
 TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
 {
     const fs::path top = SOURCE_DIR;
@@ -119,6 +140,8 @@ TEST(IncludeGraph, HasNoLoopsOfFilesOrFolders)
             }
     EXPECT_EQ(engine, (std::set<std::string>{"wordlist/dictionary_remake.h"}));
     EXPECT_EQ(program, (std::set<std::string>{}));
+
+    EXPECT_EQ(first_program_include(by_file), "");
 }
 
 }  // namespace

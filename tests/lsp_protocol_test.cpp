@@ -460,6 +460,48 @@ TEST(LspProtocol, FormattingWritesWhatZelkodicMakes)
     EXPECT_EQ(finish(server), 0);
 }
 
+TEST(LspProtocol, TheMethodTableAnnouncesWhatItDispatches)
+{
+    Server server = start_server();
+    send(server, request(1, "initialize", {{"capabilities", Json::object()}}));
+    EXPECT_EQ(receive(server)["result"]["capabilities"],
+              Json::parse(R"({"positionEncoding":"utf-16","textDocumentSync":{"openClose":true,"change":2},
+                              "hoverProvider":true,"documentFormattingProvider":true,
+                              "codeActionProvider":{"codeActionKinds":["quickfix","source"]}})"));
+    send(server, notification("initialized", Json::object()));
+    open(server, ":あ;/亜/\n");
+    receive(server);  // its diagnostics
+    // A method is found by its name and by whether it is asked or told.
+    struct Case {
+        Json message;
+        bool answered;  // else the next answer is that of the probe after it
+        const char* why;
+    } cases[] = {
+        {request(2, "textDocument/didOpen", {{"textDocument", {{"uri", URI}}}}), true, "a notification's name asked is no method"},
+        {notification("textDocument/hover", {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 0}, {"character", 0}}}}),
+         false, "a request's name told asks for nothing"},
+        {notification("shutdown", nullptr), false, "shutdown told does not shut the server down"},
+        {notification("nosuch/x", nullptr), false, "an unknown notification is passed over"},
+    };
+    int probe = 100;
+    for (const Case& c : cases) {
+        send(server, c.message);
+        send(server, request(++probe, "textDocument/hover",
+                             {{"textDocument", {{"uri", URI}}}, {"position", {{"line", 0}, {"character", 0}}}}));
+        Json reply = receive(server);
+        if (c.answered) {
+            EXPECT_EQ(reply["error"]["code"], -32601) << c.why;
+            reply = receive(server);
+        }
+        EXPECT_EQ(reply["id"], probe) << c.why;
+        EXPECT_TRUE(reply["result"].contains("contents")) << c.why;
+    }
+    send(server, request(99, "shutdown", nullptr));
+    receive(server);
+    send(server, notification("exit", nullptr));
+    EXPECT_EQ(finish(server), 0);
+}
+
 TEST(LspProtocol, MalformedMessagesGetTheProtocolsErrors)
 {
     Server server = start_server();

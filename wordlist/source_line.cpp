@@ -107,7 +107,7 @@ void cut_skk(const char* line, std::size_t length, SourceLine* cut)
     cut_words(line, first, length, cut);
     std::size_t kept = 0;
     bool in_block = false;
-    for (const Piece& word : cut->words) {
+    for (const ByteRange& word : cut->words) {
         const char* text = line + word.at;
         std::size_t semicolon = 0;
         while (semicolon < word.size && text[semicolon] != ';')
@@ -186,7 +186,7 @@ bool all_low_bytes(const char* line, std::size_t length, const std::uint32_t* lo
 }
 
 // Whether cut_source_line cuts the line as cut_skk_checked did.
-bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& checked, const Piece* words,
+bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& checked, const ByteRange* words,
                   std::size_t count)
 {
     SourceLine cut;
@@ -207,7 +207,7 @@ bool cut_the_same(const char* line, std::size_t length, const CheckedSkkLine& ch
 }  // namespace
 
 SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
-                             CheckedSkkLine* cut, std::vector<Piece>& words)
+                             CheckedSkkLine* cut, std::vector<ByteRange>& words)
 {
     if (length == 0 || line[0] == ';')
         return SkkLineCheck::Blank;

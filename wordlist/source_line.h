@@ -11,7 +11,7 @@
 #include "source_kind.h"
 
 // Bytes of the line: from at, size of them.
-struct Piece {
+struct ByteRange {
     std::size_t at = 0;
     std::size_t size = 0;
 };
@@ -25,8 +25,8 @@ struct SourceLine {
     Kind kind = Kind::Blank;
     const char* why = "";
     std::size_t at = 0;        // Malformed: the byte where the shape breaks
-    Piece reading;
-    std::vector<Piece> words;  // in the line's order; an empty word has size 0
+    ByteRange reading;
+    std::vector<ByteRange> words;  // in the line's order; an empty word has size 0
     int computed = 0;          // SKK: computed candidates left out
     int annotations = 0;       // SKK: annotations cut off
     int okuri_blocks = 0;      // SKK: okuri blocks ("[...]") left out
@@ -53,7 +53,7 @@ inline constexpr ForbiddenBytes FORBIDDEN_BYTES;
 
 // An SKK line in Shift-JIS cut by cut_skk_checked.
 struct CheckedSkkLine {
-    Piece reading;
+    ByteRange reading;
     int computed = 0;
     int annotations = 0;
     int okuri_blocks = 0;
@@ -75,4 +75,4 @@ enum class SkkLineCheck {
 // counts are in *cut, and the words kept are appended to words (which is
 // left as it was otherwise).
 SkkLineCheck cut_skk_checked(const char* line, std::size_t length, const std::uint32_t* low, std::size_t low_count,
-                             CheckedSkkLine* cut, std::vector<Piece>& words);
+                             CheckedSkkLine* cut, std::vector<ByteRange>& words);

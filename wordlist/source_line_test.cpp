@@ -10,7 +10,7 @@ namespace {
 
 // The pieces of the line that a cut names, as text: the reading, each word
 // after "|", then the counts of what SKK leaves out.
-std::string pieces(const std::string& line, Piece reading, const Piece* words, std::size_t count, int computed,
+std::string pieces(const std::string& line, ByteRange reading, const ByteRange* words, std::size_t count, int computed,
                    int annotations, int okuri_blocks)
 {
     std::string shown = line.substr(reading.at, reading.size);
@@ -126,7 +126,7 @@ TEST(SourceLine, CheckedSkkCutIsTheCutOrDeclines)
     for (const Case& c : CASES) {
         std::vector<std::uint32_t> low = low_bytes(c.line);
         CheckedSkkLine checked;
-        std::vector<Piece> words{{0, 1}};  // appended to, and left as it was where declined
+        std::vector<ByteRange> words{{0, 1}};  // appended to, and left as it was where declined
         SkkLineCheck check = cut_skk_checked(c.line.data(), c.line.size(), low.data(), low.size(), &checked, words);
         EXPECT_EQ(static_cast<int>(check), static_cast<int>(c.check)) << c.why;
         if (check != SkkLineCheck::Taken) {

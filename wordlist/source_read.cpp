@@ -140,7 +140,7 @@ void notice(const LineContext& context, std::size_t at, const char* format, cons
 // Sets *sjis to a piece of the line in Shift-JIS: converted into room,
 // or where it lies in a line converted as a whole. On a fault adds the
 // notice (what names the piece: "reading" or "word") and returns false.
-bool convert_piece(const LineContext& context, Piece piece, const char* what, std::string& room,
+bool convert_piece(const LineContext& context, ByteRange piece, const char* what, std::string& room,
                    std::string_view* sjis)
 {
     if (context.stopped != nullptr) {
@@ -173,7 +173,7 @@ bool convert_piece(const LineContext& context, Piece piece, const char* what, st
 }
 
 // Whether the Shift-JIS reading may head an entry; adds the notice if not.
-bool reading_fits(const LineContext& context, Piece piece, std::string_view reading)
+bool reading_fits(const LineContext& context, ByteRange piece, std::string_view reading)
 {
     std::size_t at = 0;
     const char* forbidden = forbidden_in(reading.data(), reading.size(), &at);
@@ -215,7 +215,7 @@ bool reading_fits(const LineContext& context, Piece piece, std::string_view read
 
 // Whether the Shift-JIS word may stand in an entry of reading; adds the
 // notice if not.
-bool word_fits(const LineContext& context, Piece piece, std::string_view reading, std::string_view word)
+bool word_fits(const LineContext& context, ByteRange piece, std::string_view reading, std::string_view word)
 {
     if (word.empty()) {
         notice(context, piece.at, N_("an empty word"));
@@ -240,7 +240,7 @@ bool word_fits(const LineContext& context, Piece piece, std::string_view reading
 
 // A word of a line, checked.
 struct CheckedWord {
-    Piece piece;
+    ByteRange piece;
     bool fits = false;        // converted, and word_fits took it
     const char* bytes = nullptr;  // fits: its bytes in a line converted whole, or
     std::size_t at = 0;           // else in the joined line
@@ -343,7 +343,7 @@ bool take_line(const LineContext& context, std::size_t length, LineWork& work, E
     checked.clear();
     LineContext holding = context;
     holding.held = &held;
-    for (const Piece& piece : cut.words) {
+    for (const ByteRange& piece : cut.words) {
         // Made where it is kept, a field at a time: a whole one made
         // aside and copied would wait for its fields' stores.
         CheckedWord& one = checked.emplace_back();
@@ -425,7 +425,7 @@ struct LineBatch {
     std::size_t used = 0;
     BatchedLine lines[BATCH_LINES];
     std::size_t count = 0;
-    std::vector<Piece> words;
+    std::vector<ByteRange> words;
     std::vector<std::uint32_t> low;  // of the line being cut, BATCH_BYTES / 2 of room
 };
 
@@ -447,7 +447,7 @@ void put_batch(LineBatch& batch, EntryStore& store, SourceCounts& counts)
                 entry = static_cast<long>(entry_of_hash(store, reading, one.hash, one.row, &created));
                 counts.joined += created ? 0 : 1;
             }
-            const Piece& piece = batch.words[w];
+            const ByteRange& piece = batch.words[w];
             if (add_word(store, static_cast<std::size_t>(entry), std::string_view(one.line + piece.at, piece.size)))
                 counts.words += 1;
             else

@@ -6,8 +6,7 @@ FileKind kind_of_file(const CommandLine& line, const char* name)
 {
     if (line.typed)
         return line.kind;
-    std::size_t length = std::strlen(name);
-    return length >= 4 && std::strcmp(name + length - 4, ".def") == 0 ? FileKind::Definition : FileKind::Dictionary;
+    return kind_of_name(name);
 }
 
 CommandLine read_command_line(int argc, char** argv, Problem problem)

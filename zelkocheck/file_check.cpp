@@ -15,17 +15,15 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "definition_check.h"
-#include "dictionary_check.h"
 #include "dictionary_end.h"
 #include "finding_spool.h"
+#include "line_check.h"
 #include "line_source.h"
 #include "option_parse.h"
 #include "row_proof.h"
 #include "row_order.h"
 #include "sjis_pairs.h"
 #include "output.h"
-#include "pair_report.h"
 #include "proven_lines.h"
 #include "repeat_check.h"
 #include "report_print.h"
@@ -62,28 +60,20 @@ SegmentStore segments;
 FindingSpool spool;
 RepeatTable repeats;
 
-struct Verdict {
-    bool refused = false;
-    DictionaryLine entry;
-    DefinitionVerdict definition;
-};
+// The checks of the file's lines, on the state above.
+LineCheck lines;
+
+LineCut cut_of(Piece piece)
+{
+    return piece == Piece::Overflow      ? LineCut::TooLong
+           : piece == Piece::NoLineBreak ? LineCut::NoLineBreak
+                                         : LineCut::None;
+}
 
 // The piece's own verdict: a problem of reading, or the line's rules.
-Verdict verdict_of(const Run& run, Piece piece)
+LineVerdict verdict_of(Piece piece)
 {
-    Verdict verdict;
-    if (piece != Piece::Line) {
-        verdict.refused = true;
-        return verdict;
-    }
-    if (run.kind == FileKind::Dictionary) {
-        verdict.entry = judge_dictionary_line(source.line, source.length);
-        verdict.refused = verdict.entry.refused();
-    } else {
-        verdict.definition = definition_verdict(definition, source.line, source.length, source.line_number);
-        verdict.refused = verdict.definition.refused();
-    }
-    return verdict;
+    return line_verdict(lines, source.line, source.length, source.line_number, cut_of(piece));
 }
 
 // The piece's bytes without the line end (after End: the unfinished line
@@ -102,21 +92,21 @@ Where where_of(Piece piece, long column = 1)
 // and the lines after it end at CR LF again; more are most likely a file
 // with LF line ends: say so once, and split from here on at LF, so that
 // the lines are checked one by one. Either quotes the line up to its LF.
-Piece split_lf_lines(Run& run, Piece piece, Verdict& verdict)
+Piece split_lf_lines(Run& run, Piece piece, LineVerdict& verdict)
 {
     Where where = where_of(piece, source.first_bare_lf + 1);
     where.text_length = static_cast<std::size_t>(source.first_bare_lf);
     bool lone = piece == Piece::Line && source.bare_lfs == 1;
     add_finding(findings, Severity::Error, where, lone ? Message::LoneLf : Message::LfLineEnds, run.program);
     piece = split_at_bare_lf(source, lone);
-    verdict = verdict_of(run, piece);
+    verdict = verdict_of(piece);
     return piece;
 }
 
 // Decides the encoding on the first line that is not ASCII. A file that
 // reads as UTF-8 is not checked further once one of its lines is refused:
 // every line of it would be.
-void judge_encoding(Run& run, Piece piece, const Verdict& verdict)
+void judge_encoding(Run& run, Piece piece, const LineVerdict& verdict)
 {
     Where where = where_of(piece);
     long high = first_high_byte(where.text, where.text_length);
@@ -133,59 +123,11 @@ void judge_encoding(Run& run, Piece piece, const Verdict& verdict)
     }
 }
 
-// A NUL in the piece, which hides the rest of it from the rules.
-void warn_of_nul(const Run& run, Piece piece)
-{
-    Where where = where_of(piece);
-    if (const void* nul = std::memchr(where.text, '\0', where.text_length)) {
-        where.column = static_cast<const char*>(nul) - where.text + 1;
-        add_finding(findings, Severity::Warning, where, Message::NulByte, run.program);
-    }
-}
-
-// A line too long: passed over up to its line end, then reported.
-void report_overlong(Run& run)
-{
-    Where where = where_of(Piece::Overflow, static_cast<long>(LONGEST_LINE_TEXT) + 1);
-    Skipped skipped = skip_overlong(source);
-    add_finding(findings, Severity::Error, where, Message::LineTooLong, skipped.text_length, LONGEST_LINE_TEXT);
-    if (skipped.bare_lf) {
-        where.column = static_cast<long>(skipped.text_length) + 1;
-        add_finding(findings, Severity::Error, where, Message::LfLineEnds, run.program);
-    }
-}
-
-// The repeats of an entry of row that passed the line rules.
-void take_repeats(int row, const Where& where)
-{
-    if (!repeats_wanted(repeats, row)) {
-        report_repeats_passed(repeats, row, where, findings);
-        return;
-    }
-    EntryKeys keys = entry_keys(where.text, where.text_length);
-    Repeat repeat = take_entry_keys(repeats, row, where.line, keys);
-    report_repeated_word(where, findings);
-    report_repeat(where, keys, repeat, findings);
-}
-
-// The findings of the line at where from index own_before on, those of
-// its rules, made one: it is UTF-8, its first byte of 0x80 or above at
-// high, shown as UTF-8. A piece starts with no findings held and yields
-// fewer than FINDINGS_MAX, so none of the line's were handed on yet.
-void report_utf8_line(Where where, long high, int own_before)
-{
-    assert(findings.count >= own_before);
-    findings.count = own_before;
-    where.column = high + 1;
-    add_finding(findings, Severity::Error, where, Message::Utf8Line);
-    findings.item[findings.count - 1].shown_utf8 = true;
-}
-
 // Checks one piece that is not End or ReadError: true if it was a
 // dictionary entry, taken into the segments.
 bool check_piece(Run& run, Piece piece)
 {
-    Verdict verdict = verdict_of(run, piece);
+    LineVerdict verdict = verdict_of(piece);
     if (verdict.refused && !source.lf_mode && source.first_bare_lf >= 0)
         piece = split_lf_lines(run, piece, verdict);
     if (run.encoding == Encoding::Undecided) {
@@ -193,49 +135,25 @@ bool check_piece(Run& run, Piece piece)
         if (run.stopped)
             return false;
     }
-    warn_of_nul(run, piece);
-
-    Where where = where_of(piece);
-    // A refused line of UTF-8 in a Shift-JIS file: that is its problem, not
-    // the rules it breaks for being UTF-8 (what they change is kept).
-    int own_before = findings.count;
-    long high = run.encoding == Encoding::ShiftJis && verdict.refused && piece == Piece::Line
-                    ? first_high_byte(where.text, where.text_length)
-                    : -1;
-    bool utf8_line = high >= 0 && reads_as_utf8(where.text, where.text_length);
-    switch (piece) {
-    case Piece::Overflow:
-        report_overlong(run);
-        return false;
-    case Piece::NoLineBreak:
-        where.column = static_cast<long>(where.text_length) + 1;
-        add_finding(findings, Severity::Error, where, Message::NoLineBreak);
-        return false;
-    default:
-        break;
+    ReadLine read{where_of(piece), source.length, cut_of(piece), 0};
+    // A line too long is passed over up to its line end, to be measured.
+    Skipped skipped;
+    if (piece == Piece::Overflow) {
+        skipped = skip_overlong(source);
+        read.whole_text = skipped.text_length;
     }
-    if (run.kind == FileKind::Dictionary) {
-        if (verdict.refused) {
-            report_entry(verdict.entry, where, source.length, findings);
-            report_no_character_pairs(where, true, findings);
-            if (utf8_line)
-                report_utf8_line(where, high, own_before);
-        } else {
-            add_lines(segments, verdict.entry.row, source.line_number, 1, source.consumed - source.piece_start,
-                      source.lf_mode || source.lone_lf);
-            run.row = verdict.entry.row;
-            report_no_character_pairs(where, false, findings);
-            take_repeats(run.row, where);
-            return true;
-        }
-    } else {
-        if (verdict.refused)
-            report_definition(definition, verdict.definition, where, source.length, findings);
-        report_no_character_pairs(where, verdict.refused, findings);
-        if (verdict.refused && utf8_line)
-            report_utf8_line(where, high, own_before);
+    LineTaken taken = line_check(lines, verdict, read, run.encoding == Encoding::ShiftJis);
+    if (skipped.bare_lf) {
+        Where where = read.where;
+        where.column = static_cast<long>(skipped.text_length) + 1;
+        add_finding(findings, Severity::Error, where, Message::LfLineEnds, run.program);
     }
-    return false;
+    if (taken.row < 0)
+        return false;
+    add_lines(segments, taken.row, source.line_number, 1, source.consumed - source.piece_start,
+              source.lf_mode || source.lone_lf);
+    run.row = taken.row;
+    return true;
 }
 
 void print_findings(Run& run);
@@ -537,6 +455,7 @@ FileOutcome check_file(const char* path, FileKind kind, int max_errors, bool roo
         return run.outcome;
     }
     start_definition(definition);
+    lines = LineCheck{kind, run.program, &definition, &repeats, &findings};
     clear_segments(segments);
     start_repeats(repeats);
     if (kind == FileKind::Dictionary && !open_spool(spool)) {

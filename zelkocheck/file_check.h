@@ -1,7 +1,7 @@
 // Checks one file, dictionary or definition, and prints its report.
 #pragma once
 
-enum class FileKind { Dictionary, Definition };
+#include "file_kind.h"
 
 struct FileOutcome {
     int errors = 0;
