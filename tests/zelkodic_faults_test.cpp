@@ -47,6 +47,20 @@ std::string long_first_line()
     return "あい /xy/" + repeated("愛/", 17000) + "\nかんじ /漢字/\n";
 }
 
+// One entry of a long reading and many short words: its lines repeat the
+// reading, so its dictionary is some sixty times the list's 800 KB, and
+// the piece that holds it is asked for only once the files are begun.
+std::string entry_that_grows()
+{
+    std::string words;
+    char word[16];
+    for (int i = 0; i < 150000; ++i) {
+        std::snprintf(word, sizeof word, "%x/", i);
+        words += word;
+    }
+    return repeated("あ", 500) + " /" + words + "\n";
+}
+
 // Writes, at path, an SKK list whose dictionary is bytes long, in lines of
 // the row of ん (one row, the last, which has no limit): ":ん" six digits
 // ";/" word "/" CR LF, each 1000 bytes but the last.
@@ -189,6 +203,17 @@ TEST(ZelkodicFaults, EndsWithTheRightStatusMessageAndFiles)
          std::nullopt, [](RunSetup& setup) {
              setup.before_start = [](pid_t) {
                  rlimit limit{400000000, 400000000};
+                 setrlimit(RLIMIT_AS, &limit);
+             };
+         }},
+        {"memory runs out while the files are written: their temporary files removed, the old kept",
+         {"--fit", "--dropped", "d.dic", "-o", "o.dic", "g.skk"},
+         {{"g.skk", entry_that_grows()}, {"o.dic", old_dictionary}, {"d.dic", old_dropped}}, 2,
+         {"zelkodic: out of memory; nothing written"}, {{"o.dic", old_dictionary}, {"d.dic", old_dropped}},
+         std::nullopt, [](RunSetup& setup) {
+             setup.before_start = [](pid_t) {
+                 // Room to read and plan (some 44 MiB), none for the piece.
+                 rlimit limit{54 << 20, 54 << 20};
                  setrlimit(RLIMIT_AS, &limit);
              };
          }},

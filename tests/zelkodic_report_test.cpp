@@ -119,6 +119,11 @@ TEST(ZelkodicReport, TakesOptionsAnywhereAndEachValueOnce)
          "zelkodic: unknown option --quiet\n" + usage(), "", {}},
         {"a limit that is no number", {"a.txt", "--max-errors", "x"}, three, 2,
          "zelkodic: --max-errors takes a number from 0 up, not \"x\"\n" + usage(), "", {}},
+        {"--stats with -o, which it would not write", {"--stats", "-o", "o.dic", "a.txt"}, three, 2,
+         "zelkodic: --stats writes no dictionary: -o has nothing to write\n" + usage(), "", {}},
+        {"--stats --fit with --dropped, which it would not write either",
+         {"--stats", "--fit", "--dropped", "d.dic", "a.txt"}, three, 2,
+         "zelkodic: --stats writes no file: --dropped has nothing to write\n" + usage(), "", {}},
     });
 }
 

@@ -151,6 +151,7 @@ Written write_streamed(const EntryStore& store, const DictionaryPlan& plan, Made
     } else {
         written = finish_pair(pair, held);
     }
+    pair.count = 0;
     release_ending_signals(held);
     return written;
 }
@@ -191,6 +192,14 @@ Written write_whole(MadeDictionary& made, bool utf8, const char* output, const c
             write_replacing(&pair.files[pair.count - 1], dictionary.data(), dictionary.size());
         written = finish_pair(pair, held);
     }
+    pair.count = 0;
     release_ending_signals(held);
     return written;
+}
+
+void remove_begun_files()
+{
+    // Nothing is kept, so no waiting signal is looked for in held.
+    HeldSignals held{};
+    give_up(pair, 0, held);
 }

@@ -41,3 +41,8 @@ Written write_streamed(const EntryStore& store, const DictionaryPlan& plan, Made
 // dropped entries to the file dropped (none for nullptr). What is written is
 // what dicrows reads: the shared judge sees every line.
 Written write_whole(MadeDictionary& made, bool utf8, const char* output, const char* dropped);
+
+// Removes the temporary files of a write begun and not finished, leaving
+// their old files as they were: for a run that must end at once, in the
+// middle of write_streamed. Uses no heap.
+void remove_begun_files();

@@ -30,9 +30,10 @@ const char* const PROGRAM = ZELKODIC_COMMAND.program;
 
 // Ends the run when memory runs out (operator new's handler, and that of
 // the store's mappings), with what standard error holds and a message.
-// No file is replaced: the temporary ones are renamed only at the end.
+// No file is replaced: the temporary ones begun are removed.
 [[noreturn]] void end_out_of_memory()
 {
+    remove_begun_files();
     std::fflush(stderr);
     // Put together without the heap, which has run out.
     char said[128];

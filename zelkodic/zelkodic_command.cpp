@@ -59,6 +59,10 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
         refuse(problem, _("--stats writes no dictionary: -o has nothing to write"));
         return wrong(line);
     }
+    if (parsed.given[STATS] && parsed.given[DROPPED]) {
+        refuse(problem, _("--stats writes no file: --dropped has nothing to write"));
+        return wrong(line);
+    }
     // Renamed one over the other, the entries left out would be lost.
     if (parsed.given[DROPPED] && parsed.given[OUTPUT] &&
         same_output_file(parsed.value[OUTPUT], parsed.value[DROPPED])) {
