@@ -66,7 +66,7 @@ ZelkodicLine read_zelkodic_line(int argc, char** argv, Problem problem)
     // Renamed one over the other, the entries left out would be lost.
     if (parsed.given[DROPPED] && parsed.given[OUTPUT] &&
         same_output_file(parsed.value[OUTPUT], parsed.value[DROPPED])) {
-        refuse(problem, "-o and --dropped name the same file: \"%s\"", parsed.value[DROPPED]);
+        refuse(problem, _("-o and --dropped name the same file: \"%s\""), parsed.value[DROPPED]);
         return wrong(line);
     }
     for (int i = 0; i < parsed.value_count[REMOVE]; ++i)
