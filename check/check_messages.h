@@ -39,6 +39,7 @@ enum class Message {
     NoFinalSlash,
     NoSlash,
     WrongWordCount,
+    OneWordCount,
 
     // Dictionary rows
     NoRowHead,
@@ -75,6 +76,7 @@ enum class Message {
 
     // The end of a file's report
     TooManyErrors,
+    StoppedAfterOneError,
     Summary,
 };
 
@@ -110,6 +112,7 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::NoFinalSlash, N_("the entry does not end in \"/\"")},
     {Message::NoSlash, N_("no \"/\" in the entry; the words follow the header, each closed by \"/\"")},
     {Message::WrongWordCount, N_("%d words; a definition line has exactly %d")},
+    {Message::OneWordCount, N_("%d word; a definition line has exactly %d")},
 
     {Message::NoRowHead, N_("\"%s\" heads no row; an entry starts with one of the hiragana row heads")},
     {Message::RowGoesBack, N_("entry of row %s out of order, after row %s; the entries of row %s stand at %s")},
@@ -146,6 +149,7 @@ inline constexpr MessageText MESSAGES[] = {
     {Message::WordTooLong, N_("word %d \"%s\" is too long for a word (%zu bytes at most)")},
 
     {Message::TooManyErrors, N_("note: stopped after %d errors; --max-errors 0 reports them all")},
+    {Message::StoppedAfterOneError, N_("note: stopped after %d error; --max-errors 0 reports them all")},
     {Message::Summary, N_("%s, %s")},  // the counts of errors and of warnings
 };
 

@@ -45,6 +45,7 @@ TEST(DefinitionCheck, ADuplicateNamesTheFirstDefinition)
           "2:2 key A05 is defined twice (first at line 1)"}},
         {"a key refused for its syntax is not", {":A05;/////", ":A05;//////"},
          {"1:10 4 words; a definition line has exactly 5"}},
+        {"one word is one", {":A05;/あ/"}, {"1:9 1 word; a definition line has exactly 5"}},
         {"every word of an option line that is no option", {":OPT;/-x/-G/G//-g/"},
          {"1:7 word 1 \"-x\" is no option; an option line takes -G, -g or empty words",
           "1:13 word 3 \"G\" is no option; an option line takes -G, -g or empty words"}},

@@ -23,7 +23,7 @@ static Message rule_message(SyntaxRule rule, const RuleSpot& spot)
     case SyntaxRule::NoFinalSlash:
         return spot.no_slash ? Message::NoSlash : Message::NoFinalSlash;
     case SyntaxRule::WrongWordCount:
-        return Message::WrongWordCount;
+        return spot.words == 1 ? Message::OneWordCount : Message::WrongWordCount;
     case SyntaxRule::None:
         break;
     }

@@ -390,7 +390,7 @@ TEST(Zelkocheck, ReadsStandardInputAndAnyNameWithItsType)
     RunSetup as_definition = setup_of({"--type", "def", "-"}, {{"in", file_of({":K01;/a/"})}});
     as_definition.standard_input = "in";
     run = run_program(ZELKOCHECK, as_definition);
-    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input:1:8: error: 1 words");
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "standard input:1:8: error: 1 word");
     EXPECT_EQ(run.status, 1);
 
     run = run_program(ZELKOCHECK, setup_of({"notes"}, {{"notes", broken}}));
@@ -690,6 +690,8 @@ TEST(Zelkocheck, StopsAFileAfterMaxErrors)
         {"50 by default", {"z.dic"}, 50, stop50},
         {"a limit given", {"--max-errors", "2", "z.dic"}, 2,
          "z.dic: note: stopped after 2 errors; --max-errors 0 reports them all\nz.dic: 2 errors, 0 warnings\n"},
+        {"a limit of one", {"--max-errors", "1", "z.dic"}, 1,
+         "z.dic: note: stopped after 1 error; --max-errors 0 reports them all\nz.dic: 1 error, 0 warnings\n"},
         {"the limit joined to the option", {"--max-errors=3", "z.dic"}, 3,
          "z.dic: note: stopped after 3 errors; --max-errors 0 reports them all\nz.dic: 3 errors, 0 warnings\n"},
         {"0: every error", {"--max-errors", "0", "z.dic"}, 60, "z.dic: 60 errors, 1 warning\n"},

@@ -43,7 +43,7 @@ void print_stop(const char* file, int errors)
 {
     put_text(file);
     put(": ", 2);
-    put_message(Message::TooManyErrors, errors);
+    put_message(errors == 1 ? Message::StoppedAfterOneError : Message::TooManyErrors, errors);
     put("\n", 1);
 }
 
