@@ -410,12 +410,11 @@ bool half_width(char32_t code)
 // those in Shift-JIS (half-width katakana, one byte there and three here).
 bool holds_zelkodic_fault(const std::string& utf8)
 {
-    constexpr std::size_t LONGEST_SJIS_LINE = 1023;
     std::size_t line_utf8 = 0, line_sjis = 0, reading_sjis = 0;
     bool in_reading = true;
     for (std::size_t at = 0; at <= utf8.size();) {
         if (at == utf8.size() || utf8[at] == '\n') {
-            if (reading_sjis > LONGEST_SJIS_LINE || line_utf8 > 2 * line_sjis)
+            if (reading_sjis > LONGEST_LINE || line_utf8 > 2 * line_sjis)
                 return true;
             line_utf8 = line_sjis = reading_sjis = 0;
             in_reading = true;
