@@ -54,7 +54,7 @@ if [ $# -ge 4 ] && ! { "$zelkocheck" zelko.dic || true; } | grep -q ': error: [^
 fi
 
 # Vim: :make where the file was opened before the compiler was loaded (as
-# the README has it), with and without filetype detection, and where the
+# zelkocheck(1) has it), with and without filetype detection, and where the
 # compiler was loaded first; then :w, which must write the file as it was.
 vim_jumps() {
   local before=$1 after=$2 make=${3:-make}
