@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
@@ -222,6 +223,33 @@ std::size_t utf8_size(char32_t point)
 bool unreadable(char32_t point)
 {
     return point < 0x20 || point == 0x7F || (point >= 0xE000 && point <= 0xF8FF);
+}
+
+// The UTF-8 of each character that starts with the 16 bits lead << 8 |
+// next, for converts_to_utf8: its bytes in the low three bytes, first byte
+// lowest, bits 24-25 their count and bits 26-27 the Shift-JIS bytes taken
+// (a single byte's entry is the same for every next byte); 0 where the
+// bytes start no character.
+std::uint32_t UTF8_OF[0x10000];
+std::once_flag UTF8_OF_BUILT;
+
+void build_utf8_of()
+{
+    const Tables& t = tables();
+    if (!t.available)
+        return;
+    for (unsigned key = 0; key < 0x10000; ++key) {
+        unsigned char pair[2] = {static_cast<unsigned char>(key >> 8), static_cast<unsigned char>(key & 0xFF)};
+        SjisCharacter c = decode_with(t, pair, 2);
+        if (c.kind != SjisKind::Character)
+            continue;
+        char form[3];
+        std::size_t length = encode_utf8(c.point, form);
+        std::uint32_t entry = static_cast<std::uint32_t>(length) << 24 | static_cast<std::uint32_t>(c.length) << 26;
+        for (std::size_t k = 0; k < length; ++k)
+            entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(form[k])) << (8 * k);
+        UTF8_OF[key] = entry;
+    }
 }
 
 // Writes \xNN for the byte at out; returns the 4 bytes written.
@@ -483,6 +511,64 @@ Converted convert_to_utf8(const char* sjis, std::size_t size, char* out, std::si
         i += c.length;
     }
     return stopped(TextFault::None, size, written);
+}
+
+long utf8_prefix(const char* sjis, std::size_t sjis_size, const char* utf8, std::size_t utf8_size)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(sjis);
+    const unsigned char* want = reinterpret_cast<const unsigned char*>(utf8);
+    // A character takes at least as many bytes of UTF-8 as of Shift-JIS.
+    if (utf8_size < sjis_size)
+        return -1;
+    std::size_t i = 0, j = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::call_once(UTF8_OF_BUILT, build_utf8_of);
+        // ASCII compared as it is; any other character by its entry, as
+        // one word. Four bytes of UTF-8 are read where fewer may be compared.
+        constexpr std::uint32_t KEEP[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+        while (i + 2 <= sjis_size && j + 4 <= utf8_size) {
+            unsigned lead = in[i];
+            if (lead < 0x80) {
+                if (want[j] != lead)
+                    return -1;
+                ++i;
+                ++j;
+                continue;
+            }
+            std::uint32_t entry = UTF8_OF[lead << 8 | in[i + 1]];
+            std::uint32_t word;
+            std::memcpy(&word, want + j, 4);
+            if (entry == 0 || ((word ^ entry) & KEEP[entry >> 24 & 3]) != 0)
+                return -1;
+            // The bytes taken, told by the lead byte (a branch the processor
+            // foresees), not by the entry it has to wait for.
+            if (lead >= 0xA1 && lead <= 0xDF) {
+                i += 1;
+                j += 3;
+            } else {
+                i += 2;
+                j += (entry >> 24 & 3) == 3 ? 3 : 2;
+            }
+        }
+    }
+    // The last characters, decoded one by one.
+    const Tables& t = tables();
+    while (i < sjis_size) {
+        SjisCharacter c = decode_with(t, in + i, sjis_size - i);
+        if (c.kind != SjisKind::Character)
+            return -1;
+        char form[3];
+        std::size_t length = encode_utf8(c.point, form);
+        if (utf8_size - j < length)
+            return -1;
+        for (std::size_t k = 0; k < length; ++k) {
+            if (want[j + k] != static_cast<unsigned char>(form[k]))
+                return -1;
+        }
+        i += c.length;
+        j += length;
+    }
+    return static_cast<long>(j);
 }
 
 Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::size_t room)

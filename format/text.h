@@ -187,6 +187,12 @@ struct Converted {
 // room bytes (not NUL-terminated), stopping at the first fault.
 Converted convert_to_utf8(const char* sjis, std::size_t size, char* out, std::size_t room);
 
+// The bytes that convert_to_utf8 of the sjis_size bytes at sjis gives,
+// when the utf8_size bytes at utf8 begin with them; -1 when they do not or
+// the Shift-JIS does not convert. Told without writing the conversion
+// anywhere, for a caller that compares a text it holds with one it is sent.
+long utf8_prefix(const char* sjis, std::size_t sjis_size, const char* utf8, std::size_t utf8_size);
+
 // The same the other way: size bytes of UTF-8 into Shift-JIS.
 Converted convert_to_sjis(const char* utf8, std::size_t size, char* out, std::size_t room);
 

@@ -550,8 +550,49 @@ std::vector<std::string> results_of(const std::vector<std::string>& lines)
         results.push_back(shown(line, Quoting::Escaped));
         results.push_back(utf8);
         results.push_back(to_sjis(utf8));
+        results.push_back(std::to_string(utf8_prefix(line.data(), line.size(), utf8.data(), utf8.size())));
     }
     return results;
+}
+
+// utf8_prefix is convert_to_utf8 and a compare: every code, every byte
+// that is none, and a text that goes on, differs or stops short.
+TEST(Text, TellsTheUtf8OfShiftJisWithoutWritingIt)
+{
+    for (const std::string& line : mixed_lines()) {
+        std::string out(line.size() * 3, '\0');
+        Converted converted = convert_to_utf8(line.data(), line.size(), out.data(), out.size());
+        std::string utf8 = out.substr(0, converted.written);
+        if (converted.fault != TextFault::None) {
+            EXPECT_EQ(utf8_prefix(line.data(), line.size(), utf8.data(), utf8.size()), -1) << shown(line);
+            continue;
+        }
+        long whole = static_cast<long>(utf8.size());
+        std::string longer = utf8 + "\xE3\x81\x82/";
+        EXPECT_EQ(utf8_prefix(line.data(), line.size(), longer.data(), longer.size()), whole) << shown(line);
+        EXPECT_EQ(utf8_prefix(line.data(), line.size(), utf8.data(), utf8.size() - 1), -1) << shown(line);
+        for (std::size_t at : {std::size_t{0}, utf8.size() / 2, utf8.size() - 1}) {
+            std::string other = longer;
+            other[at] = static_cast<char>(other[at] ^ 0x01);
+            EXPECT_EQ(utf8_prefix(line.data(), line.size(), other.data(), other.size()), -1) << shown(line) << " at " << at;
+        }
+    }
+    struct {
+        const char* why;
+        std::string sjis, utf8;
+        long prefix;
+    } const CASES[] = {
+        {"nothing is the prefix of anything", "", "abc", 0},
+        {"ASCII, then more", "a;/", "a;/b", 3},
+        {"a yen sign is not the backslash its code gives back", "\x5C", "\xC2\xA5", -1},
+        {"a wave dash is not the full-width tilde of its code", "\x81\x60", "\xE3\x80\x9C", -1},
+        {"a half-width katakana, three bytes of UTF-8", "\xB1", "\xEF\xBD\xB1", 1 * 3},
+        {"a Greek letter, two", "\x83\xBF", "\xCE\xB1", 2},
+        {"a lead byte last", "a\x82", "a\xE3\x81\x82", -1},
+        {"a pair that names no character", "\x85\x40", "\xEF\xBF\xBD", -1},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(utf8_prefix(c.sjis.data(), c.sjis.size(), c.utf8.data(), c.utf8.size()), c.prefix) << c.why;
 }
 
 TEST(Text, ThreadsConvertingAtOnceGetWhatOneGets)
