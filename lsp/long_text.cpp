@@ -87,36 +87,47 @@ long hex4(std::string_view text, std::size_t at)
     return value;
 }
 
-void append_utf8(std::string& out, char32_t point)
+// Writes the UTF-8 of point at out; returns its bytes.
+std::size_t append_utf8(char* out, char32_t point)
 {
     if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
+        out[0] = static_cast<char>(point);
+        return 1;
     }
+    if (point < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (point >> 6));
+        out[1] = static_cast<char>(0x80 | (point & 0x3F));
+        return 2;
+    }
+    if (point < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (point >> 12));
+        out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (point & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (point >> 18));
+    out[1] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (point & 0x3F));
+    return 4;
 }
 
 // Reads the string whose opening quote is at open, and returns the offset
-// after its closing quote (npos when it has none). With out, decodes it
-// there; valid turns false for what is no valid JSON string (a raw
-// control character, a bad escape, a lone surrogate).
-std::size_t read_string(std::string_view text, std::size_t open, std::string* out, bool& valid)
+// after its closing quote (npos when it has none); valid turns false for
+// what is no valid JSON string (a raw control character, a bad escape, a
+// lone surrogate). With out, decodes a valid string there, written bytes
+// of it: out may be the string's own first byte, as no escape takes fewer
+// bytes than what it stands for.
+std::size_t read_string(std::string_view text, std::size_t open, char* out, std::size_t& written, bool& valid)
 {
     valid = true;
+    written = 0;
     for (std::size_t at = open + 1;;) {
         std::size_t plain = plain_run_end(text, at);
-        if (out != nullptr)
-            out->append(text.data() + at, plain - at);
+        if (out != nullptr && plain > at) {
+            std::memmove(out + written, text.data() + at, plain - at);
+            written += plain - at;
+        }
         at = plain;
         if (at >= text.size())
             return std::string_view::npos;
@@ -131,40 +142,41 @@ std::size_t read_string(std::string_view text, std::size_t open, std::string* ou
             return std::string_view::npos;
         char escape = text[at + 1];
         at += 2;
-        if (out == nullptr)
-            continue;
+        char32_t point = 0;
         switch (escape) {
-        case '"': *out += '"'; break;
-        case '\\': *out += '\\'; break;
-        case '/': *out += '/'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
-        case 'n': *out += '\n'; break;
-        case 'r': *out += '\r'; break;
-        case 't': *out += '\t'; break;
+        case '"': point = '"'; break;
+        case '\\': point = '\\'; break;
+        case '/': point = '/'; break;
+        case 'b': point = '\b'; break;
+        case 'f': point = '\f'; break;
+        case 'n': point = '\n'; break;
+        case 'r': point = '\r'; break;
+        case 't': point = '\t'; break;
         case 'u': {
             long unit = hex4(text, at);
             if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
                 valid = false;
-                break;
+                continue;
             }
             at += 4;
-            char32_t point = static_cast<char32_t>(unit);
+            point = static_cast<char32_t>(unit);
             if (unit >= 0xD800 && unit <= 0xDBFF) {
                 long low = at + 1 < text.size() && text[at] == '\\' && text[at + 1] == 'u' ? hex4(text, at + 2) : -1;
                 if (low < 0xDC00 || low > 0xDFFF) {
                     valid = false;
-                    break;
+                    continue;
                 }
                 at += 6;
                 point = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
             }
-            append_utf8(*out, point);
             break;
         }
         default:
             valid = false;
+            continue;
         }
+        if (out != nullptr)
+            written += append_utf8(out + written, point);
     }
 }
 
@@ -187,8 +199,9 @@ constexpr std::size_t DEEPEST = 8;
 
 }  // namespace
 
-bool take_long_texts(std::string_view body, SlimMessage& slim)
+bool take_long_texts(char* bytes, std::size_t size, SlimMessage& slim)
 {
+    std::string_view body(bytes, size);
     slim.body.clear();
     slim.texts.clear();
     if (body.size() < LONG_TEXT)
@@ -203,17 +216,23 @@ bool take_long_texts(std::string_view body, SlimMessage& slim)
             bool name = in_object && levels.back().name_next;
             // Only a member "text" is decoded.
             bool wanted = in_object && !name && levels.back().name == "text";
-            LongText taken;
             bool valid = false;
-            std::size_t end = read_string(body, at, nullptr, valid);
+            std::size_t written = 0;
+            std::size_t end = read_string(body, at, nullptr, written, valid);
             if (end == std::string_view::npos)
                 break;
-            // Its room once, as large as it is at most.
-            if (wanted && valid && end - at - 2 >= LONG_TEXT) {
-                taken.text.reserve(end - at - 2);
-                read_string(body, at, &taken.text, valid);
-            }
             std::string_view inside = body.substr(at + 1, end - at - 2);
+            if (wanted && valid && inside.size() >= LONG_TEXT) {
+                // Decoded where it stands: the message's bytes are not
+                // wanted again but for the slim copy, made before.
+                slim.body.append(body.data() + copied, at - copied);
+                slim.body += "\"\"";
+                copied = end;
+                read_string(body, at, bytes + at + 1, written, valid);
+                slim.texts.push_back(LongText{path_of(levels), std::string_view(bytes + at + 1, written)});
+                at = end;
+                continue;
+            }
             if (name) {
                 levels.back().name = inside;
                 levels.back().name_next = false;
@@ -221,12 +240,6 @@ bool take_long_texts(std::string_view body, SlimMessage& slim)
                 // taken of an earlier one goes.
                 if (inside == "text" && !slim.texts.empty() && slim.texts.back().path == path_of(levels))
                     slim.texts.back().path.clear();
-            } else if (wanted && valid && inside.size() >= LONG_TEXT) {
-                taken.path = path_of(levels);
-                slim.body.append(body.data() + copied, at - copied);
-                slim.body += "\"\"";
-                copied = end;
-                slim.texts.push_back(std::move(taken));
             }
             at = end;
             continue;
@@ -257,7 +270,7 @@ bool take_long_texts(std::string_view body, SlimMessage& slim)
     return true;
 }
 
-const std::string* long_text_at(const SlimMessage& slim, std::string_view path)
+const std::string_view* long_text_at(const SlimMessage& slim, std::string_view path)
 {
     for (const LongText& taken : slim.texts) {
         if (taken.path == path)

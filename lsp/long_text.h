@@ -2,9 +2,10 @@
 // it: a document's text (didOpen's, a change's) is most of a message, and
 // a general parser takes it a character at a time. The scan finds each
 // string value of a member "text" of LONG_TEXT bytes or more, decodes it
-// itself, and leaves "" in its place in the slim message that the parser
-// then reads; where the string is no valid JSON string it is left as it
-// is, for the parser to refuse.
+// itself where it stands in the message's bytes (a text of many megabytes
+// is not copied), and leaves "" in its place in the slim message that the
+// parser then reads; where the string is no valid JSON string it is left
+// as it is, for the parser to refuse.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ inline constexpr std::size_t LONG_TEXT = 4096;
 
 struct LongText {
     std::string path;  // where it stood: "/params/contentChanges/0/text"
-    std::string text;  // decoded, UTF-8 as the client sent it
+    std::string_view text;  // decoded, UTF-8 as the client sent it, in the message's bytes
 };
 
 struct SlimMessage {
@@ -24,9 +25,11 @@ struct SlimMessage {
     std::vector<LongText> texts;
 };
 
-// Takes the long texts out of body into slim; false when there were none
-// (slim.body then empty, and body is the message to parse).
-bool take_long_texts(std::string_view body, SlimMessage& slim);
+// Takes the long texts out of the size bytes of a message at body into
+// slim, decoding each in the bytes it stood in, which must outlive the use
+// of slim.texts; false when there were none (slim.body then empty, and
+// body, unchanged, is the message to parse).
+bool take_long_texts(char* body, std::size_t size, SlimMessage& slim);
 
 // The text taken out at path, or nullptr.
-const std::string* long_text_at(const SlimMessage& slim, std::string_view path);
+const std::string_view* long_text_at(const SlimMessage& slim, std::string_view path);

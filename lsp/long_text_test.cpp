@@ -43,12 +43,15 @@ TEST(LongText, TakesOutTheLongTextsOfAMessage)
 {
     for (const TextCase& c : TEXT_CASES) {
         SlimMessage slim;
-        bool taken = take_long_texts(c.body, slim);
+        std::string body = c.body;
+        bool taken = take_long_texts(body.data(), body.size(), slim);
         EXPECT_EQ(taken, !c.slim.empty()) << c.why;
         EXPECT_EQ(slim.body, c.slim) << c.why;
-        if (c.slim.empty())
+        if (c.slim.empty()) {
+            EXPECT_EQ(body, c.body) << c.why << ": left for the parser as it came";
             continue;
-        const std::string* text = long_text_at(slim, c.path);
+        }
+        const std::string_view* text = long_text_at(slim, c.path);
         ASSERT_NE(text, nullptr) << c.why;
         EXPECT_EQ(*text, c.text) << c.why;
     }
@@ -58,7 +61,7 @@ TEST(LongText, AMemberNamedAgainIsTheLastOne)
 {
     SlimMessage slim;
     std::string body = R"({"params":{"text":")" + PLAIN + R"(","text":""}})";
-    ASSERT_TRUE(take_long_texts(body, slim));
+    ASSERT_TRUE(take_long_texts(body.data(), body.size(), slim));
     EXPECT_EQ(long_text_at(slim, "/params/text"), nullptr);
 }
 
@@ -66,7 +69,7 @@ TEST(LongText, ADeepMessageCostsNoMoreThanItself)
 {
     SlimMessage slim;
     std::string deep = std::string(1 << 20, '[') + R"({"text":")" + PLAIN + "\"}" + std::string(1 << 20, ']');
-    EXPECT_FALSE(take_long_texts(deep, slim));
+    EXPECT_FALSE(take_long_texts(deep.data(), deep.size(), slim));
 }
 
 }  // namespace

@@ -79,15 +79,12 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
                 Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "zelko-language-server"}, {"version", ZELKO_VERSION}}}});
 }
 
-// One message's body.
-void handle_message(LanguageServer& server, std::string_view body, std::string& out)
+// One message's body, which its long texts are decoded in.
+void handle_message(LanguageServer& server, char* bytes, std::size_t size, std::string& out)
 {
-    if (take_long_texts(body, server.message)) {
+    std::string_view body(bytes, size);
+    if (take_long_texts(bytes, size, server.message))
         body = server.message.body;
-        // What is left of the message is in hand: its bytes go before the
-        // document is made of them.
-        drop_taken(server.reader);
-    }
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
         return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);
@@ -129,9 +126,9 @@ void handle_message(LanguageServer& server, std::string_view body, std::string& 
 }
 
 // One message's body; what was taken out of it is not kept after.
-void handle(LanguageServer& server, std::string_view body, std::string& out)
+void handle(LanguageServer& server, char* bytes, std::size_t size, std::string& out)
 {
-    handle_message(server, body, out);
+    handle_message(server, bytes, size, out);
     server.message = SlimMessage{};
 }
 
@@ -157,7 +154,7 @@ void serve_bytes(LanguageServer& server, const char* bytes, std::size_t count, s
         if (frame.kind == Frame::Kind::None)
             return;
         if (frame.kind == Frame::Kind::Message) {
-            handle(server, frame.body, out);
+            handle(server, body_bytes(server.reader, frame), frame.body.size(), out);
             continue;
         }
         for (const auto& error : FRAME_ERRORS) {

@@ -1,6 +1,7 @@
 #include "message_frame.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -280,9 +281,11 @@ Frame next_frame(FrameReader& reader)
     return gather_body(reader);
 }
 
-void drop_taken(FrameReader& reader)
+char* body_bytes(FrameReader& reader, const Frame& frame)
 {
-    compact(reader);
+    assert(frame.kind == Frame::Kind::Message && frame.body.data() >= reader.buffer.data() &&
+           frame.body.data() + frame.body.size() <= reader.buffer.data() + reader.buffer.size());
+    return reader.buffer.data() + (frame.body.data() - reader.buffer.data());
 }
 
 std::string framed(std::string_view body)

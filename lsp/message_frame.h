@@ -49,9 +49,9 @@ void add_bytes(FrameReader& reader, const char* bytes, std::size_t count);
 // the reader has already moved on to where the next frame may start.
 Frame next_frame(FrameReader& reader);
 
-// Gives back the room of what was handed out (a message's body is then
-// no longer valid): for a caller that has taken what it needs of a large one.
-void drop_taken(FrameReader& reader);
+// The bytes of the body of frame, a Message that next_frame just gave, for
+// a caller that decodes what it holds in place; valid as long as the body.
+char* body_bytes(FrameReader& reader, const Frame& frame);
 
 // The bytes that send body as one message.
 std::string framed(std::string_view body);

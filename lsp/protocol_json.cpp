@@ -60,8 +60,8 @@ bool text_of(const LanguageServer& server, const Json* json, const std::string& 
     if (json == nullptr || !json->is_string())
         return false;
     const std::string& parsed = json->get_ref<const std::string&>();
-    const std::string* taken = parsed.empty() ? long_text_at(server.message, path) : nullptr;
-    text = taken != nullptr ? std::string_view(*taken) : std::string_view(parsed);
+    const std::string_view* taken = parsed.empty() ? long_text_at(server.message, path) : nullptr;
+    text = taken != nullptr ? *taken : std::string_view(parsed);
     return true;
 }
 
