@@ -134,26 +134,62 @@ const KeptLine* kept_of(const OpenDocument& document, std::size_t line)
     return found != document.kept.end() && found->line == line ? &*found : nullptr;
 }
 
-// Whether the editor's UTF-8 line is the document's line old_line as it
-// stands, told without keeping it: scratch takes its Shift-JIS.
-bool same_line(const OpenDocument& document, std::size_t old_line, std::string_view utf8, std::string& scratch)
+// The offset after the line end that stands at end.
+std::size_t after_line_end(std::string_view text, std::size_t end)
 {
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// Whether the document's line old_line, as it stands, is the editor's
+// line [from, end) of text: a line not kept gives its UTF-8 back, so it is
+// the same line exactly when its Shift-JIS converts to those bytes.
+bool same_line(const OpenDocument& document, std::size_t old_line, std::string_view text, std::size_t from,
+               std::size_t end)
+{
+    std::string_view line = text.substr(from, end - from);
     if (const KeptLine* kept = kept_of(document, old_line))
-        return kept->utf8 == utf8;
+        return kept->utf8 == line;
     std::string_view old = document.sjis[old_line];
-    // A line that gives its UTF-8 back takes no more bytes of Shift-JIS,
-    // CR LF aside.
-    if (old.size() - 2 > utf8.size())
-        return false;
-    // Converted straight into room for the worst: what has no code or is
-    // no UTF-8 stops it, and is then no line that gives its UTF-8 back.
-    if (scratch.size() < 2 * utf8.size())
-        scratch.resize(2 * utf8.size());
-    Converted line = convert_to_sjis(utf8.data(), utf8.size(), scratch.data(), scratch.size());
-    if (line.fault != TextFault::None || line.written != old.size() - 2 ||
-        std::memcmp(scratch.data(), old.data(), line.written) != 0)
-        return false;
-    return !may_map_one_way(utf8) || utf8_of(old.substr(0, old.size() - 2)) == utf8;
+    return utf8_prefix(old.data(), old.size() - 2, line.data(), line.size()) == static_cast<long>(line.size());
+}
+
+// Where the document's line old_line ends in text, if the editor's line
+// that starts at from is that line: without looking for the line's end
+// first, as most lines of a whole text sent again are the same. npos if
+// it is not.
+std::size_t same_line_from(const OpenDocument& document, std::size_t old_line, std::string_view text,
+                           std::size_t from)
+{
+    std::size_t end = std::string_view::npos;
+    if (const KeptLine* kept = kept_of(document, old_line)) {
+        if (text.substr(from, kept->utf8.size()) == kept->utf8)
+            end = from + kept->utf8.size();
+    } else {
+        std::string_view old = document.sjis[old_line];
+        long length = utf8_prefix(old.data(), old.size() - 2, text.data() + from, text.size() - from);
+        if (length >= 0)
+            end = from + static_cast<std::size_t>(length);
+    }
+    // The same only if the editor's line ends there too.
+    if (end != std::string_view::npos && end < text.size() && text[end] != '\n' && text[end] != '\r')
+        return std::string_view::npos;
+    return end;
+}
+
+// The start of the editor's line that ends at end (a line end, or the
+// text's end): after the last line end before it. crs: the text holds a CR.
+std::size_t line_start(std::string_view text, std::size_t end, bool crs)
+{
+    const void* lf = memrchr(text.data(), '\n', end);
+    std::size_t start = lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    const void* cr = crs ? memrchr(text.data() + start, '\r', end - start) : nullptr;
+    return cr == nullptr ? start : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
+}
+
+// Where the line end before the line that starts at start (start > 0) stands.
+std::size_t line_end_before(std::string_view text, std::size_t start)
+{
+    return text[start - 1] == '\n' && start >= 2 && text[start - 2] == '\r' ? start - 2 : start - 1;
 }
 
 // Replaces the kept lines of [first, first + removed) by fresh, the later
@@ -271,24 +307,43 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
 
 void replace_document(OpenDocument& document, std::string_view text)
 {
-    std::vector<std::string_view> lines = lines_of_text(text);
     document.ends_in_line_end = text.empty() || text.back() == '\n' || text.back() == '\r';
 
     // An editor that sends its whole text for each change changes a line
     // or two of it: the lines alike at both ends keep their verdicts, and
-    // only the others are made.
+    // only the others are split and made. Lines as lines_of_text splits
+    // them: the first from the front, those after from the end.
     std::size_t old_lines = document.sjis.size();
-    std::size_t new_lines = lines.size();
-    std::string scratch;
     std::size_t before = 0;
-    while (before < old_lines && before < new_lines && same_line(document, before, lines[before], scratch))
+    std::size_t from = 0;  // where the editor's line `before` starts
+    while (before < old_lines && from < text.size()) {
+        std::size_t end = same_line_from(document, before, text, from);
+        if (end == std::string_view::npos)
+            break;
+        from = end == text.size() ? end : after_line_end(text, end);
         ++before;
+    }
+    std::size_t cr_from = from > 0 ? from - 1 : 0;  // the line end before from counts
+    bool crs = std::memchr(text.data() + cr_from, '\r', text.size() - cr_from) != nullptr;
     std::size_t after = 0;
-    while (after < old_lines - before && after < new_lines - before &&
-           same_line(document, old_lines - 1 - after, lines[new_lines - 1 - after], scratch))
-        ++after;
+    std::size_t to = text.size();  // where the lines alike at the end start
+    if (to > from) {
+        // The last line ends before the text's line end, if it has one.
+        std::size_t end = document.ends_in_line_end ? line_end_before(text, to) : to;
+        while (after < old_lines - before) {
+            std::size_t start = line_start(text, end, crs);
+            if (start < from || !same_line(document, old_lines - 1 - after, text, start, end))
+                break;
+            ++after;
+            to = start;
+            if (start == from)
+                break;
+            end = line_end_before(text, start);
+        }
+    }
+    std::vector<std::string_view> lines = lines_of_text(text.substr(from, to - from));
     std::size_t removed = old_lines - before - after;
-    std::size_t inserted = new_lines - before - after;
+    std::size_t inserted = lines.size();
     bool renewed = before + after == 0;
     if (renewed) {
         // A new text: what the old held goes before the new is made and judged.
@@ -303,15 +358,15 @@ void replace_document(OpenDocument& document, std::string_view text)
     // character of three or four, and one more for the CR of a line end;
     // a placeholder for bytes that are no UTF-8 may take more, and grows it.
     std::string_view made = inserted == 0 ? std::string_view()
-                                          : std::string_view(lines[before].data(),
-                                                             static_cast<std::size_t>(lines[before + inserted - 1].end() -
-                                                                                      lines[before].begin()));
+                                          : std::string_view(lines[0].data(),
+                                                             static_cast<std::size_t>(lines[inserted - 1].end() -
+                                                                                      lines[0].begin()));
     std::size_t long_characters = static_cast<std::size_t>(
         std::count_if(made.begin(), made.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
     fresh.bytes.reserve(made.size() - long_characters + 2 * inserted + 4096);
     fresh.starts.reserve(inserted + 1);
-    for (std::size_t i = before; i < before + inserted; ++i)
-        add_line(fresh, fresh_kept, i, lines[i]);
+    for (std::size_t i = 0; i < inserted; ++i)
+        add_line(fresh, fresh_kept, before + i, lines[i]);
     lines = std::vector<std::string_view>{};
     if (renewed) {
         if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)

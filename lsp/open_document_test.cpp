@@ -92,6 +92,12 @@ const ReplaceCase REPLACE_CASES[] = {
     {"a line held beside its Shift-JIS become one that gives it back", ":か;/𠮷/\n:あ;/亜/\n", ":か;/吉/\n:あ;/亜/\n"},
     {"the same Shift-JIS, bytes that are no UTF-8 in place of ？", ":か;/？/\n:あ;/亜/\n", ":か;/\xFF/\n:あ;/亜/\n"},
     {"a line last alike, the first not", ":か;/蚊/\n:あ;/亜/\n", ":が;/蛾/\n:あ;/亜/\n"},
+    {"a line grown at its end: its start alike is not the line", ":か;/蚊/\n:あ;/亜/\n", ":か;/蚊/x\n:あ;/亜/x\n"},
+    {"the lines alike, their line ends CR LF and CR", ":か;/蚊/\n:あ;/亜/\n:ん;/x/\n", ":か;/蚊/\r\n:あ;/可/\r:ん;/x/\r\n"},
+    {"empty lines between lines alike", ":か;/蚊/\n\n:あ;/亜/\n", ":か;/蚊/\n\n\n:あ;/亜/\n"},
+    {"a line doubled: the lines alike at both ends do not overlap", ":か;/蚊/\n", ":か;/蚊/\n:か;/蚊/\n"},
+    {"a lone CR ends the lines alike at the front", ":か;/蚊/\n:わ;/x/\n:あ;/亜/\n", ":か;/蚊/\r:あ;/亜/\n"},
+    {"a line taken from the middle, no line end last", ":か;/蚊/\n:わ;/x/\n:あ;/亜/", ":か;/蚊/\n:あ;/亜/"},
 };
 
 TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
@@ -100,7 +106,7 @@ TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
         OpenDocument document = open_document(DocumentKind::Dictionary, c.before, 1);
         replace_document(document, c.after);
         OpenDocument fresh = open_document(DocumentKind::Dictionary, c.after, 1);
-        EXPECT_EQ(document_text(document), c.after) << c.why;
+        EXPECT_EQ(document_text(document), document_text(fresh)) << c.why;
         EXPECT_EQ(lines_of(document), lines_of(fresh)) << c.why;
         EXPECT_EQ(document.sjis.bytes, fresh.sjis.bytes) << c.why;
         EXPECT_EQ(document.kept.size(), fresh.kept.size()) << c.why;
