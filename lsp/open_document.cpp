@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "in_parts.h"
 #include "text.h"
 
 #ifdef __SSE2__
@@ -224,6 +225,133 @@ void locate(const OpenDocument& document, TextPosition position, PositionUnits u
                                                                       : offset_of_units(text, position.character, units);
 }
 
+// A text this large is compared at both ends at once, and at the marks
+// of the text sent before it too.
+constexpr std::size_t LARGE_TEXT = std::size_t{1} << 19;
+
+// The lines alike at the front of a whole text sent again walked on from
+// front, as far as the document's line stop.
+LinePlace alike_at_front(const OpenDocument& document, std::string_view text, LinePlace front, std::size_t stop)
+{
+    while (front.lines < stop && front.offset < text.size()) {
+        std::size_t end = same_line_from(document, front.lines, text, front.offset);
+        if (end == std::string_view::npos)
+            break;
+        front.offset = end == text.size() ? end : after_line_end(text, end);
+        ++front.lines;
+    }
+    return front;
+}
+
+// The lines alike at the end walked on from back, as far as stop of them,
+// none among the front.lines of the document nor before front.offset of
+// the text. crs: the text holds a CR.
+LinePlace alike_at_end(const OpenDocument& document, std::string_view text, LinePlace back, LinePlace front, std::size_t stop,
+                   bool crs)
+{
+    std::size_t old_lines = document.sjis.size();
+    stop = std::min(stop, old_lines - std::min(old_lines, front.lines));
+    if (back.offset <= front.offset || back.lines >= stop)
+        return back;
+    // The last line ends before the text's line end, if it has one.
+    bool ends_in_line_end = text.back() == '\n' || text.back() == '\r';
+    std::size_t end = back.lines > 0 || ends_in_line_end ? line_end_before(text, back.offset) : text.size();
+    while (back.lines < stop) {
+        std::size_t start = line_start(text, end, crs);
+        if (start < front.offset || !same_line(document, old_lines - 1 - back.lines, text, start, end))
+            break;
+        ++back.lines;
+        back.offset = start;
+        if (start == front.offset)
+            break;
+        end = line_end_before(text, start);
+    }
+    return back;
+}
+
+// Whether offset starts a line of text: the first, or one after a line end.
+bool starts_line(std::string_view text, std::size_t offset)
+{
+    return offset == 0 || (offset <= text.size() && (text[offset - 1] == '\n' || text[offset - 1] == '\r') &&
+                           !(text[offset - 1] == '\r' && offset < text.size() && text[offset] == '\n'));
+}
+
+// The lines alike at both ends of a whole text sent again. For a large
+// text, four walks at once: from the front and from the marks of the text
+// before, whose lines stand a quarter from each end, and from the end; a
+// walk from a mark counts when the walk before it reaches the mark just
+// where the text before had it. What a walk left at its stop is walked on
+// after, and where the two ends overlap (lines alike at both, or the same
+// text) the end is walked again, up to where the front stopped.
+// marks gets those of the text before that hold in this one too, or none.
+void alike_at_ends(const OpenDocument& document, std::string_view text, bool crs, LinePlace& front, LinePlace& back,
+                   LinePlace (&marks)[2])
+{
+    std::size_t old_lines = document.sjis.size();
+    const LinePlace& mark = document.marks[0];
+    LinePlace end_mark{document.marks[1].lines, text.size() - std::min(text.size(), document.marks[1].offset)};
+    int parts = parts_for(text.size(), LARGE_TEXT);
+    bool marked = parts >= 2 && mark.lines > 0 && mark.lines <= old_lines && starts_line(text, mark.offset);
+    bool end_marked = parts >= 2 && end_mark.lines > 0 && end_mark.lines <= old_lines && end_mark.offset > 0 &&
+                      starts_line(text, end_mark.offset);
+    // The walks: from the front, from the end, from each mark that may
+    // hold; on one thread, the front's alone, and the end's after it.
+    int walks[4] = {0, 2}, count = parts >= 2 ? 2 : 1;
+    if (marked)
+        walks[count++] = 1;
+    if (end_marked)
+        walks[count++] = 3;
+    LinePlace walked[4];
+    bool done[4] = {};
+    auto walk = [&](int, std::size_t from, std::size_t to) {
+        const LinePlace none{0, 0}, end{0, text.size()};
+        for (std::size_t at = from; at < to; ++at) {
+            switch (walks[at]) {
+            case 0: walked[0] = alike_at_front(document, text, none, marked ? mark.lines : old_lines); break;
+            case 1: walked[1] = alike_at_front(document, text, mark, old_lines); break;
+            case 2: walked[2] = alike_at_end(document, text, end, none, end_marked ? end_mark.lines : old_lines, crs); break;
+            case 3: walked[3] = alike_at_end(document, text, end_mark, none, old_lines, crs); break;
+            }
+            done[walks[at]] = true;
+        }
+    };
+    in_parts(std::min(parts, count), static_cast<std::size_t>(count), walk);
+    marks[0] = marked && walked[0].lines == mark.lines ? walked[0] : LinePlace{};
+    marks[1] = end_marked && walked[2].lines == end_mark.lines ? LinePlace{end_mark.lines, text.size() - walked[2].offset}
+                                                                : LinePlace{};
+    front = done[0] ? walked[0] : LinePlace{0, 0};
+    if (done[1] && front.lines == mark.lines && front.offset == mark.offset)
+        front = walked[1];
+    front = alike_at_front(document, text, front, old_lines);
+    back = done[2] ? walked[2] : LinePlace{0, text.size()};
+    if (done[3] && back.lines == end_mark.lines && back.offset == end_mark.offset)
+        back = walked[3];
+    if (back.lines > old_lines - front.lines || back.offset < front.offset)
+        back = LinePlace{0, text.size()};
+    back = alike_at_end(document, text, back, front, old_lines, crs);
+}
+
+// Marks of the text now, of lines lines, for the next sent whole: the
+// lines a quarter from each end, each with where it starts (the one at the
+// end counted from the text's end). A mark that held stays (marks); else
+// it is taken from the lines made, made[0] the document's line before,
+// where it stands among them.
+void mark_text(OpenDocument& document, std::string_view text, const LinePlace (&marks)[2], std::size_t lines,
+               std::size_t before, const std::vector<std::string_view>& made)
+{
+    std::size_t quarter = lines / 4;
+    document.marks[0] = marks[0];
+    document.marks[1] = marks[1];
+    if (quarter == 0)
+        return;
+    auto offset_of = [&](std::size_t line) { return static_cast<std::size_t>(made[line - before].data() - text.data()); };
+    if (marks[0].lines == 0 && quarter >= before && quarter < before + made.size())
+        document.marks[0] = LinePlace{quarter, offset_of(quarter)};
+    std::size_t last = lines - quarter;  // the first line of the last quarter
+    if (marks[1].lines == 0 && last >= before && last < before + made.size())
+        document.marks[1] = LinePlace{quarter, text.size() - offset_of(last)};
+}
+
 }  // namespace
 
 std::size_t editor_lines(const OpenDocument& document)
@@ -302,6 +430,8 @@ void change_document(OpenDocument& document, TextPosition start, TextPosition en
     replace_lines(document.sjis, first, removed_file, fresh);
     replace_kept(document, first, removed_file, inserted_file, fresh_kept);
     document.ends_in_line_end = ends;
+    // The marks of a whole text sent before no longer hold.
+    document.marks[0] = document.marks[1] = LinePlace{};
     update_diagnosis(document.diagnosis, document.sjis, first, removed_file, inserted_file);
 }
 
@@ -311,39 +441,17 @@ void replace_document(OpenDocument& document, std::string_view text)
 
     // An editor that sends its whole text for each change changes a line
     // or two of it: the lines alike at both ends keep their verdicts, and
-    // only the others are split and made. Lines as lines_of_text splits
-    // them: the first from the front, those after from the end.
+    // only the others are split and made.
     std::size_t old_lines = document.sjis.size();
-    std::size_t before = 0;
-    std::size_t from = 0;  // where the editor's line `before` starts
-    while (before < old_lines && from < text.size()) {
-        std::size_t end = same_line_from(document, before, text, from);
-        if (end == std::string_view::npos)
-            break;
-        from = end == text.size() ? end : after_line_end(text, end);
-        ++before;
-    }
-    std::size_t cr_from = from > 0 ? from - 1 : 0;  // the line end before from counts
-    bool crs = std::memchr(text.data() + cr_from, '\r', text.size() - cr_from) != nullptr;
-    std::size_t after = 0;
-    std::size_t to = text.size();  // where the lines alike at the end start
-    if (to > from) {
-        // The last line ends before the text's line end, if it has one.
-        std::size_t end = document.ends_in_line_end ? line_end_before(text, to) : to;
-        while (after < old_lines - before) {
-            std::size_t start = line_start(text, end, crs);
-            if (start < from || !same_line(document, old_lines - 1 - after, text, start, end))
-                break;
-            ++after;
-            to = start;
-            if (start == from)
-                break;
-            end = line_end_before(text, start);
-        }
-    }
+    bool crs = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    LinePlace front, back, marks[2];
+    alike_at_ends(document, text, crs, front, back, marks);
+    std::size_t before = front.lines, from = front.offset;
+    std::size_t after = back.lines, to = back.offset;
     std::vector<std::string_view> lines = lines_of_text(text.substr(from, to - from));
     std::size_t removed = old_lines - before - after;
     std::size_t inserted = lines.size();
+    mark_text(document, text, marks, before + inserted + after, before, lines);
     bool renewed = before + after == 0;
     if (renewed) {
         // A new text: what the old held goes before the new is made and judged.

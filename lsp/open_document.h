@@ -28,6 +28,12 @@ struct KeptLine {
     std::string utf8;
 };
 
+// A count of the document's lines, and a place in the text sent whole.
+struct LinePlace {
+    std::size_t lines = 0;
+    std::size_t offset = 0;
+};
+
 struct OpenDocument {
     DocumentKind kind = DocumentKind::Dictionary;
     long version = 0;
@@ -38,6 +44,11 @@ struct OpenDocument {
     // a line end (or is empty), one more, empty, which is no line of the file.
     bool ends_in_line_end = true;
     Diagnosis diagnosis;
+    // Where a quarter of the lines from the front, and from the end (then
+    // counted from the text's end), started in the text last sent whole:
+    // a text sent again is compared from there too. None after a change
+    // of a range.
+    LinePlace marks[2];
 };
 
 // A position as the client gives it: a line and a character in its units.

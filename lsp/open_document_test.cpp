@@ -115,6 +115,75 @@ TEST(OpenDocument, AWholeTextGivesWhatOpeningItGives)
     }
 }
 
+// A text large enough that its two ends are compared at once.
+std::string large_text(std::size_t lines)
+{
+    static const char* const KANA[] = {"か", "き", "く", "け", "こ"};
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i)
+        text += std::string(":") + KANA[i * 5 / lines] + std::to_string(i) + ";/語" + std::to_string(i % 97) + "/\n";
+    return text;
+}
+
+// Text with the line that starts at offset at replaced by line.
+std::string with_line(const std::string& text, std::size_t at, const std::string& line)
+{
+    return text.substr(0, at) + line + text.substr(text.find('\n', at) + 1);
+}
+
+TEST(OpenDocument, ALargeTextSentAgainGivesWhatOpeningItGives)
+{
+    // Large enough to be compared in four parts at once, from its ends and
+    // from the marks of the text before, a quarter from each end.
+    const std::string text = large_text(120000);
+    ASSERT_GT(text.size(), 2u << 20);
+    auto line_at = [&](std::size_t fraction_of_8) { return text.find('\n', text.size() * fraction_of_8 / 8) + 1; };
+    const std::size_t middle = line_at(4);
+    const std::string line = text.substr(middle, text.find('\n', middle) + 1 - middle);
+    std::string same_lines;
+    while (same_lines.size() < text.size())
+        same_lines += ":か;/蚊/\n";
+    struct {
+        const char* why;
+        std::string before;
+        std::vector<std::string> sent;  // whole, one after the other
+    } const CASES[] = {
+        {"a line changed in the middle, then back", text, {with_line(text, middle, "x" + line), text}},
+        {"the same text", text, {text, text}},
+        {"a line doubled in the middle", text, {text.substr(0, middle) + line + text.substr(middle)}},
+        {"a line taken from the middle", text, {text.substr(0, middle) + text.substr(middle + line.size())}},
+        {"every line alike, one more", same_lines, {same_lines + ":か;/蚊/\n"}},
+        {"every line alike, one fewer", same_lines, {same_lines.substr(0, same_lines.size() - 9)}},
+        {"a line added last, then first", text, {text + ":ん;/x/\n", ":ん;/x/\n" + text + ":ん;/x/\n"}},
+        // The marks no longer where they stood: what is walked from them must not count.
+        {"a line before the first mark grown", text,
+         {with_line(text, middle, "x" + line), with_line(with_line(text, line_at(1), ":か;/長い語/\n"), middle, "y" + line)}},
+        {"the first line's LF become CR LF", text,
+         {with_line(text, middle, "x" + line), with_line(with_line(text, 0, text.substr(0, text.find('\n')) + "\r\n"),
+                                                          middle, "y" + line)}},
+        {"a line after the last mark taken", text,
+         {with_line(text, middle, "x" + line), with_line(with_line(text, line_at(7), ""), middle, "y" + line)}},
+        // Every line after it a line on: at the marks' places stand lines alike to those before.
+        {"lines alike everywhere, one as long added near the front", same_lines,
+         {same_lines + ":ん;/x/\n", ":か;/蚊/\n:ん;/xyz/\n" + same_lines.substr(11) + ":ん;/x/\n"}},
+        {"lines alike everywhere, one as long added near the end", same_lines,
+         {":ん;/x/\n" + same_lines, ":ん;/x/\n" + same_lines.substr(11) + ":ん;/xyz/\n:か;/蚊/\n"}},
+        {"changes at both marks", text,
+         {with_line(text, middle, "x" + line), with_line(with_line(text, line_at(2), ":こ;/x/\n"), line_at(6), ":こ;/y/\n")}},
+    };
+    for (const auto& c : CASES) {
+        OpenDocument document = open_document(DocumentKind::Dictionary, c.before, 1);
+        for (std::size_t step = 0; step < c.sent.size(); ++step) {
+            replace_document(document, c.sent[step]);
+            OpenDocument fresh = open_document(DocumentKind::Dictionary, c.sent[step], 1);
+            EXPECT_TRUE(document.sjis.bytes == fresh.sjis.bytes) << c.why << ", text " << step;
+            EXPECT_TRUE(document.sjis.starts == fresh.sjis.starts) << c.why << ", text " << step;
+            EXPECT_EQ(document.ends_in_line_end, fresh.ends_in_line_end) << c.why << ", text " << step;
+            EXPECT_EQ(findings_of(document), findings_of(fresh)) << c.why << ", text " << step;
+        }
+    }
+}
+
 TEST(OpenDocument, LineEndsSplitAlikeWhereverTheyStand)
 {
     // A CR LF, a CR and an LF before and across every place a run of
