@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dictionary_end.h"
+#include "in_parts.h"
 #include "entry_line.h"
 #include "kana_rows.h"
 #include "line_check.h"
@@ -49,8 +50,13 @@ struct DiagnosisState {
 
 namespace {
 
-// The checks' report of one line at a time; large, so kept once.
+// The checks' report of one line at a time; large, so kept once, and once
+// more for each further part of the lines judged at once.
 Findings scratch;
+Findings part_scratch[MOST_PARTS - 1];
+
+// So many lines are judged in parts at once.
+constexpr std::size_t LINES_A_PART = 32768;
 
 FindingLevel level_of(Severity severity)
 {
@@ -59,11 +65,12 @@ FindingLevel level_of(Severity severity)
                                            : FindingLevel::Note;
 }
 
-// The findings of scratch as the server's, at 0-based line of the file.
-void take_scratch(std::vector<LineFinding>& into)
+// The findings of from (scratch unless told) as the server's, at 0-based
+// line of the file.
+void take_scratch(std::vector<LineFinding>& into, Findings& from = scratch)
 {
-    for (int f = 0; f < scratch.count; ++f) {
-        const Finding& finding = scratch.item[f];
+    for (int f = 0; f < from.count; ++f) {
+        const Finding& finding = from.item[f];
         LineFinding item;
         item.line = finding.line - 1;
         item.column = finding.column;
@@ -71,7 +78,7 @@ void take_scratch(std::vector<LineFinding>& into)
         item.message = finding.text;
         into.push_back(std::move(item));
     }
-    scratch.count = 0;
+    from.count = 0;
 }
 
 // The bytes of line i without its CR LF, as zelkocheck's Where.
@@ -104,30 +111,30 @@ CheckedLine check_document_line(LineCheck& check, const DocumentLines& sjis, std
     return checked;
 }
 
-// The findings of scratch as the own ones of a verdict.
-void take_own(OwnVerdict& verdict)
+// The findings of found as the own ones of a verdict.
+void take_own(OwnVerdict& verdict, Findings& found)
 {
-    if (scratch.count == 0)
+    if (found.count == 0)
         return;
     if (!verdict.own)
         verdict.own = std::make_unique<std::vector<LineFinding>>();
-    take_scratch(*verdict.own);
+    take_scratch(*verdict.own, found);
 }
 
 // The own verdict of dictionary line i, which depends on its bytes alone.
 // It runs on every line of a document opened, so its calls are made in
 // place, as those of find_repeats are.
-[[gnu::flatten]] OwnVerdict judge_line(const DocumentLines& sjis, std::size_t i)
+[[gnu::flatten]] OwnVerdict judge_line(const DocumentLines& sjis, std::size_t i, Findings& found)
 {
     OwnVerdict verdict;
     std::string_view line = sjis[i];
     // The repeats are found over the whole document, after the lines.
-    LineCheck check{FileKind::Dictionary, "dicrows", nullptr, nullptr, &scratch};
+    LineCheck check{FileKind::Dictionary, "dicrows", nullptr, nullptr, &found};
     CheckedLine checked = check_document_line(check, sjis, i);
     // A sure fix of the first rule the line breaks (a cut line breaks none).
     int rule_finding = checked.taken.rules_at;
-    bool has_rule_finding = checked.taken.row < 0 && scratch.count > rule_finding;
-    take_own(verdict);
+    bool has_rule_finding = checked.taken.row < 0 && found.count > rule_finding;
+    take_own(verdict, found);
     if (checked.taken.row >= 0) {
         verdict.row = static_cast<std::int16_t>(checked.taken.row);
         Where where = where_of(sjis, i);
@@ -145,6 +152,19 @@ void take_own(OwnVerdict& verdict)
             finding.fix = Fix::AddFinalSlash;
     }
     return verdict;
+}
+
+// The verdicts of lines [first, first + count) of sjis into verdicts,
+// which holds count: the lines of a whole text in parts at once, as each
+// verdict depends on its line alone.
+void judge_lines(const DocumentLines& sjis, std::size_t first, std::size_t count, OwnVerdict* verdicts)
+{
+    auto judge = [&](int part, std::size_t from, std::size_t to) {
+        Findings& found = part == 0 ? scratch : part_scratch[part - 1];
+        for (std::size_t i = from; i < to; ++i)
+            verdicts[i] = judge_line(sjis, first + i, found);
+    };
+    in_parts(parts_for(count, LINES_A_PART), count, judge);
 }
 
 // The runs of lines of block k, and how many of them have own findings.
@@ -299,18 +319,14 @@ void update_diagnosis(Diagnosis& diagnosis, const DocumentLines& sjis, std::size
     auto at = state.lines.begin() + static_cast<std::ptrdiff_t>(first);
     if (state.lines.empty()) {
         // A whole text: its verdicts go straight where they are kept.
-        state.lines.reserve(inserted);
-        for (std::size_t i = 0; i < inserted; ++i)
-            state.lines.push_back(judge_line(sjis, i));
+        state.lines.resize(inserted);
+        judge_lines(sjis, 0, inserted, state.lines.data());
     } else if (removed == inserted) {
-        for (std::size_t i = 0; i < inserted; ++i)
-            state.lines[first + i] = judge_line(sjis, first + i);
+        judge_lines(sjis, first, inserted, state.lines.data() + first);
     } else {
         at = state.lines.erase(at, at + static_cast<std::ptrdiff_t>(removed));
-        std::vector<OwnVerdict> fresh;
-        fresh.reserve(inserted);
-        for (std::size_t i = 0; i < inserted; ++i)
-            fresh.push_back(judge_line(sjis, first + i));
+        std::vector<OwnVerdict> fresh(inserted);
+        judge_lines(sjis, first, inserted, fresh.data());
         state.lines.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     }
     // Lines after first moved to other blocks when their count changed.
