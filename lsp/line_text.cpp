@@ -5,16 +5,22 @@
 // The full-width question mark, which stands for what has no code.
 static constexpr char PLACEHOLDER[] = "\x81\x48";  // ？
 
-SjisLine append_sjis_line(std::string_view utf8, std::string& out)
+// The most bytes the Shift-JIS of a line takes with its CR LF: a
+// character takes at most two bytes of Shift-JIS, and at least one of UTF-8.
+static std::size_t room_for(std::string_view utf8)
 {
-    SjisLine line;
-    std::size_t written = out.size();
-    // A character takes at most two bytes of Shift-JIS, and at least one of UTF-8.
-    out.resize(written + utf8.size() * 2 + 2);
+    return utf8.size() * 2 + 2;
+}
+
+// Writes the Shift-JIS of the line and its CR LF at out, which holds
+// room_for(utf8) bytes; returns the bytes written.
+static std::size_t write_sjis_line(std::string_view utf8, char* out, SjisLine& line)
+{
+    std::size_t room = room_for(utf8);
+    std::size_t written = 0;
     std::size_t at = 0;
     while (at < utf8.size()) {
-        Converted part = convert_to_sjis(utf8.data() + at, utf8.size() - at, out.data() + written,
-                                         out.size() - 2 - written);
+        Converted part = convert_to_sjis(utf8.data() + at, utf8.size() - at, out + written, room - 2 - written);
         written += part.written;
         if (part.fault == TextFault::None)
             break;
@@ -29,7 +35,22 @@ SjisLine append_sjis_line(std::string_view utf8, std::string& out)
     }
     out[written++] = '\r';
     out[written++] = '\n';
-    out.resize(written);
+    return written;
+}
+
+SjisLine append_sjis_line(std::string_view utf8, std::string& out)
+{
+    SjisLine line;
+    // A short line (most are) is made on the stack and appended, so that
+    // out's room for the longest it could be is not cleared for each line.
+    char made[1024];
+    if (room_for(utf8) <= sizeof made) {
+        out.append(made, write_sjis_line(utf8, made, line));
+        return line;
+    }
+    std::size_t start = out.size();
+    out.resize(start + room_for(utf8));
+    out.resize(start + write_sjis_line(utf8, out.data() + start, line));
     return line;
 }
 
