@@ -1,5 +1,6 @@
 #include "long_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -199,13 +200,13 @@ constexpr std::size_t DEEPEST = 8;
 
 }  // namespace
 
-bool take_long_texts(char* bytes, std::size_t size, SlimMessage& slim)
+LongTexts take_long_texts(char* bytes, std::size_t size, SlimMessage& slim)
 {
     std::string_view body(bytes, size);
     slim.body.clear();
     slim.texts.clear();
     if (body.size() < LONG_TEXT)
-        return false;
+        return LongTexts::None;
     std::vector<Level> levels;
     std::size_t deeper = 0;  // levels past DEEPEST
     std::size_t copied = 0;  // of body, into slim.body
@@ -218,21 +219,32 @@ bool take_long_texts(char* bytes, std::size_t size, SlimMessage& slim)
             bool wanted = in_object && !name && levels.back().name == "text";
             bool valid = false;
             std::size_t written = 0;
-            std::size_t end = read_string(body, at, nullptr, written, valid);
-            if (end == std::string_view::npos)
-                break;
-            std::string_view inside = body.substr(at + 1, end - at - 2);
-            if (wanted && valid && inside.size() >= LONG_TEXT) {
-                // Decoded where it stands: the message's bytes are not
-                // wanted again but for the slim copy, made before.
+            if (wanted) {
+                // Decoded in place as it is read, in one pass: a string too
+                // short to take gets its bytes back, for the parser.
+                char before[LONG_TEXT];
+                std::size_t saved = std::min(LONG_TEXT, body.size() - at - 1);
+                std::memcpy(before, bytes + at + 1, saved);
+                std::size_t end = read_string(body, at, bytes + at + 1, written, valid);
+                if (end != std::string_view::npos && end - at - 2 < LONG_TEXT) {
+                    std::memcpy(bytes + at + 1, before, end - at - 2);
+                    at = end;
+                    continue;
+                }
+                // The parser would refuse the message for it: so is it refused.
+                if (end == std::string_view::npos || !valid)
+                    return LongTexts::NoJson;
                 slim.body.append(body.data() + copied, at - copied);
                 slim.body += "\"\"";
                 copied = end;
-                read_string(body, at, bytes + at + 1, written, valid);
                 slim.texts.push_back(LongText{path_of(levels), std::string_view(bytes + at + 1, written)});
                 at = end;
                 continue;
             }
+            std::size_t end = read_string(body, at, nullptr, written, valid);
+            if (end == std::string_view::npos)
+                break;
+            std::string_view inside = body.substr(at + 1, end - at - 2);
             if (name) {
                 levels.back().name = inside;
                 levels.back().name_next = false;
@@ -265,9 +277,9 @@ bool take_long_texts(char* bytes, std::size_t size, SlimMessage& slim)
         ++at;
     }
     if (slim.texts.empty())
-        return false;
+        return LongTexts::None;
     slim.body.append(body.data() + copied, body.size() - copied);
-    return true;
+    return LongTexts::Taken;
 }
 
 const std::string_view* long_text_at(const SlimMessage& slim, std::string_view path)

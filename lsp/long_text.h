@@ -4,8 +4,8 @@
 // string value of a member "text" of LONG_TEXT bytes or more, decodes it
 // itself where it stands in the message's bytes (a text of many megabytes
 // is not copied), and leaves "" in its place in the slim message that the
-// parser then reads; where the string is no valid JSON string it is left
-// as it is, for the parser to refuse.
+// parser then reads; where such a string is no valid JSON string, the
+// message is no JSON text, and is refused as the parser would refuse it.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +25,17 @@ struct SlimMessage {
     std::vector<LongText> texts;
 };
 
+// What take_long_texts found.
+enum class LongTexts {
+    None,    // no long text: body, unchanged, is the message to parse
+    Taken,   // slim.body is the message to parse, slim.texts its long texts
+    NoJson,  // a text that is no valid JSON string or is never closed: no message
+};
+
 // Takes the long texts out of the size bytes of a message at body into
 // slim, decoding each in the bytes it stood in, which must outlive the use
-// of slim.texts; false when there were none (slim.body then empty, and
-// body, unchanged, is the message to parse).
-bool take_long_texts(char* body, std::size_t size, SlimMessage& slim);
+// of slim.texts.
+LongTexts take_long_texts(char* body, std::size_t size, SlimMessage& slim);
 
 // The text taken out at path, or nullptr.
 const std::string_view* long_text_at(const SlimMessage& slim, std::string_view path);

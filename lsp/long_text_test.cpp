@@ -17,7 +17,7 @@ const std::string PLAIN = [] {
 struct TextCase {
     const char* why;
     std::string body;
-    std::string slim;  // empty: nothing taken
+    std::string slim;  // empty: nothing taken; "-": no JSON text
     std::string path;
     std::string text;
 };
@@ -31,12 +31,15 @@ const TextCase TEXT_CASES[] = {
      R"({"params":{"contentChanges":[{"text":"a"},{"range":{},"text":""}]}})", "/params/contentChanges/1/text", PLAIN},
     {"an opened document's text", R"({ "params" : { "textDocument" : { "uri" : "u" , "text" : ")" + PLAIN + R"(" } } })",
      R"({ "params" : { "textDocument" : { "uri" : "u" , "text" : "" } } })", "/params/textDocument/text", PLAIN},
-    {"a bad escape is left to the parser", R"({"params":{"text":")" + PLAIN + R"(\x"}})", "", "", ""},
-    {"so is a raw control character", R"({"params":{"text":")" + PLAIN + "\t" + R"("}})", "", "", ""},
-    {"and a lone surrogate", R"({"params":{"text":")" + PLAIN + R"(\udfb7"}})", "", "", ""},
+    {"a bad escape is no JSON", R"({"params":{"text":")" + PLAIN + R"(\x"}})", "-", "", ""},
+    {"nor is a raw control character", R"({"params":{"text":")" + PLAIN + "\t" + R"("}})", "-", "", ""},
+    {"nor a lone surrogate", R"({"params":{"text":")" + PLAIN + R"(\udfb7"}})", "-", "", ""},
+    {"a short text is the parser's, escapes and all", R"({"params":{"text":"a\nb\u3042"}})" + std::string(LONG_TEXT, ' '),
+     "", "", ""},
     {"a long string of another member stays", R"({"params":{"uri":")" + PLAIN + R"("}})", "", "", ""},
     {"a string that holds the name is no name", R"({"params":{"uri":"text",")" + PLAIN + R"(":1}})", "", "", ""},
-    {"a string never closed", R"({"params":{"text":")" + PLAIN, "", "", ""},
+    {"a text never closed", R"({"params":{"text":")" + PLAIN + R"(\")", "-", "", ""},
+    {"another string never closed", R"({"params":{"uri":")" + PLAIN, "", "", ""},
 };
 
 TEST(LongText, TakesOutTheLongTextsOfAMessage)
@@ -44,8 +47,10 @@ TEST(LongText, TakesOutTheLongTextsOfAMessage)
     for (const TextCase& c : TEXT_CASES) {
         SlimMessage slim;
         std::string body = c.body;
-        bool taken = take_long_texts(body.data(), body.size(), slim);
-        EXPECT_EQ(taken, !c.slim.empty()) << c.why;
+        LongTexts taken = take_long_texts(body.data(), body.size(), slim);
+        EXPECT_EQ(taken, c.slim.empty() ? LongTexts::None : c.slim == "-" ? LongTexts::NoJson : LongTexts::Taken) << c.why;
+        if (taken == LongTexts::NoJson)
+            continue;
         EXPECT_EQ(slim.body, c.slim) << c.why;
         if (c.slim.empty()) {
             EXPECT_EQ(body, c.body) << c.why << ": left for the parser as it came";
@@ -61,7 +66,7 @@ TEST(LongText, AMemberNamedAgainIsTheLastOne)
 {
     SlimMessage slim;
     std::string body = R"({"params":{"text":")" + PLAIN + R"(","text":""}})";
-    ASSERT_TRUE(take_long_texts(body.data(), body.size(), slim));
+    ASSERT_EQ(take_long_texts(body.data(), body.size(), slim), LongTexts::Taken);
     EXPECT_EQ(long_text_at(slim, "/params/text"), nullptr);
 }
 
@@ -69,7 +74,7 @@ TEST(LongText, ADeepMessageCostsNoMoreThanItself)
 {
     SlimMessage slim;
     std::string deep = std::string(1 << 20, '[') + R"({"text":")" + PLAIN + "\"}" + std::string(1 << 20, ']');
-    EXPECT_FALSE(take_long_texts(deep.data(), deep.size(), slim));
+    EXPECT_EQ(take_long_texts(deep.data(), deep.size(), slim), LongTexts::None);
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ void initialize(LanguageServer& server, const Json& id, const Json* params, std:
 void handle_message(LanguageServer& server, char* bytes, std::size_t size, std::string& out)
 {
     std::string_view body(bytes, size);
-    if (take_long_texts(bytes, size, server.message))
+    LongTexts texts = take_long_texts(bytes, size, server.message);
+    if (texts == LongTexts::NoJson)
+        return send_error(out, nullptr, PARSE_ERROR_CODE, PARSE_ERROR);
+    if (texts == LongTexts::Taken)
         body = server.message.body;
     Json message = Json::parse(body.begin(), body.end(), nullptr, false);
     if (message.is_discarded())
