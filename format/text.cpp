@@ -226,12 +226,11 @@ bool unreadable(char32_t point)
 }
 
 // The UTF-8 of each character that starts with the 16 bits lead << 8 |
-// next, for converts_to_utf8: its bytes in the low three bytes, first byte
-// lowest, bits 24-25 their count and bits 26-27 the Shift-JIS bytes taken
-// (a single byte's entry is the same for every next byte); 0 where the
-// bytes start no character.
+// next, for utf8_prefix: its bytes in the low three bytes, first byte
+// lowest, and their count in bits 24-25 (a single byte's entry is the same
+// for every next byte); 0 where the bytes start no character. Built on
+// utf8_prefix's first call.
 std::uint32_t UTF8_OF[0x10000];
-std::once_flag UTF8_OF_BUILT;
 
 void build_utf8_of()
 {
@@ -245,7 +244,7 @@ void build_utf8_of()
             continue;
         char form[3];
         std::size_t length = encode_utf8(c.point, form);
-        std::uint32_t entry = static_cast<std::uint32_t>(length) << 24 | static_cast<std::uint32_t>(c.length) << 26;
+        std::uint32_t entry = static_cast<std::uint32_t>(length) << 24;
         for (std::size_t k = 0; k < length; ++k)
             entry |= static_cast<std::uint32_t>(static_cast<unsigned char>(form[k])) << (8 * k);
         UTF8_OF[key] = entry;
@@ -522,7 +521,11 @@ long utf8_prefix(const char* sjis, std::size_t sjis_size, const char* utf8, std:
         return -1;
     std::size_t i = 0, j = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        std::call_once(UTF8_OF_BUILT, build_utf8_of);
+        // Asked once: a text is compared a line at a time.
+        static const std::uint32_t* const TABLE = [] {
+            build_utf8_of();
+            return UTF8_OF;
+        }();
         // ASCII compared as it is; any other character by its entry, as
         // one word. Four bytes of UTF-8 are read where fewer may be compared.
         constexpr std::uint32_t KEEP[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
@@ -535,7 +538,7 @@ long utf8_prefix(const char* sjis, std::size_t sjis_size, const char* utf8, std:
                 ++j;
                 continue;
             }
-            std::uint32_t entry = UTF8_OF[lead << 8 | in[i + 1]];
+            std::uint32_t entry = TABLE[lead << 8 | in[i + 1]];
             std::uint32_t word;
             std::memcpy(&word, want + j, 4);
             if (entry == 0 || ((word ^ entry) & KEEP[entry >> 24 & 3]) != 0)
@@ -552,7 +555,7 @@ long utf8_prefix(const char* sjis, std::size_t sjis_size, const char* utf8, std:
         }
     }
     // The last characters, decoded one by one.
-    const Tables& t = tables();
+    static const Tables& t = tables();
     while (i < sjis_size) {
         SjisCharacter c = decode_with(t, in + i, sjis_size - i);
         if (c.kind != SjisKind::Character)
