@@ -5,6 +5,7 @@
 // Exit status: 0 after shutdown and exit, 1 when the input ends or exit
 // comes without shutdown, 2 for a wrong command line or a failed write.
 #include <cerrno>
+#include <fcntl.h>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -41,7 +42,13 @@ int main(int argc, char** argv)
     if (!start_program(argc, argv, SERVER_COMMAND, USAGE_STATUS, line, status))
         return status;
 
-    static char chunk[1 << 16];
+    // A document of megabytes comes in a few reads, not in a wake-up of
+    // the server for each 64 KiB of a pipe (where the input is no pipe,
+    // or the system refuses, it stays as it is).
+    constexpr int READ_SIZE = 1 << 20;
+    fcntl(STDIN_FILENO, F_SETPIPE_SZ, READ_SIZE);
+    static char chunk[READ_SIZE];
+    constexpr std::size_t KEPT_ANSWER = 1 << 16;
     std::string out;
     int write_error = 0;
     while (!server.exited) {
@@ -55,7 +62,7 @@ int main(int argc, char** argv)
             break;
         }
         // The room of a large answer is not kept for the next.
-        if (out.capacity() > sizeof chunk)
+        if (out.capacity() > KEPT_ANSWER)
             std::string().swap(out);
     }
     status = server.exited ? server.exit_status : 1;
