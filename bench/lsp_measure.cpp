@@ -23,15 +23,24 @@
 static int to_server, from_server;
 static std::string pending;
 
-static void send(const std::string& body)
+static std::string framed(const std::string& body)
 {
-    std::string bytes = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+static void send_bytes(const std::string& bytes)
+{
     for (std::size_t at = 0; at < bytes.size();) {
         ssize_t n = write(to_server, bytes.data() + at, bytes.size() - at);
         if (n <= 0)
             std::exit(1);
         at += static_cast<std::size_t>(n);
     }
+}
+
+static void send(const std::string& body)
+{
+    send_bytes(framed(body));
 }
 
 // Reads messages until one holding needle; the diagnostics of the last
@@ -158,8 +167,10 @@ int main(int argc, char** argv)
                  : head + R"({"range":{"start":{"line":)" + std::to_string(line) + R"(,"character":0},"end":{"line":)" +
                        std::to_string(line) +
                        (run % 2 == 0 ? R"(,"character":0}},"text":"x"}]}})" : R"(,"character":1}},"text":""}]}})");
+        // Framed before the clock starts: the time is the server's.
+        std::string bytes = framed(change);
         auto start = std::chrono::steady_clock::now();
-        send(change);
+        send_bytes(bytes);
         wait_for("publishDiagnostics");
         published = diagnostics;
         double server_time = seconds_since(start);
