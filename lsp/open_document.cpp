@@ -37,21 +37,22 @@ void for_each_line(std::string_view text, Take take)
     take(text.substr(from), true);
 }
 
-// The text's lines as for_each_line splits them, but without the last
-// when it is empty (no line of the file): found in one pass over the text,
-// sixteen bytes at a time where the machine has it, as a whole text has
-// many short lines and a call for each costs more than its bytes.
-std::vector<std::string_view> lines_of_text(std::string_view text)
+// Calls take(line) for each of the text's lines as for_each_line splits
+// them, but not for the last when it is empty (no line of the file): in
+// one pass over the text, sixteen bytes at a time where the machine has
+// it, as a whole text has many short lines and a call for each costs more
+// than its bytes.
+template <typename Take>
+void split_lines(std::string_view text, Take take)
 {
-    std::vector<std::string_view> lines;
     const char* bytes = text.data();
     std::size_t size = text.size();
     std::size_t from = 0;  // where the next line starts
     // A line end at end: its line taken, and the next starts after a CR LF whole.
-    auto take = [&](std::size_t end) {
+    auto ended = [&](std::size_t end) {
         if (end < from)
             return;  // the LF of a CR LF
-        lines.emplace_back(bytes + from, end - from);
+        take(std::string_view(bytes + from, end - from));
         from = end + (bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1);
     };
     std::size_t at = 0;
@@ -62,16 +63,15 @@ std::vector<std::string_view> lines_of_text(std::string_view text)
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
         for (; ends != 0; ends &= ends - 1)
-            take(at + static_cast<std::size_t>(std::countr_zero(ends)));
+            ended(at + static_cast<std::size_t>(std::countr_zero(ends)));
     }
 #endif
     for (; at < size; ++at) {
         if (bytes[at] == '\n' || bytes[at] == '\r')
-            take(at);
+            ended(at);
     }
     if (from < size)
-        lines.emplace_back(bytes + from, size - from);
-    return lines;
+        take(std::string_view(bytes + from, size - from));
 }
 
 // Whether the UTF-8 may hold one of the characters that code page 932 maps
@@ -111,6 +111,19 @@ std::string utf8_of(std::string_view sjis)
     return text;
 }
 
+// Whether sjis, the Shift-JIS made of the editor's UTF-8 line (CR LF
+// included), gives the line back; if not, the line is kept as it came.
+bool gives_back(const SjisLine& line, std::string_view sjis, std::string_view utf8)
+{
+    return line.unmapped < 0 && (!may_map_one_way(utf8) || utf8_of(sjis.substr(0, sjis.size() - 2)) == utf8);
+}
+
+// The line kept as the editor sent it, the file's line `number`.
+KeptLine kept_line(std::size_t number, const SjisLine& line, std::string_view utf8)
+{
+    return KeptLine{static_cast<std::uint32_t>(number), Unmapped{line.unmapped, line.unmapped_point}, std::string(utf8)};
+}
+
 // Adds the file's line `number`, the editor's UTF-8 line, to lines, and to
 // kept when its Shift-JIS does not give it back.
 void add_line(DocumentLines& lines, std::vector<KeptLine>& kept, std::size_t number, std::string_view utf8)
@@ -119,12 +132,8 @@ void add_line(DocumentLines& lines, std::vector<KeptLine>& kept, std::size_t num
     SjisLine line = append_sjis_line(utf8, lines.bytes);
     assert(lines.bytes.size() <= LARGEST_LINES);
     lines.starts.push_back(static_cast<std::uint32_t>(lines.bytes.size()));
-    bool kept_whole = line.unmapped < 0 &&
-                      (!may_map_one_way(utf8) ||
-                       utf8_of(std::string_view(lines.bytes).substr(from, lines.bytes.size() - from - 2)) == utf8);
-    if (!kept_whole)
-        kept.push_back(KeptLine{static_cast<std::uint32_t>(number), Unmapped{line.unmapped, line.unmapped_point},
-                                std::string(utf8)});
+    if (!gives_back(line, std::string_view(lines.bytes).substr(from), utf8))
+        kept.push_back(kept_line(number, line, utf8));
 }
 
 // The kept line of line, or nullptr.
@@ -331,25 +340,110 @@ void alike_at_ends(const OpenDocument& document, std::string_view text, bool crs
     back = alike_at_end(document, text, back, front, old_lines, crs);
 }
 
-// Marks of the text now, of lines lines, for the next sent whole: the
-// lines a quarter from each end, each with where it starts (the one at the
-// end counted from the text's end). A mark that held stays (marks); else
-// it is taken from the lines made, made[0] the document's line before,
-// where it stands among them.
-void mark_text(OpenDocument& document, std::string_view text, const LinePlace (&marks)[2], std::size_t lines,
-               std::size_t before, const std::vector<std::string_view>& made)
+// The lines made of text [from, to), whole lines of a text sent whole,
+// the first the document's line first: their Shift-JIS, those kept as they
+// came, how many, and where the two lines that wanted(count) names (the
+// document's line numbers) start in the text, npos for one not among them.
+struct MadeLines {
+    DocumentLines lines;
+    std::vector<KeptLine> kept;
+    std::size_t count = 0;
+    std::size_t wanted_at[2] = {std::string_view::npos, std::string_view::npos};
+};
+
+// The first line end at or after at in text, and after it: where a part
+// of a run of whole lines may start.
+std::size_t next_line_start(std::string_view text, std::size_t at)
 {
-    std::size_t quarter = lines / 4;
-    document.marks[0] = marks[0];
-    document.marks[1] = marks[1];
-    if (quarter == 0)
-        return;
-    auto offset_of = [&](std::size_t line) { return static_cast<std::size_t>(made[line - before].data() - text.data()); };
-    if (marks[0].lines == 0 && quarter >= before && quarter < before + made.size())
-        document.marks[0] = LinePlace{quarter, offset_of(quarter)};
-    std::size_t last = lines - quarter;  // the first line of the last quarter
-    if (marks[1].lines == 0 && last >= before && last < before + made.size())
-        document.marks[1] = LinePlace{quarter, text.size() - offset_of(last)};
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r')
+        ++at;
+    return at < text.size() ? after_line_end(text, at) : text.size();
+}
+
+// A large run is made in parts at once: each part's lines are measured
+// first and then written straight to where they stand in one buffer of
+// the exact size, so that the run takes no more room than one at a time.
+template <typename Wanted>
+MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, std::size_t first, Wanted wanted)
+{
+    MadeLines made;
+    std::string_view run = text.substr(from, to - from);
+    int parts = parts_for(run.size(), LARGE_TEXT);
+    if (parts == 1) {
+        std::vector<std::string_view> lines;
+        split_lines(run, [&](std::string_view line) { lines.push_back(line); });
+        made.count = lines.size();
+        auto [one, other] = wanted(made.count);
+        for (int w = 0; w < 2; ++w) {
+            std::size_t line = w == 0 ? one : other;
+            if (line >= first && line < first + made.count)
+                made.wanted_at[w] = static_cast<std::size_t>(lines[line - first].data() - text.data());
+        }
+        // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+        // character of three or four, and one more for the CR of a line end;
+        // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+        std::size_t long_characters = static_cast<std::size_t>(
+            std::count_if(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+        made.lines.bytes.reserve(run.size() - long_characters + 2 * made.count + 4096);
+        made.lines.starts.reserve(made.count + 1);
+        for (std::size_t i = 0; i < made.count; ++i)
+            add_line(made.lines, made.kept, first + i, lines[i]);
+        return made;
+    }
+    std::size_t cut[MOST_PARTS + 1];
+    cut[0] = 0;
+    for (int p = 1; p < parts; ++p)
+        cut[p] = std::max(cut[p - 1], next_line_start(run, run.size() / static_cast<std::size_t>(parts) * static_cast<std::size_t>(p)));
+    cut[parts] = run.size();
+    std::size_t lines_of[MOST_PARTS] = {}, bytes_of[MOST_PARTS] = {};
+    auto measure = [&](int, std::size_t p, std::size_t) {
+        // Counted here, not in the arrays the other parts count in.
+        std::string sjis;
+        std::size_t lines = 0, bytes = 0;
+        split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view line) {
+            sjis.clear();
+            append_sjis_line(line, sjis);
+            lines += 1;
+            bytes += sjis.size();
+        });
+        lines_of[p] = lines;
+        bytes_of[p] = bytes;
+    };
+    in_parts(parts, static_cast<std::size_t>(parts), measure);
+    std::size_t line_base[MOST_PARTS + 1] = {}, byte_base[MOST_PARTS + 1] = {};
+    for (int p = 0; p < parts; ++p) {
+        line_base[p + 1] = line_base[p] + lines_of[p];
+        byte_base[p + 1] = byte_base[p] + bytes_of[p];
+    }
+    made.count = line_base[parts];
+    assert(byte_base[parts] <= LARGEST_LINES);
+    made.lines.bytes.resize(byte_base[parts]);
+    made.lines.starts.resize(made.count + 1);
+    auto [one, other] = wanted(made.count);
+    std::vector<KeptLine> kept_of_part[MOST_PARTS];
+    auto write = [&](int, std::size_t p, std::size_t) {
+        std::string sjis;
+        std::size_t line = line_base[p], at = byte_base[p];
+        split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view utf8) {
+            sjis.clear();
+            SjisLine made_line = append_sjis_line(utf8, sjis);
+            assert(at + sjis.size() <= byte_base[p + 1]);
+            std::memcpy(made.lines.bytes.data() + at, sjis.data(), sjis.size());
+            at += sjis.size();
+            made.lines.starts[line + 1] = static_cast<std::uint32_t>(at);
+            if (!gives_back(made_line, sjis, utf8))
+                kept_of_part[p].push_back(kept_line(first + line, made_line, utf8));
+            if (first + line == one)
+                made.wanted_at[0] = static_cast<std::size_t>(utf8.data() - text.data());
+            if (first + line == other)
+                made.wanted_at[1] = static_cast<std::size_t>(utf8.data() - text.data());
+            ++line;
+        });
+    };
+    in_parts(parts, static_cast<std::size_t>(parts), write);
+    for (std::vector<KeptLine>& kept : kept_of_part)
+        made.kept.insert(made.kept.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    return made;
 }
 
 }  // namespace
@@ -448,10 +542,14 @@ void replace_document(OpenDocument& document, std::string_view text)
     alike_at_ends(document, text, crs, front, back, marks);
     std::size_t before = front.lines, from = front.offset;
     std::size_t after = back.lines, to = back.offset;
-    std::vector<std::string_view> lines = lines_of_text(text.substr(from, to - from));
-    std::size_t removed = old_lines - before - after;
-    std::size_t inserted = lines.size();
-    mark_text(document, text, marks, before + inserted + after, before, lines);
+    // Marks of this text for the next sent whole: those that held, else
+    // the lines a quarter from each end where they are among those made.
+    auto wanted = [&](std::size_t made) {
+        std::size_t quarter = (before + made + after) / 4;
+        return std::pair<std::size_t, std::size_t>{marks[0].lines > 0 || quarter == 0 ? std::string_view::npos : quarter,
+                                                   marks[1].lines > 0 || quarter == 0 ? std::string_view::npos
+                                                                                      : before + made + after - quarter};
+    };
     bool renewed = before + after == 0;
     if (renewed) {
         // A new text: what the old held goes before the new is made and judged.
@@ -460,33 +558,24 @@ void replace_document(OpenDocument& document, std::string_view text)
         document.unmapped_lines = 0;
         document.diagnosis = start_diagnosis(document.kind);
     }
-    DocumentLines fresh;
-    std::vector<KeptLine> fresh_kept;
-    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
-    // character of three or four, and one more for the CR of a line end;
-    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
-    std::string_view made = inserted == 0 ? std::string_view()
-                                          : std::string_view(lines[0].data(),
-                                                             static_cast<std::size_t>(lines[inserted - 1].end() -
-                                                                                      lines[0].begin()));
-    std::size_t long_characters = static_cast<std::size_t>(
-        std::count_if(made.begin(), made.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
-    fresh.bytes.reserve(made.size() - long_characters + 2 * inserted + 4096);
-    fresh.starts.reserve(inserted + 1);
-    for (std::size_t i = 0; i < inserted; ++i)
-        add_line(fresh, fresh_kept, before + i, lines[i]);
-    lines = std::vector<std::string_view>{};
+    MadeLines made = make_lines(text, from, to, before, wanted);
+    std::size_t removed = old_lines - before - after;
+    std::size_t inserted = made.count;
+    std::size_t quarter = (before + inserted + after) / 4;
+    document.marks[0] = made.wanted_at[0] != std::string_view::npos ? LinePlace{quarter, made.wanted_at[0]} : marks[0];
+    document.marks[1] = made.wanted_at[1] != std::string_view::npos ? LinePlace{quarter, text.size() - made.wanted_at[1]}
+                                                                    : marks[1];
     if (renewed) {
-        if (fresh.bytes.capacity() > fresh.bytes.size() + fresh.bytes.size() / 8)
-            fresh.bytes.shrink_to_fit();
-        document.sjis = std::move(fresh);
-        replace_kept(document, 0, 0, 0, fresh_kept);
+        if (made.lines.bytes.capacity() > made.lines.bytes.size() + made.lines.bytes.size() / 8)
+            made.lines.bytes.shrink_to_fit();
+        document.sjis = std::move(made.lines);
+        replace_kept(document, 0, 0, 0, made.kept);
         update_diagnosis(document.diagnosis, document.sjis, 0, 0, document.sjis.size());
         return;
     }
-    replace_lines(document.sjis, before, removed, fresh);
-    fresh = DocumentLines{};
-    replace_kept(document, before, removed, inserted, fresh_kept);
+    replace_lines(document.sjis, before, removed, made.lines);
+    made.lines = DocumentLines{};
+    replace_kept(document, before, removed, inserted, made.kept);
     update_diagnosis(document.diagnosis, document.sjis, before, removed, inserted);
 }
 
