@@ -55,8 +55,6 @@ namespace {
 Findings scratch;
 Findings part_scratch[MOST_PARTS - 1];
 
-// So many lines are judged in parts at once.
-constexpr std::size_t LINES_A_PART = 32768;
 
 FindingLevel level_of(Severity severity)
 {
@@ -164,7 +162,7 @@ void judge_lines(const DocumentLines& sjis, std::size_t first, std::size_t count
         for (std::size_t i = from; i < to; ++i)
             verdicts[i] = judge_line(sjis, first + i, found);
     };
-    in_parts(parts_for(count, LINES_A_PART), count, judge);
+    in_parts(parts_for(count, PART_LINES), count, judge);
 }
 
 // The runs of lines of block k, and how many of them have own findings.

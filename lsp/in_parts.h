@@ -9,6 +9,16 @@
 // The most parts a piece of work is cut into.
 inline constexpr int MOST_PARTS = 8;
 
+// The least a part takes, in bytes of a text and in lines. A fuzzing build
+// takes a few, so that its small inputs go the way of large texts too.
+#ifdef ZELKO_SMALL_PARTS
+inline constexpr std::size_t PART_BYTES = 64;
+inline constexpr std::size_t PART_LINES = 4;
+#else
+inline constexpr std::size_t PART_BYTES = std::size_t{1} << 19;
+inline constexpr std::size_t PART_LINES = 32768;
+#endif
+
 // How many parts count items make: one for each least items, at most
 // MOST_PARTS and the processors online, at least one.
 int parts_for(std::size_t count, std::size_t least);

@@ -234,10 +234,6 @@ void locate(const OpenDocument& document, TextPosition position, PositionUnits u
                                                                       : offset_of_units(text, position.character, units);
 }
 
-// A text this large is compared at both ends at once, and at the marks
-// of the text sent before it too.
-constexpr std::size_t LARGE_TEXT = std::size_t{1} << 19;
-
 // The lines alike at the front of a whole text sent again walked on from
 // front, as far as the document's line stop.
 LinePlace alike_at_front(const OpenDocument& document, std::string_view text, LinePlace front, std::size_t stop)
@@ -299,7 +295,7 @@ void alike_at_ends(const OpenDocument& document, std::string_view text, bool crs
     std::size_t old_lines = document.sjis.size();
     const LinePlace& mark = document.marks[0];
     LinePlace end_mark{document.marks[1].lines, text.size() - std::min(text.size(), document.marks[1].offset)};
-    int parts = parts_for(text.size(), LARGE_TEXT);
+    int parts = parts_for(text.size(), PART_BYTES);
     bool marked = parts >= 2 && mark.lines > 0 && mark.lines <= old_lines && starts_line(text, mark.offset);
     bool end_marked = parts >= 2 && end_mark.lines > 0 && end_mark.lines <= old_lines && end_mark.offset > 0 &&
                       starts_line(text, end_mark.offset);
@@ -368,14 +364,14 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
 {
     MadeLines made;
     std::string_view run = text.substr(from, to - from);
-    int parts = parts_for(run.size(), LARGE_TEXT);
+    int parts = parts_for(run.size(), PART_BYTES);
     if (parts == 1) {
         std::vector<std::string_view> lines;
         split_lines(run, [&](std::string_view line) { lines.push_back(line); });
         made.count = lines.size();
-        auto [one, other] = wanted(made.count);
+        const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
         for (int w = 0; w < 2; ++w) {
-            std::size_t line = w == 0 ? one : other;
+            std::size_t line = w == 0 ? marked.first : marked.second;
             if (line >= first && line < first + made.count)
                 made.wanted_at[w] = static_cast<std::size_t>(lines[line - first].data() - text.data());
         }
@@ -419,7 +415,7 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
     assert(byte_base[parts] <= LARGEST_LINES);
     made.lines.bytes.resize(byte_base[parts]);
     made.lines.starts.resize(made.count + 1);
-    auto [one, other] = wanted(made.count);
+    const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
     std::vector<KeptLine> kept_of_part[MOST_PARTS];
     auto write = [&](int, std::size_t p, std::size_t) {
         std::string sjis;
@@ -433,9 +429,9 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
             made.lines.starts[line + 1] = static_cast<std::uint32_t>(at);
             if (!gives_back(made_line, sjis, utf8))
                 kept_of_part[p].push_back(kept_line(first + line, made_line, utf8));
-            if (first + line == one)
+            if (first + line == marked.first)
                 made.wanted_at[0] = static_cast<std::size_t>(utf8.data() - text.data());
-            if (first + line == other)
+            if (first + line == marked.second)
                 made.wanted_at[1] = static_cast<std::size_t>(utf8.data() - text.data());
             ++line;
         });
