@@ -24,7 +24,8 @@ void* run_part(void* argument)
 
 int parts_for(std::size_t count, std::size_t least)
 {
-    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    // Asked once: the system reads it from a file.
+    static const long online = sysconf(_SC_NPROCESSORS_ONLN);
     std::size_t most = static_cast<std::size_t>(std::clamp<long>(online, 1, MOST_PARTS));
     return static_cast<int>(std::clamp<std::size_t>(least == 0 ? most : count / least, 1, most));
 }

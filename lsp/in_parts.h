@@ -15,8 +15,8 @@ inline constexpr int MOST_PARTS = 8;
 inline constexpr std::size_t PART_BYTES = 64;
 inline constexpr std::size_t PART_LINES = 4;
 #else
-inline constexpr std::size_t PART_BYTES = std::size_t{1} << 19;
-inline constexpr std::size_t PART_LINES = 32768;
+inline constexpr std::size_t PART_BYTES = std::size_t{1} << 18;
+inline constexpr std::size_t PART_LINES = 8192;
 #endif
 
 // How many parts count items make: one for each least items, at most
