@@ -356,36 +356,44 @@ std::size_t next_line_start(std::string_view text, std::size_t at)
     return at < text.size() ? after_line_end(text, at) : text.size();
 }
 
+// make_lines on the caller's thread alone, a line at a time.
+template <typename Wanted>
+MadeLines make_lines_alone(std::string_view text, std::size_t from, std::size_t to, std::size_t first, Wanted wanted)
+{
+    MadeLines made;
+    std::string_view run = text.substr(from, to - from);
+    std::vector<std::string_view> lines;
+    split_lines(run, [&](std::string_view line) { lines.push_back(line); });
+    made.count = lines.size();
+    const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
+    for (int w = 0; w < 2; ++w) {
+        std::size_t line = w == 0 ? marked.first : marked.second;
+        if (line >= first && line < first + made.count)
+            made.wanted_at[w] = static_cast<std::size_t>(lines[line - first].data() - text.data());
+    }
+    // Room for Shift-JIS, which takes a byte less than UTF-8 for each
+    // character of three or four, and one more for the CR of a line end;
+    // a placeholder for bytes that are no UTF-8 may take more, and grows it.
+    std::size_t long_characters = static_cast<std::size_t>(
+        std::count_if(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
+    made.lines.bytes.reserve(run.size() - long_characters + 2 * made.count + 4096);
+    made.lines.starts.reserve(made.count + 1);
+    for (std::size_t i = 0; i < made.count; ++i)
+        add_line(made.lines, made.kept, first + i, lines[i]);
+    return made;
+}
+
 // A large run is made in parts at once: each part's lines are measured
 // first and then written straight to where they stand in one buffer of
 // the exact size, so that the run takes no more room than one at a time.
 template <typename Wanted>
 MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, std::size_t first, Wanted wanted)
 {
-    MadeLines made;
     std::string_view run = text.substr(from, to - from);
     int parts = parts_for(run.size(), PART_BYTES);
-    if (parts == 1) {
-        std::vector<std::string_view> lines;
-        split_lines(run, [&](std::string_view line) { lines.push_back(line); });
-        made.count = lines.size();
-        const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
-        for (int w = 0; w < 2; ++w) {
-            std::size_t line = w == 0 ? marked.first : marked.second;
-            if (line >= first && line < first + made.count)
-                made.wanted_at[w] = static_cast<std::size_t>(lines[line - first].data() - text.data());
-        }
-        // Room for Shift-JIS, which takes a byte less than UTF-8 for each
-        // character of three or four, and one more for the CR of a line end;
-        // a placeholder for bytes that are no UTF-8 may take more, and grows it.
-        std::size_t long_characters = static_cast<std::size_t>(
-            std::count_if(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }));
-        made.lines.bytes.reserve(run.size() - long_characters + 2 * made.count + 4096);
-        made.lines.starts.reserve(made.count + 1);
-        for (std::size_t i = 0; i < made.count; ++i)
-            add_line(made.lines, made.kept, first + i, lines[i]);
-        return made;
-    }
+    if (parts == 1)
+        return make_lines_alone(text, from, to, first, wanted);
+    MadeLines made;
     std::size_t cut[MOST_PARTS + 1];
     cut[0] = 0;
     for (int p = 1; p < parts; ++p)
@@ -417,13 +425,19 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
     made.lines.starts.resize(made.count + 1);
     const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
     std::vector<KeptLine> kept_of_part[MOST_PARTS];
+    bool overrun[MOST_PARTS] = {};
     auto write = [&](int, std::size_t p, std::size_t) {
         std::string sjis;
         std::size_t line = line_base[p], at = byte_base[p];
         split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view utf8) {
             sjis.clear();
             SjisLine made_line = append_sjis_line(utf8, sjis);
-            assert(at + sjis.size() <= byte_base[p + 1]);
+            // Made as measured; else nothing is written past the part's room,
+            // and the run is made again a line at a time.
+            if (overrun[p] || line == line_base[p + 1] || at + sjis.size() > byte_base[p + 1]) {
+                overrun[p] = true;
+                return;
+            }
             std::memcpy(made.lines.bytes.data() + at, sjis.data(), sjis.size());
             at += sjis.size();
             made.lines.starts[line + 1] = static_cast<std::uint32_t>(at);
@@ -435,8 +449,15 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
                 made.wanted_at[1] = static_cast<std::size_t>(utf8.data() - text.data());
             ++line;
         });
+        if (line != line_base[p + 1] || at != byte_base[p + 1])
+            overrun[p] = true;
     };
     in_parts(parts, static_cast<std::size_t>(parts), write);
+    assert(std::none_of(overrun, overrun + parts, [](bool over) { return over; }));
+    if (std::any_of(overrun, overrun + parts, [](bool over) { return over; })) {
+        made = MadeLines{};
+        return make_lines_alone(text, from, to, first, wanted);
+    }
     for (std::vector<KeptLine>& kept : kept_of_part)
         made.kept.insert(made.kept.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     return made;
