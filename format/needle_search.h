@@ -5,6 +5,7 @@
 // needle only where all three agree.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +19,12 @@ const char* find_needle_bytes(const char* from, std::size_t size, const char* ne
 const char* find_needle_sse2(const char* from, std::size_t size, const char* needle, std::size_t needle_size);
 const char* find_needle_avx2(const char* from, std::size_t size, const char* needle, std::size_t needle_size);
 
-// For the wider kernels: whether the needle_size bytes at start are the
-// needle. Compared here, not by memcmp: a call would take the kernel's
-// vectors out of their registers for the whole loop.
+// The rest is for the wider kernels, each of which instantiates
+// find_needle_wide with Lanes of its own.
+
+// Whether the needle_size bytes at start are the needle. Compared here,
+// not by memcmp: a call would take the kernel's vectors out of their
+// registers for the whole loop.
 [[gnu::always_inline]] inline bool holds_needle(const char* start, const char* needle, std::size_t needle_size)
 {
     std::size_t at = 0;
@@ -48,4 +52,34 @@ const char* find_needle_avx2(const char* from, std::size_t size, const char* nee
             return start;
     }
     return nullptr;
+}
+
+// The wider kernels' loop, with Lanes a class of the kernel's file (in an
+// unnamed namespace, so that each instantiation is its file's own): built of
+// the needle, candidates(at) gives a bit i for each place at + i, of the
+// Lanes::WIDTH from at, where the ":" and the needle's last two bytes stand.
+// Where fewer places are left, the reference takes the rest.
+template <typename Lanes>
+[[gnu::always_inline]] inline const char* find_needle_wide(const char* from, std::size_t size, const char* needle,
+                                                           std::size_t needle_size)
+{
+    assert(needle_size >= 4);
+    if (size < needle_size)
+        return nullptr;
+    const char* last_start = from + (size - needle_size);  // the last place the needle can start
+    const char* at = from;
+    const Lanes lanes(needle, needle_size);
+    // The loads stay inside the bytes: the last of a pass reads
+    // at + WIDTH - 1 + needle_size - 1, at most last_start + needle_size - 1.
+    for (; at + Lanes::WIDTH <= last_start + 1; at += Lanes::WIDTH) {
+        unsigned candidates = lanes.candidates(at);
+        // Rare: the loop stays one straight run without it.
+        if (__builtin_expect(candidates != 0, 0)) {
+            if (const char* start = needle_among(at, candidates, needle, needle_size))
+                return start;
+        }
+    }
+    if (at > last_start)
+        return nullptr;
+    return find_needle_bytes(at, static_cast<std::size_t>(last_start - at) + needle_size, needle, needle_size);
 }
