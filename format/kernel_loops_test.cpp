@@ -1,6 +1,6 @@
-// The separators of a line on every kernel that runs here: each against
-// the cases' answers, and the wider ones against the reference at every
-// place a word's edge can fall.
+// The separators of a line and the search for a reading, on every kernel
+// that runs here: each against the cases' answers, and the wider ones
+// against the reference at every place a word's edge can fall.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 
 #include "kernels.h"
 #include "line_separators.h"
+#include "needle_search.h"
 #include "test_support.h"
 
 namespace {
@@ -111,6 +112,104 @@ TEST(KernelLoops, SeparatorsAgreeWithTheReferenceAtEveryLength)
             at += want.lf + 1;
         }
         EXPECT_EQ(at, end);
+    }
+}
+
+// Where the kernel finds the needle in bytes, or -1. The bytes are copied
+// to a buffer of their size, so that a read past them is caught.
+long needle_place(Kernel kernel, const std::string& bytes, const std::string& needle)
+{
+    std::vector<char> exact(bytes.begin(), bytes.end());
+    const char* found = kernel_set(kernel).find_needle(exact.data(), exact.size(), needle.data(), needle.size());
+    return found ? found - exact.data() : -1;
+}
+
+std::string lines_of(const std::string& line, int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += line;
+    return lines;
+}
+
+TEST(KernelLoops, NeedlesOfTheCases)
+{
+    using namespace std::string_literals;
+    const std::string a = "\r\n:\x82\xA0" "a;/x/"s;  // a line the needles below do not start
+    const std::string needle = "\r\n:\x82\xA0" "b";
+    const std::string exact = needle + ";";
+    // Beyond eight bytes (compared a word at a time), and beyond sixteen.
+    const std::string longer = "\r\n:\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9\x82\xAB\x82\xAD;";
+    std::string second_word_differs = longer, tail_differs = longer;
+    second_word_differs[9] = '\xA5';
+    tail_differs[17] = '\x83';
+    struct NeedleCase {
+        std::string bytes;
+        std::string needle;
+        long at;  // -1: nowhere
+        const char* why;
+    } cases[] = {
+        {needle + ";/y/" + lines_of(a, 6), needle, 0, "at the very start"},
+        {needle, needle, 0, "the bytes are the needle"},
+        {needle.substr(0, 5), needle, -1, "the bytes shorter than the needle"},
+        {lines_of(a, 6) + needle + ";/y/", needle, 60, "after many lines that share its first bytes"},
+        {lines_of(a, 6) + needle.substr(0, 5), needle, -1, "cut before its last byte"},
+        {lines_of(a, 6), "\r\n:\x82\xA0" "a;", 0, "the first of many"},
+        {lines_of(a, 6), "\r\n:\x82\xA0" "c", -1, "its last byte nowhere"},
+        {"x\n:\x82\xA0" "b;/y/" + a + needle + ";/y/", needle, 20, "a ':' and its last bytes with no CR before"},
+        {"\r\n:\x83\xA0" "b;/y/\r\n:\x82\xA0" "b;/y/" + lines_of(a, 3), needle, 10,
+         "a place that fails the whole compare, then the needle among the same sixteen"},
+        {lines_of("\r\n:\x83\xA0" "b;/y/", 8) + needle + ";", exact, 80,
+         "places that fail the whole compare in every word, then the needle"},
+        {"\r\n:\x82\xA0" "bb;/y/" + needle + "b;/y/", exact, -1, "an exact needle is no prefix of a longer header"},
+        {a + second_word_differs + "/x/" + tail_differs + "/x/" + longer + "/x/", longer, 10 + 2 * 23,
+         "a long needle that differs in its second word, then in its last bytes before the two compared first"},
+    };
+    for (Kernel kernel : KERNELS) {
+        if (!kernel_available(kernel))
+            continue;
+        for (const NeedleCase& c : cases)
+            EXPECT_EQ(needle_place(kernel, c.bytes, c.needle), c.at) << kernel_name(kernel) << ": " << c.why;
+        // The needle and the start of one at every place, for the edges of
+        // the vectors' words and the tails taken a byte at a time.
+        for (std::size_t before = 0; before < 100; ++before) {
+            std::string filler(before, 'z');
+            std::string why = std::string(kernel_name(kernel)) + ", after " + std::to_string(before) + " bytes";
+            long at = static_cast<long>(before);
+            EXPECT_EQ(needle_place(kernel, filler + needle, needle), at) << why << ", at the end";
+            EXPECT_EQ(needle_place(kernel, filler + needle + std::string(40, 'z'), needle), at) << why;
+            EXPECT_EQ(needle_place(kernel, filler + needle.substr(0, 5), needle), -1) << why << ", cut at the end";
+        }
+    }
+}
+
+TEST(KernelLoops, NeedlesAgreeWithTheReferenceAtEveryPlace)
+{
+    // Lines with headers of few letters, so that many share the needle's
+    // first bytes or its last ones, and some are it.
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::string needle = "\r\n:";
+        for (std::size_t i = 1 + random() % 20; i > 0; --i)
+            needle += "ab"[random() % 2];
+        if (random() % 2)
+            needle += ';';
+        std::string bytes;
+        for (std::size_t size = random() % 120; bytes.size() < size;) {
+            std::string line = "\r\n:" + needle.substr(3, random() % (needle.size() - 2));
+            if (random() % 3 == 0 && line.size() > 3)
+                line[3 + random() % (line.size() - 3)] ^= 3;  // a near miss
+            bytes += line + ";/x/";
+        }
+        if (!bytes.empty())  // a cut first line or last
+            bytes = bytes.substr(random() % 3).substr(0, bytes.size() - 2 - random() % 3);
+        long want = needle_place(Kernel::Reference, bytes, needle);
+        for (Kernel kernel : KERNELS) {
+            if (!kernel_available(kernel))
+                continue;
+            ASSERT_EQ(needle_place(kernel, bytes, needle), want) << kernel_name(kernel) << " " << escaped(bytes)
+                                                                 << " for " << escaped(needle);
+        }
     }
 }
 

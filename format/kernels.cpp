@@ -8,6 +8,7 @@
 #include "cpu_features.h"
 #include "line_separators.h"
 #include "line_shape.h"
+#include "needle_search.h"
 #include "row_proof.h"
 #include "sjis_pairs.h"
 
@@ -45,11 +46,13 @@ bool always()
 // row finds the pairs with no character a byte at a time.
 constexpr KernelSet KERNELS[] = {
     {Kernel::Reference, "reference", always, classify_bytes_reference, prove_row_lines_reference, shape_of_bytes,
-     first_no_character_pair_reference, separators_of_bytes},
+     first_no_character_pair_reference, separators_of_bytes, find_needle_bytes},
     {Kernel::Sse2, "sse2", X86_RUNS(always), X86_BUILT(classify_bytes_sse2), X86_BUILT(prove_row_lines_sse2),
-     X86_BUILT(shape_of_sse2), first_no_character_pair_reference, X86_BUILT(separators_of_sse2)},
+     X86_BUILT(shape_of_sse2), first_no_character_pair_reference, X86_BUILT(separators_of_sse2),
+     X86_BUILT(find_needle_sse2)},
     {Kernel::Avx2, "avx2", X86_RUNS(with_avx2), X86_BUILT(classify_bytes_avx2), X86_BUILT(prove_row_lines_avx2),
-     X86_BUILT(shape_of_sse2), X86_BUILT(first_no_character_pair_avx2), X86_BUILT(separators_of_sse2)},
+     X86_BUILT(shape_of_sse2), X86_BUILT(first_no_character_pair_avx2), X86_BUILT(separators_of_sse2),
+     X86_BUILT(find_needle_avx2)},
 };
 constexpr int KERNEL_ROWS = sizeof KERNELS / sizeof KERNELS[0];
 

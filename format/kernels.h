@@ -2,8 +2,9 @@
 // instruction set (the portable reference, and on x86-64 SSE2 and AVX2),
 // each row the functions built for it: the byte classes (byte_classes.h),
 // the fast path's proof (row_proof.h), the shape of a line (line_shape.h),
-// the first byte pair that names no character (sjis_pairs.h) and the
-// separators of a proven line (line_separators.h). The widest row the processor runs is chosen
+// the first byte pair that names no character (sjis_pairs.h), the
+// separators of a proven line (line_separators.h) and the search of a
+// row's lines for a reading (needle_search.h). The widest row the processor runs is chosen
 // once, at the first call that needs one; ZELKO_KERNEL=reference|sse2|avx2
 // in the environment, or force_kernel(), chooses another, for tests and
 // the benchmark. Another instruction set is one more file of each and one
@@ -30,6 +31,7 @@ struct KernelSet {
     LineShape (*shape)(const char* line, std::size_t length);
     long (*first_no_character_pair)(const char* bytes, std::size_t count);  // sjis_pairs.h
     LineSeparators (*separators)(const char* line, const char* end);
+    const char* (*find_needle)(const char* from, std::size_t size, const char* needle, std::size_t needle_size);
 };
 
 // The chosen row; makes the choice if none was made yet.

@@ -11,9 +11,6 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
-#if defined(ZELKO_X86_KERNELS)
-#include <emmintrin.h>
-#endif
 
 #include "dictionary_line.h"
 #include "dictionary_open.h"
@@ -258,45 +255,6 @@ int check_lines(zelko_lookup& lookup, zelko_error* error)
     return 1;
 }
 
-// Where the needle (CR LF ":" and at least one more byte) first stands in
-// the size bytes at from, or null. Most lines of a row share their first
-// bytes with it: the bytes compared first are the ":" and its last two,
-// sixteen places at a time, and only where all three agree is the whole
-// needle compared. The bytes read stay below from + size. Without vector
-// (the reference kernel chosen, ZELKO_KERNEL=reference) the library's
-// memmem alone. The loop stays here, not behind the kernels table: out of
-// line a lookup took a tenth longer.
-const char* find_needle(const char* from, std::size_t size, const char* needle, std::size_t needle_size,
-                        [[maybe_unused]] bool vector)
-{
-    assert(needle_size >= 4);
-    if (size < needle_size)
-        return nullptr;
-    const char* last_start = from + (size - needle_size);  // the last place the needle can start
-    const char* at = from;
-#if defined(ZELKO_X86_KERNELS)
-    const __m128i colon = _mm_set1_epi8(needle[2]);
-    const __m128i last = _mm_set1_epi8(needle[needle_size - 1]);
-    const __m128i before_last = _mm_set1_epi8(needle[needle_size - 2]);
-    // Sixteen starts at a time, while the loads stay inside the bytes.
-    for (; vector && at + 16 <= last_start + 1; at += 16) {
-        __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), colon);
-        __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 1)), last);
-        __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + needle_size - 2)), before_last);
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c)));
-        while (mask != 0) {
-            const char* start = at + __builtin_ctz(mask);
-            if (std::memcmp(start, needle, needle_size) == 0)
-                return start;
-            mask &= mask - 1;
-        }
-    }
-#endif
-    if (at > last_start)
-        return nullptr;
-    return static_cast<const char*>(memmem(at, static_cast<std::size_t>(last_start - at) + needle_size, needle, needle_size));
-}
-
 // The first line among the checked ones not yet searched whose header-text
 // the reading matches: makes it the entry, true; false when none is left.
 bool find_match(zelko_lookup& lookup)
@@ -307,8 +265,8 @@ bool find_match(zelko_lookup& lookup)
         // a line: the lines that start with the reading are where the
         // needle is.
         const char* from = data + lookup.scan - 2;
-        const char* hit = find_needle(from, static_cast<std::size_t>(lookup.checked - lookup.scan) + 2, lookup.needle,
-                                      lookup.needle_size, lookup.vector_search);
+        const char* hit = lookup.find_needle(from, static_cast<std::size_t>(lookup.checked - lookup.scan) + 2,
+                                             lookup.needle, lookup.needle_size);
         if (!hit) {
             lookup.scan = lookup.checked;
             return false;
@@ -406,7 +364,7 @@ zelko_status zelko_lookup_start(zelko_lookup* lookup, const char* reading, size_
     lookup->row_end = row.end;
     lookup->checked = lookup->scan = lookup->fill = 0;
     lookup->first_chunk = true;
-    lookup->vector_search = chosen_kernel() != Kernel::Reference;
+    lookup->find_needle = chosen_kernel_set().find_needle;
     lookup->done = false;
     return ZELKO_OK;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "entry_line.h"
+#include "kernels.h"
 #include "zelko/zelko.h"
 
 namespace zelko {
@@ -29,7 +30,8 @@ struct zelko_lookup {
     int row = -1;
     bool done = true;
     bool first_chunk = false;
-    bool vector_search = false;  // a kernel wider than the reference is chosen
+    // The search for the needle: the chosen kernel's, taken at the start.
+    decltype(KernelSet::find_needle) find_needle = nullptr;
 
     // Positions are offsets from the chunk's start (data()): the carried
     // part of a line lies before it, at negative offsets.
