@@ -383,9 +383,9 @@ MadeLines make_lines_alone(std::string_view text, std::size_t from, std::size_t 
     return made;
 }
 
-// A large run is made in parts at once: each part's lines are measured
-// first and then written straight to where they stand in one buffer of
-// the exact size, so that the run takes no more room than one at a time.
+// A large run is made in parts at once, each part as make_lines_alone
+// makes it, and the parts then joined in order into one buffer of the
+// exact size, each part's room given back as it is joined.
 template <typename Wanted>
 MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, std::size_t first, Wanted wanted)
 {
@@ -393,73 +393,51 @@ MadeLines make_lines(std::string_view text, std::size_t from, std::size_t to, st
     int parts = parts_for(run.size(), PART_BYTES);
     if (parts == 1)
         return make_lines_alone(text, from, to, first, wanted);
-    MadeLines made;
     std::size_t cut[MOST_PARTS + 1];
     cut[0] = 0;
     for (int p = 1; p < parts; ++p)
         cut[p] = std::max(cut[p - 1], next_line_start(run, run.size() / static_cast<std::size_t>(parts) * static_cast<std::size_t>(p)));
     cut[parts] = run.size();
-    std::size_t lines_of[MOST_PARTS] = {}, bytes_of[MOST_PARTS] = {};
-    auto measure = [&](int, std::size_t p, std::size_t) {
-        // Counted here, not in the arrays the other parts count in.
-        std::string sjis;
-        std::size_t lines = 0, bytes = 0;
-        split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view line) {
-            sjis.clear();
-            append_sjis_line(line, sjis);
-            lines += 1;
-            bytes += sjis.size();
-        });
-        lines_of[p] = lines;
-        bytes_of[p] = bytes;
+    MadeLines part[MOST_PARTS];
+    auto none = [](std::size_t) { return std::pair<std::size_t, std::size_t>{std::string_view::npos, std::string_view::npos}; };
+    auto make = [&](int, std::size_t p, std::size_t) {
+        part[p] = make_lines_alone(text, from + cut[p], from + cut[p + 1], 0, none);
     };
-    in_parts(parts, static_cast<std::size_t>(parts), measure);
-    std::size_t line_base[MOST_PARTS + 1] = {}, byte_base[MOST_PARTS + 1] = {};
+    in_parts(parts, static_cast<std::size_t>(parts), make);
+    MadeLines made;
+    std::size_t bytes = 0;
     for (int p = 0; p < parts; ++p) {
-        line_base[p + 1] = line_base[p] + lines_of[p];
-        byte_base[p + 1] = byte_base[p] + bytes_of[p];
+        made.count += part[p].count;
+        bytes += part[p].lines.bytes.size();
     }
-    made.count = line_base[parts];
-    assert(byte_base[parts] <= LARGEST_LINES);
-    made.lines.bytes.resize(byte_base[parts]);
-    made.lines.starts.resize(made.count + 1);
+    assert(bytes <= LARGEST_LINES);
+    made.lines.bytes.reserve(bytes);
+    made.lines.starts.reserve(made.count + 1);
     const std::pair<std::size_t, std::size_t> marked = wanted(made.count);
-    std::vector<KeptLine> kept_of_part[MOST_PARTS];
-    bool overrun[MOST_PARTS] = {};
-    auto write = [&](int, std::size_t p, std::size_t) {
-        std::string sjis;
-        std::size_t line = line_base[p], at = byte_base[p];
-        split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view utf8) {
-            sjis.clear();
-            SjisLine made_line = append_sjis_line(utf8, sjis);
-            // Made as measured; else nothing is written past the part's room,
-            // and the run is made again a line at a time.
-            if (overrun[p] || line == line_base[p + 1] || at + sjis.size() > byte_base[p + 1]) {
-                overrun[p] = true;
-                return;
-            }
-            std::memcpy(made.lines.bytes.data() + at, sjis.data(), sjis.size());
-            at += sjis.size();
-            made.lines.starts[line + 1] = static_cast<std::uint32_t>(at);
-            if (!gives_back(made_line, sjis, utf8))
-                kept_of_part[p].push_back(kept_line(first + line, made_line, utf8));
-            if (first + line == marked.first)
-                made.wanted_at[0] = static_cast<std::size_t>(utf8.data() - text.data());
-            if (first + line == marked.second)
-                made.wanted_at[1] = static_cast<std::size_t>(utf8.data() - text.data());
-            ++line;
-        });
-        if (line != line_base[p + 1] || at != byte_base[p + 1])
-            overrun[p] = true;
-    };
-    in_parts(parts, static_cast<std::size_t>(parts), write);
-    assert(std::none_of(overrun, overrun + parts, [](bool over) { return over; }));
-    if (std::any_of(overrun, overrun + parts, [](bool over) { return over; })) {
-        made = MadeLines{};
-        return make_lines_alone(text, from, to, first, wanted);
+    std::size_t line = 0;  // of the run, the first of part p
+    for (int p = 0; p < parts; ++p) {
+        auto base = static_cast<std::uint32_t>(made.lines.bytes.size());
+        made.lines.bytes.append(part[p].lines.bytes);
+        for (std::size_t i = 1; i < part[p].lines.starts.size(); ++i)
+            made.lines.starts.push_back(base + part[p].lines.starts[i]);
+        for (KeptLine& kept : part[p].kept) {
+            kept.line = static_cast<std::uint32_t>(first + line + kept.line);
+            made.kept.push_back(std::move(kept));
+        }
+        // Where a line wanted stands, found among the part's lines.
+        for (int w = 0; w < 2; ++w) {
+            std::size_t wanted_line = w == 0 ? marked.first : marked.second;
+            if (wanted_line < first + line || wanted_line >= first + line + part[p].count)
+                continue;
+            std::size_t index = 0;
+            split_lines(run.substr(cut[p], cut[p + 1] - cut[p]), [&](std::string_view utf8) {
+                if (first + line + index++ == wanted_line)
+                    made.wanted_at[w] = static_cast<std::size_t>(utf8.data() - text.data());
+            });
+        }
+        line += part[p].count;
+        part[p] = MadeLines{};
     }
-    for (std::vector<KeptLine>& kept : kept_of_part)
-        made.kept.insert(made.kept.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     return made;
 }
 
