@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "dictionary_end.h"
-#include "in_parts.h"
 #include "entry_line.h"
+#include "in_parts.h"
 #include "kana_rows.h"
 #include "line_check.h"
 #include "row_order.h"
@@ -54,7 +54,6 @@ namespace {
 // more for each further part of the lines judged at once.
 Findings scratch;
 Findings part_scratch[MOST_PARTS - 1];
-
 
 FindingLevel level_of(Severity severity)
 {
